@@ -1,0 +1,26 @@
+// Conversion between host text (UTF-8) and native text (GBK). Descriptors are
+// cached per thread; pure ASCII is copied without conversion.
+#ifndef NUVTRADE_FACADE_TEXT_CODEC_H
+#define NUVTRADE_FACADE_TEXT_CODEC_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textcodec {
+
+// UTF-8 to GBK. Empty when the text is not valid UTF-8 or holds a character
+// with no GBK form; the caller refuses such text.
+std::optional<std::string> hostToNative(std::string_view utf8);
+
+// UTF-8 to GBK for text that is only echoed back (the header block of a
+// refused command): characters with no GBK form, and invalid bytes, become '?'.
+std::string hostToNativeLossy(std::string_view utf8);
+
+// GBK to UTF-8. Never fails: a byte sequence that is not GBK becomes U+FFFD.
+std::string nativeToHost(std::string_view gbk);
+
+}  // namespace textcodec
+
+#endif

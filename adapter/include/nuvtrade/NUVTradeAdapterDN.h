@@ -1,0 +1,73 @@
+// The adapter's facade: the one class a host creates and calls.
+#ifndef NUVTRADE_NUVTRADE_ADAPTER_DN_H
+#define NUVTRADE_NUVTRADE_ADAPTER_DN_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "nuvtrade/CommunicationServer.h"
+#include "nuvtrade/export.h"
+
+class NUVTradeAdapter;
+
+namespace NUVTradeInterface {
+
+// One instance per process: the callback bridge, the front address, the code
+// maps and the order registry are process-wide. Call in this order:
+// constructor, init, start, any requests, stop, then Dispose or destruction.
+// Requests may come from several host threads at once. All strings are UTF-8;
+// text that is not valid UTF-8 or has no GBK form is refused (a level-2 log
+// line; for an order command also a layout-B failure message) and nothing is
+// sent for it.
+class NUVTRADE_API NUVTradeAdapterDN {
+public:
+    // Creates the native adapter and the trader API object; nothing connects.
+    // getCurrentOrderID() returns lastOrderID from now on.
+    explicit NUVTradeAdapterDN(int32_t lastOrderID);
+    // The finalizer: destroys the native adapter if Dispose() has not. Does not
+    // stop it; call stop() first.
+    ~NUVTradeAdapterDN();
+
+    NUVTradeAdapterDN(const NUVTradeAdapterDN&) = delete;
+    NUVTradeAdapterDN& operator=(const NUVTradeAdapterDN&) = delete;
+
+    // Points every callback at commuServer (held until the process ends) and
+    // stores the front address and the login data. Limits after conversion to
+    // GBK: broker 10 bytes, user 12 (it also serves as investor), password 40,
+    // address 255. A value over its limit is refused with a log line that
+    // names the field, never cut.
+    void init(std::shared_ptr<CommunicationServer> commuServer, const std::string& upperURL,
+              const std::string& brokerID, const std::string& userID, const std::string& psw);
+    // Loads the good-till-cancel file and the contracts file, then connects.
+    // Called once.
+    void start();
+    // Writes the good-till-cancel file, releases the trader API (no callback
+    // follows) and the code maps. Later requests are refused.
+    void stop();
+
+    // New order. Returns the trader API's result (0 sent, -1, -2, -3 refused
+    // by the API) or -4 when the adapter refused the command itself. orderID
+    // receives the order reference that was sent, read as a number.
+    int32_t placeOrder(const std::string& orderCmd, int32_t& orderID);
+    // Cancel and modify. Always 0: failures reach the host as messages.
+    int32_t cancelOrder(const std::string& orderCmd);
+    int32_t modifyOrder(const std::string& orderCmd);
+    // 10 login ("user,password"), 100 instrument download, 102 position query
+    // (host contract code or empty), 104 account query; any other code is
+    // ignored and gives 0. Returns the API's result, or -4 when refused.
+    int32_t reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd);
+    // The host's last order number, as given to the constructor.
+    int32_t getCurrentOrderID();
+
+    // Destroys the native adapter; called at most once, after stop().
+    void Dispose();
+
+private:
+    std::unique_ptr<NUVTradeAdapter> m_impl;
+    std::shared_ptr<CommunicationServer> commuServer;
+};
+
+}  // namespace NUVTradeInterface
+
+#endif

@@ -1,0 +1,28 @@
+// The two-way mapping between host contract codes and exchange instruments.
+#ifndef NUVTRADE_REFDATA_CODE_MAP_H
+#define NUVTRADE_REFDATA_CODE_MAP_H
+
+#include <string_view>
+
+#include "ThostFtdcUserApiStruct.h"
+#include "refdata/CodeBean.h"
+
+// Builds the record for instrument (only ExchangeID and InstrumentID are read)
+// and stores it under each of its keys that is still free. Instruments of an
+// unknown exchange, or with a code outside 4 to 15 characters, are not mapped.
+// Safe to call while other threads look codes up. Always 0.
+int makeCodeMap(const CThostFtdcInstrumentField* instrument);
+
+// Host code to instrument: the record stored under qbCode, or null. Builds no
+// temporary string. A record found stays valid and unchanged until
+// releaseCodeMap().
+const CodeBean* findByHostCode(std::string_view qbCode);
+
+// Instrument to host code: the record stored under instrumentID, or null.
+const CodeBean* findByInstrument(std::string_view instrumentID);
+
+// Frees every record and empties both maps; later lookups find nothing.
+// Called by stop() once no request or callback can look a code up.
+void releaseCodeMap();
+
+#endif

@@ -1,0 +1,86 @@
+// The trader API callback handler: connection, login and settlement, and the
+// handler state every request reads (login record, identity, request numbers).
+#ifndef NUVTRADE_SESSION_CQB_HANDLER_H
+#define NUVTRADE_SESSION_CQB_HANDLER_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "ThostFtdcTraderApi.h"
+
+// Callbacks run on the API's thread, one at a time. The fields the host's
+// threads share with it are made safe here: the request counter, frontID and
+// sessionID are atomics, and the login record is copied under a small lock.
+// Each callback is defined in the area that owns its report.
+class CQBHandler : public CThostFtdcTraderSpi {
+public:
+    explicit CQBHandler(CThostFtdcTraderApi* api);
+    ~CQBHandler() override;
+    CQBHandler(const CQBHandler&) = delete;
+    CQBHandler& operator=(const CQBHandler&) = delete;
+
+    // Connection and login (session/).
+    void OnFrontConnected() override;
+    void OnFrontDisconnected(int nReason) override;
+    void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
+                        int nRequestID, bool bIsLast) override;
+    // Insert and action answers (reports/).
+    void OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo,
+                          int nRequestID, bool bIsLast) override;
+    void OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
+                          CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    // Settlement confirmation (session/).
+    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
+                                    CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    // Position and account answers (session/).
+    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
+                                  CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount, CThostFtdcRspInfoField* pRspInfo,
+                                int nRequestID, bool bIsLast) override;
+    // Instrument download (refdata/).
+    void OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField* pRspInfo,
+                            int nRequestID, bool bIsLast) override;
+    // Settlement statement and errors (session/).
+    void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField* pRspInfo,
+                                int nRequestID, bool bIsLast) override;
+    void OnRspError(CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    // Order and trade notices, insert and action error notices (reports/).
+    void OnRtnOrder(CThostFtdcOrderField* pOrder) override;
+    void OnRtnTrade(CThostFtdcTradeField* pTrade) override;
+    void OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo) override;
+    void OnErrRtnOrderAction(CThostFtdcOrderActionField* pOrderAction, CThostFtdcRspInfoField* pRspInfo) override;
+
+    // Adds 1 to the request counter and returns the new value; distinct across
+    // threads. The first number is 1.
+    int getRequestID();
+    int32_t getCurOrderRef() const { return curOrderRef; }
+    void setCurOrderRef(int32_t ref) { curOrderRef = ref; }
+
+    // Sends the settlement statement query and its confirmation; always 0.
+    int confirmRisk();
+
+    // A consistent copy of the login record (broker, user, password).
+    CThostFtdcReqUserLoginField loginSnapshot() const;
+    // Stores broker, user and password as given; the caller has checked that
+    // each fits its record field.
+    void setLogin(const char* brokerID, const char* userID, const char* password);
+    // Stores user and password, keeping the broker.
+    void setUserAndPassword(const char* userID, const char* password);
+
+    int32_t getFrontID() const { return frontID.load(std::memory_order_acquire); }
+    int32_t getSessionID() const { return sessionID.load(std::memory_order_acquire); }
+
+private:
+    mutable std::mutex loginMutex;  // guards *loginReq
+    std::unique_ptr<CThostFtdcReqUserLoginField> loginReq;
+    // 0 until the first accepted login.
+    std::atomic<int32_t> frontID{0};
+    std::atomic<int32_t> sessionID{0};
+    CThostFtdcTraderApi* traderApi;  // not owned
+    int32_t curOrderRef = 0;
+    std::atomic<int32_t> requestID{0};
+};
+
+#endif
