@@ -1,0 +1,33 @@
+#include "orders/command_fields.h"
+
+#include <cstring>
+
+namespace commandfields {
+
+namespace {
+char emptyField[1] = {'\0'};
+}
+
+std::unique_ptr<char[]> copyText(const char* text, int* len) {
+    if (text == nullptr) text = "";
+    const std::size_t n = std::strlen(text);
+    std::unique_ptr<char[]> copy(new char[n + 1]);
+    std::memcpy(copy.get(), text, n + 1);
+    *len = static_cast<int>(n);
+    return copy;
+}
+
+int cut(char* text, int len, char** fields, int capacity) {
+    int count = 1;
+    fields[0] = text;
+    for (int i = 0; i < len; ++i) {
+        if (text[i] != '@' && text[i] != '&') continue;
+        text[i] = '\0';
+        if (count < capacity) fields[count] = text + i + 1;
+        ++count;
+    }
+    for (int i = count; i < capacity; ++i) fields[i] = emptyField;
+    return count;
+}
+
+}  // namespace commandfields
