@@ -104,3 +104,74 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
+    gtctest::WorkDir dir;
+    const std::string in = kGtc9 + "\n" + gtcLine("2", "EX", "X", "0012", '&') + CRLF + kDay8 + CRLF + k28Fields +
+                           CRLF + kLongInfo1 + CRLF + kNeg5;
+    const std::string normalized = kNeg5 + CRLF + kGtc9 + CRLF + gtcLine("2", "EX", "X", "12") + CRLF + k28Fields +
+                                   CRLF + kLongInfo1 + CRLF;
+    gtctest::writeFile(kFile, in);
+    EXPECT_EQ(normalized, roundTrip());
+    gtctest::startEmpty();
+    EXPECT_EQ(normalized, roundTrip());
+    EXPECT_EQ(3u, gXRefMap.m_map.size());
+}
+
+TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
+    gtctest::WorkDir dir;
+    EXPECT_EQ(0, loadGTC());
+    EXPECT_TRUE(gXRefMap.m_map.empty());
+    EXPECT_EQ(0, persistGTC());
+    EXPECT_EQ(std::optional<std::string>(""), gtctest::readFile(kFile));
+    EXPECT_TRUE(host->logs().empty());
+}
+
+TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
+    gtctest::WorkDir dir(false);
+    EXPECT_EQ(0, loadGTC());
+    EXPECT_EQ(0, persistGTC());
+    EXPECT_FALSE(std::filesystem::exists("config"));
+    EXPECT_TRUE(host->logs().empty());
+}
+
+TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
+    gtctest::WorkDir dir(false);
+    auto* record = new COrderInfo(kGtc7.c_str());
+    ASSERT_TRUE(record->setGTCInfo());
+    gXRefMap.addPair(7, record);
+    persistGTC();
+    EXPECT_FALSE(std::filesystem::exists("config"));
+    ASSERT_EQ(1u, host->logs().size());
+    EXPECT_EQ("persistGTC: no directory config: No such file or directory; the old file is left as it was",
+              host->logs()[0]);
+}
+
+TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
+    gtctest::WorkDir dir;
+    const std::string old = kGtc9 + CRLF + kGtc7 + CRLF;
+    gtctest::writeFile(kFile, old);
+    loadGTC();
+    // A directory where the temporary file goes: it cannot be created.
+    std::filesystem::create_directory(kFile + ".tmp");
+    persistGTC();
+    EXPECT_EQ(old, gtctest::readFile(kFile));
+    ASSERT_EQ(1u, host->logs().size());
+    EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
+              host->logs()[0]);
+}
+
+TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
+    gtctest::WorkDir dir;
+    gtctest::writeFile(kFile, kGtc7 + "\n");
+    ASSERT_EQ(0, ::chmod(kFile.c_str(), 0640));
+    EXPECT_EQ(kGtc7 + CRLF, roundTrip());
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(kFile.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+}
+
+}  // namespace
