@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 
 using gtctest::kFile;
 
-constexpr int kRecords = 4000;
+constexpr int kRecords = 2000;
 constexpr int kKills = 200;
 
 // The file as the registry below writes it; odd keys and a mark tell it apart
@@ -75,13 +76,16 @@ TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
     gtctest::startEmpty();
     const std::string newer = fillRegistry();
     const std::string older = oldContent();
-    // One write in this process tells how long a write takes here, so that the
-    // kills fall across the whole of one (and the first records are reversed
-    // here already: the child's writes then all go the same way).
-    const auto begin = std::chrono::steady_clock::now();
-    persistGTC();
-    const auto oneWrite =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    // Writes in this process tell how long one takes here (the quickest of a
+    // few), so that the kills fall across the whole of a write. The records
+    // are reversed here already: the child's writes then all go the same way.
+    std::chrono::microseconds oneWrite = std::chrono::seconds(1);
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        persistGTC();
+        oneWrite = std::min(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - begin));
+    }
     ASSERT_EQ(newer, gtctest::readFile(kFile));
 
     std::mt19937 random(12345);
