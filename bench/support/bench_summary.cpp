@@ -22,7 +22,7 @@ public:
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
-            Measured& m = measured[run.benchmark_name()];
+            Measured& m = measured[run.run_name.function_name];
             m.failed = run.error_occurred;
             m.cpuNs = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
