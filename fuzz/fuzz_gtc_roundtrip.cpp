@@ -1,0 +1,42 @@
+// The good-till-cancel store: any file content is loaded and written back;
+// what it writes must load and write back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gtc/gtc_store.h"
+#include "orders/XRefMap.h"
+#include "support/fuzz_workdir.h"
+
+namespace {
+
+const char kFile[] = "GTC_China.dat";
+
+// Loads the file into an empty registry, then writes it back.
+std::string loadAndWrite() {
+    gXRefMap.releaseAll();
+    loadGTC();
+    persistGTC();
+    return fuzzwork::readConfigFile(kFile);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzwork::enterFreshDirectory();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzzwork::writeConfigFile(kFile, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string first = loadAndWrite();
+    const std::string second = loadAndWrite();
+    if (first != second) {
+        std::fprintf(stderr, "the store's own file did not come back the same:\n[%s]\n[%s]\n", first.c_str(),
+                     second.c_str());
+        std::abort();
+    }
+    return 0;
+}
