@@ -5,7 +5,9 @@
 
 #include "orders/command_fields.h"
 
-COrderInfo::COrderInfo(const char* text) : m_text(commandfields::copyText(text, &m_textLen)) {
+COrderInfo::COrderInfo(const char* text) {
+    // m_textLen is set here, after the members' own initialisers have run.
+    m_text = commandfields::copyText(text, &m_textLen);
     m_fieldCount = commandfields::cut(m_text.get(), m_textLen, m_fields, FIELD_CNT);
     m_gtcInfo1[0] = '\0';
     m_gtcInfo2[0] = '\0';
