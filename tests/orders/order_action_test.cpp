@@ -26,6 +26,7 @@ protected:
 };
 
 TEST_F(OrderAction, CancelFillsTheRecord) {
+    const int nextNumber = front->requestIDs().back() + 1;
     ASSERT_EQ(0, adapter->cancelOrder(cancelCommand("G123")));
     const auto actions = front->orderActions();
     ASSERT_EQ(1u, actions.size());
@@ -34,8 +35,8 @@ TEST_F(OrderAction, CancelFillsTheRecord) {
     EXPECT_STREQ("8001", r.InvestorID);
     EXPECT_EQ(0, r.OrderActionRef);
     EXPECT_STREQ("000000000123", r.OrderRef);
-    EXPECT_EQ(4, r.RequestID);
-    EXPECT_EQ(4, actions[0].requestID);
+    EXPECT_EQ(nextNumber, r.RequestID);
+    EXPECT_EQ(nextNumber, actions[0].requestID);
     EXPECT_EQ(7, r.FrontID);
     EXPECT_EQ(-12345, r.SessionID);
     EXPECT_STREQ("SHFE", r.ExchangeID);

@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(OrderInsert, FillsTheRecordFromCommandAndLogin) {
+    const int nextNumber = front->requestIDs().back() + 1;
     int32_t orderID = -1;
     ASSERT_EQ(0, adapter->placeOrder(newOrder("G123"), orderID));
     const auto inserts = front->orderInserts();
@@ -56,9 +57,8 @@ TEST_F(OrderInsert, FillsTheRecordFromCommandAndLogin) {
     EXPECT_STREQ("", r.BusinessUnit);
     EXPECT_EQ(0, r.UserForceClose);
     EXPECT_EQ(0, r.IsSwapOrder);
-    // The login used numbers 1 to 3 (login, settlement query, confirmation).
-    EXPECT_EQ(4, inserts[0].requestID);
-    EXPECT_EQ(4, r.RequestID);
+    EXPECT_EQ(nextNumber, inserts[0].requestID);
+    EXPECT_EQ(nextNumber, r.RequestID);
     EXPECT_EQ(123, orderID);
     EXPECT_TRUE(host->messages().empty());
     EXPECT_TRUE(host->logs().empty());
@@ -166,6 +166,7 @@ TEST_F(OrderInsert, CallingOrderTakesTheNumberBeforeTheCall) {
 }
 
 TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
+    const int nextNumber = front->requestIDs().back() + 1;
     static const struct {
         const char* name;
         std::string command;
@@ -197,7 +198,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
     // No request number was taken: the next order gets the next one after login.
     int32_t orderID = 0;
     ASSERT_EQ(0, adapter->placeOrder(newOrder("G5"), orderID));
-    EXPECT_EQ(4, front->orderInserts().back().requestID);
+    EXPECT_EQ(nextNumber, front->orderInserts().back().requestID);
 }
 
 TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
