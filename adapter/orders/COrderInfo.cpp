@@ -5,8 +5,9 @@
 
 #include "orders/command_fields.h"
 
+// The copy is made in the body: m_textLen is declared after m_text, so its
+// initialiser would reset the length that copyText had written.
 COrderInfo::COrderInfo(const char* text) {
-    // m_textLen is set here, after the members' own initialisers have run.
     m_text = commandfields::copyText(text, &m_textLen);
     m_fieldCount = commandfields::cut(m_text.get(), m_textLen, m_fields, FIELD_CNT);
     m_gtcInfo1[0] = '\0';
