@@ -36,7 +36,9 @@ std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
 }
 
 void printLine(std::string_view a, std::string_view b = {}, std::string_view c = {}, std::string_view d = {}) {
-    for (std::string_view part : {a, b, c, d}) std::fwrite(part.data(), 1, part.size(), stdout);
+    for (std::string_view part : {a, b, c, d}) {
+        if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
+    }
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

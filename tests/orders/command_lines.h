@@ -9,6 +9,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "refdata/code_map.h"
+#include "support/copper_contract.h"
 
 using CommandFields = std::map<int, std::string>;
 
@@ -56,12 +57,5 @@ inline std::string modifyCommand(const char* localSystemCode = "G123", const Com
     return commandLine(fieldCount, fields);
 }
 
-// Maps SHFE cu1405 to the host code SQ-cu1405.
-inline void mapCopperContract() {
-    CThostFtdcInstrumentField instrument{};
-    std::strcpy(instrument.ExchangeID, "SHFE");
-    std::strcpy(instrument.InstrumentID, "cu1405");
-    makeCodeMap(&instrument);
-}
 
 #endif

@@ -12,6 +12,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "refdata/code_map.h"
+#include "support/copper_contract.h"
 
 template <std::size_t N>
 void setField(char (&field)[N], const char* text) {
@@ -101,11 +102,5 @@ inline void expectBoundedAtEverySize(const std::string& whole,
     }
 }
 
-inline void mapCopperContract() {
-    CThostFtdcInstrumentField instrument{};
-    std::strcpy(instrument.ExchangeID, "SHFE");
-    std::strcpy(instrument.InstrumentID, "cu1405");
-    makeCodeMap(&instrument);
-}
 
 #endif
