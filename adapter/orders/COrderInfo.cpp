@@ -5,7 +5,10 @@
 
 #include "orders/command_fields.h"
 
-COrderInfo::COrderInfo(const char* text) : m_text(commandfields::copyText(text, &m_textLen)) {
+// The copy is made in the body: m_textLen is declared after m_text, so its
+// initialiser would reset the length that copyText had written.
+COrderInfo::COrderInfo(const char* text) {
+    m_text = commandfields::copyText(text, &m_textLen);
     m_fieldCount = commandfields::cut(m_text.get(), m_textLen, m_fields, FIELD_CNT);
     m_gtcInfo1[0] = '\0';
     m_gtcInfo2[0] = '\0';
