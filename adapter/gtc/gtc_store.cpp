@@ -5,6 +5,7 @@
 #include "gtc/gtc_store.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -21,9 +22,15 @@ namespace {
 const char kDirectory[] = "config";
 const char kFileName[] = "GTC_China.dat";
 
+// Set by loadGTC when the file is there but could not be read: stop must not
+// replace orders it never saw.
+bool fileUnreadable = false;
+
+std::string filePath() { return std::string(kDirectory) + "/" + kFileName; }
+
 // The whole file, or nothing when it is missing or unreadable.
 std::optional<std::string> readFile() {
-    std::ifstream in(std::string(kDirectory) + "/" + kFileName, std::ios::binary);
+    std::ifstream in(filePath(), std::ios::binary);
     if (!in) return std::nullopt;
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
@@ -69,7 +76,14 @@ std::string fileContent() {
 
 int loadGTC() {
     gtcfile::unreadLines().clear();
-    std::optional<std::string> content = readFile();
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(filePath(), ec);
+    std::optional<std::string> content;
+    if (regular) content = readFile();
+    fileUnreadable = !content && std::filesystem::exists(filePath(), ec);
+    if (fileUnreadable) {
+        gCallbackObj.log(2, "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
+    }
     if (!content) return 0;
     std::size_t lineNumber = 0;
     for (const std::string& line : gtcfile::splitLines(*content)) takeLine(line, ++lineNumber);
@@ -77,6 +91,10 @@ int loadGTC() {
 }
 
 int persistGTC() {
+    if (fileUnreadable) {
+        gCallbackObj.log(2, "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was");
+        return 0;
+    }
     const std::string content = fileContent();
     atomicfile::Result result = atomicfile::replace(kDirectory, kFileName, content);
     // No config directory and nothing to keep: there is nothing to lose.

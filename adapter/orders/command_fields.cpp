@@ -4,10 +4,6 @@
 
 namespace commandfields {
 
-namespace {
-char emptyField[1] = {'\0'};
-}
-
 std::unique_ptr<char[]> copyText(const char* text, int* len) {
     if (text == nullptr) text = "";
     const std::size_t n = std::strlen(text);
@@ -26,7 +22,9 @@ int cut(char* text, int len, char** fields, int capacity) {
         if (count < capacity) fields[count] = text + i + 1;
         ++count;
     }
-    for (int i = count; i < capacity; ++i) fields[i] = emptyField;
+    // The copy's own terminator: an empty text that belongs to this record, so
+    // no two records share writable storage.
+    for (int i = count; i < capacity; ++i) fields[i] = text + len;
     return count;
 }
 

@@ -12,13 +12,14 @@ inline std::string_view recordField(const char (&field)[N]) {
 }
 
 // Bounded copy of a NUL-terminated text into a record field: at most N - 1
-// bytes, always terminated. Callers check lengths first where a cut text
-// would change meaning.
+// bytes, the rest of the field zeroed (nothing of an earlier value, such as a
+// password, stays behind). Callers check lengths first where a cut text would
+// change meaning.
 template <std::size_t N>
 inline void copyRecordField(char (&field)[N], const char* text) {
     const std::size_t n = strnlen(text, N - 1);
     std::memcpy(field, text, n);
-    field[n] = '\0';
+    std::memset(field + n, 0, N - n);
 }
 
 // For printf's "%.*s": the length and the pointer of a record field.

@@ -163,6 +163,23 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
               host->logs()[0]);
 }
 
+TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
+    gtctest::WorkDir dir;
+    std::filesystem::create_directory(kFile);
+    std::filesystem::create_directory(kFile + "/orders-kept-here");
+    loadGTC();
+    auto* record = new COrderInfo(kGtc7.c_str());
+    ASSERT_TRUE(record->setGTCInfo());
+    gXRefMap.addPair(7, record);
+    persistGTC();
+    EXPECT_TRUE(std::filesystem::exists(kFile + "/orders-kept-here"));
+    EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+    const std::vector<std::string> expected = {
+        "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is",
+        "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was"};
+    EXPECT_EQ(expected, host->logs());
+}
+
 TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
     gtctest::WorkDir dir;
     gtctest::writeFile(kFile, kGtc7 + "\n");
