@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "reports/record_field.h"
 
@@ -48,7 +49,7 @@ CThostFtdcInstrumentField benchInstrument(int i) {
     }
     copyRecordField(r.ExchangeID, exchange);
     // "铜" in GBK, then the code: the name is the one field that needs conversion.
-    std::snprintf(r.InstrumentName, sizeof r.InstrumentName, "\xcd\xad%s", r.InstrumentID);
+    copyRecordField(r.InstrumentName, (std::string("\xcd\xad") + r.InstrumentID).c_str());
     copyRecordField(r.ExchangeInstID, r.InstrumentID);
     copyRecordField(r.ProductID, letters);
     r.ProductClass = '1';

@@ -12,8 +12,9 @@ std::string g(double value) {
     if (e == std::string::npos) return out;
     // "e+06" -> "e+006": digits after the sign, padded to three.
     const std::size_t digits = e + 2;
-    while (out.size() - digits < 3) out.insert(digits, "0");
-    return out;
+    const std::size_t count = out.size() - digits;
+    if (count >= 3) return out;
+    return out.substr(0, digits) + std::string(3 - count, '0') + out.substr(digits);
 }
 
 std::string d(int value) {

@@ -9,6 +9,7 @@
 
 #include "support/bench_adapter.h"
 #include "support/c_formats.h"
+#include "reports/record_field.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ CodeBean contractRecord(const CThostFtdcInstrumentField& instrument) {
         const char decade = static_cast<unsigned char>(code[n - 3]) >= 0x33 && static_cast<unsigned char>(code[n - 3]) <= 0x7f ? '1' : '2';
         host = prefix + product + decade + code.substr(n - 3);
     }
-    std::snprintf(bean.exchangeID, sizeof bean.exchangeID, "%s", instrument.ExchangeID);
-    std::snprintf(bean.productID, sizeof bean.productID, "%s", product.c_str());
-    std::snprintf(bean.instrumentID, sizeof bean.instrumentID, "%s", code.c_str());
-    std::snprintf(bean.qbProductID, sizeof bean.qbProductID, "%s%s", prefix, product.c_str());
-    std::snprintf(bean.qbCode, sizeof bean.qbCode, "%s", host.c_str());
+    copyRecordField(bean.exchangeID, instrument.ExchangeID);
+    copyRecordField(bean.productID, product.c_str());
+    copyRecordField(bean.instrumentID, code.c_str());
+    copyRecordField(bean.qbProductID, (prefix + product).c_str());
+    copyRecordField(bean.qbCode, host.c_str());
     return bean;
 }
 
@@ -159,7 +160,7 @@ int placeOrder(const std::string& command, const Contracts& contracts, const CTh
     if (it == contracts.byHostCode.end()) return -4;
     CThostFtdcInputOrderField r;
     std::memset(&r, 0, sizeof r);
-    std::strncpy(r.InstrumentID, it->second.instrumentID, sizeof r.InstrumentID - 1);
+    copyRecordField(r.InstrumentID, it->second.instrumentID);
     r.OrderPriceType = frontPriceType(fields[20][0]);
     r.Direction = frontDirection(fields[16][0]);
     r.CombOffsetFlag[0] = frontOffset(fields[25][0]);
@@ -171,10 +172,10 @@ int placeOrder(const std::string& command, const Contracts& contracts, const CTh
     r.ContingentCondition = fields[20][0] == '3' ? '2' : '1';
     if (r.ContingentCondition == '2') r.StopPrice = std::atoi(fields[23]);
     r.ForceCloseReason = '0';
-    std::strncpy(r.BrokerID, login.BrokerID, sizeof r.BrokerID - 1);
-    std::strncpy(r.InvestorID, login.UserID, sizeof r.InvestorID - 1);
-    std::strncpy(r.UserID, login.UserID, sizeof r.UserID - 1);
-    std::strncpy(r.OrderRef, fields[1][0] != '\0' ? fields[1] + 1 : "", sizeof r.OrderRef - 1);
+    copyRecordField(r.BrokerID, login.BrokerID);
+    copyRecordField(r.InvestorID, login.UserID);
+    copyRecordField(r.UserID, login.UserID);
+    copyRecordField(r.OrderRef, fields[1][0] != '\0' ? fields[1] + 1 : "");
     r.RequestID = ++requestNumbers;
     return front.ReqOrderInsert(&r, r.RequestID);
 }

@@ -72,6 +72,17 @@ void ScriptedFront::connect() {
 
 std::vector<std::string> ScriptedFront::calls() const { return locked(calls_); }
 
+int ScriptedFront::requestCount(const std::string& operation) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = requestCounts_.find(operation);
+    return it == requestCounts_.end() ? 0 : it->second;
+}
+
+void ScriptedFront::keepRecords(bool keep) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepRecords_ = keep;
+}
+
 bool ScriptedFront::released() const { return locked(released_); }
 
 std::string ScriptedFront::frontAddress() const { return locked(front_); }

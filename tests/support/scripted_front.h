@@ -56,6 +56,11 @@ public:
     std::vector<SentRequest<CThostFtdcInputOrderActionField>> orderActions() const { return locked(orderActions_); }
     // Every request number handed to the front, in call order.
     std::vector<int> requestIDs() const { return locked(requestIDs_); }
+    // How many calls of operation (e.g. "ReqOrderInsert") the front took.
+    int requestCount(const std::string& operation) const;
+    // On by default. Off: requests are counted and their numbers kept, but
+    // their records and call names are not (for tests that send millions).
+    void keepRecords(bool keep);
 
     // CThostFtdcTraderApi
     void Release() override;
@@ -91,9 +96,12 @@ private:
     template <class Record>
     int record(const char* operation, std::vector<SentRequest<Record>>& list, Record* f, int id) {
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(operation);
         requestIDs_.push_back(id);
-        list.push_back({f != nullptr ? *f : Record{}, id});
+        ++requestCounts_[operation];
+        if (keepRecords_) {
+            calls_.push_back(operation);
+            list.push_back({f != nullptr ? *f : Record{}, id});
+        }
         return nextResultLocked(operation);
     }
     template <class T>
@@ -117,6 +125,8 @@ private:
     std::map<std::string, std::deque<int>> results_;
     std::vector<std::string> calls_;
     std::vector<int> requestIDs_;
+    std::map<std::string, int> requestCounts_;
+    bool keepRecords_ = true;
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins_;
     std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries_;
     std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms_;
