@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace benchsummary {
 
@@ -21,7 +22,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
+            // With repetitions the median stands for the path; without, the one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration) continue;
+            if (!median && medians.count(run.run_name.function_name) != 0) continue;
+            if (median) medians.insert(run.run_name.function_name);
             Measured& m = measured[run.run_name.function_name];
             m.failed = run.error_occurred;
             m.cpuNs = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -29,6 +34,7 @@ public:
         }
     }
     std::map<std::string, Measured> measured;
+    std::set<std::string> medians;
 };
 
 const Measured* find(const std::map<std::string, Measured>& all, const std::string& name) {
@@ -80,7 +86,7 @@ int run(int argc, char** argv, const std::vector<Check>& checks, const std::vect
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n== summary (CPU time per operation; references measured in the same run)\n");
+    std::printf("\n== summary (CPU time per operation, the median when repeated; references measured in the same run)\n");
     for (const Goal& goal : goals) {
         summarise(goal, reporter.measured);
     }
