@@ -57,9 +57,9 @@ bool applySetting(Settings &s, const std::string &key, const std::string &value)
 
 std::string nodeText(const toml::node &node)
 {
-    if (auto b = node.value<bool>()) return *b ? "true" : "false";
-    if (auto i = node.value<int64_t>()) return std::to_string(*i);
-    if (auto t = node.value<std::string>()) return *t;
+    if (node.is_boolean()) return *node.value<bool>() ? "true" : "false";
+    if (node.is_integer()) return std::to_string(*node.value<int64_t>());
+    if (node.is_string()) return *node.value<std::string>();
     return "";
 }
 
