@@ -70,12 +70,25 @@ bool login(ScriptRun& run, const std::string& credentials) {
     return expectEvent(run, 98);
 }
 
+// Fronts take one query at a time and a few a second (-2, -3): a host waits
+// and asks again, as this one does.
+int32_t queryWithRetry(ScriptRun& run, int code, const std::string& text) {
+    int32_t result = run.adapter.reqMiscellaneous(code, text);
+    for (int attempt = 0; (result == -2 || result == -3) && attempt < 5; ++attempt) {
+        run.host.note("-> reqMiscellaneous " + std::to_string(code) + " returned " + std::to_string(result) +
+                      " (front's flow control); asking again in a second");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        result = run.adapter.reqMiscellaneous(code, text);
+    }
+    return result;
+}
+
 bool misc(ScriptRun& run, std::istringstream& in) {
     int code = 0;
     in >> code;
     std::string text;
     std::getline(in >> std::ws, text);
-    if (!checkResult(run, "reqMiscellaneous " + std::to_string(code), run.adapter.reqMiscellaneous(code, text)))
+    if (!checkResult(run, "reqMiscellaneous " + std::to_string(code), queryWithRetry(run, code, text)))
         return false;
     if (code == 100 || code == 102 || code == 104) return expectEvent(run, code + 1);
     return true;

@@ -1,0 +1,10 @@
+// The API's factory: every client starts with the current clock (see clock_hook.h).
+#include "ThostFtdcTraderApi.h"
+#include "clock_hook.h"
+#include "trader_client.h"
+
+CThostFtdcTraderApi *CThostFtdcTraderApi::CreateFtdcTraderApi(const char *pszFlowPath, const bool bIsUsingUdp)
+{
+    (void)bIsUsingUdp; // no market data here: the trader flow never uses UDP
+    return new nuvtrade::TraderClient(pszFlowPath ? pszFlowPath : "", nuvtrade::traderApiClock());
+}

@@ -1,0 +1,81 @@
+#include "front_link.h"
+
+#include "simfront/registry.h"
+
+namespace nuvtrade {
+namespace {
+
+class SimFrontLink final : public FrontLink
+{
+public:
+    SimFrontLink(std::string address, std::shared_ptr<simfront::Clock> clock)
+        : address_(std::move(address)), clock_(std::move(clock))
+    {
+    }
+
+    bool open(simfront::NoticeSink &sink, std::string &why) override
+    {
+        try {
+            engine_ = simfront::sharedEngine(address_, clock_);
+        } catch (const std::exception &error) {
+            why = error.what();
+            return false;
+        }
+        const simfront::Settings &s = engine_->settings();
+        limits_ = FlowLimits{s.queryRate, s.orderRate, s.reconnectMs};
+        connectionId_ = engine_->connect(&sink);
+        return true;
+    }
+
+    void send(const simfront::Request &request) override { engine_->handle(connectionId_, request); }
+
+    void close() override
+    {
+        if (engine_)
+            engine_->disconnect(connectionId_);
+        engine_.reset();
+    }
+
+    FlowLimits limits() const override { return limits_; }
+
+private:
+    std::string address_;
+    std::shared_ptr<simfront::Clock> clock_;
+    std::shared_ptr<simfront::Engine> engine_;
+    int connectionId_ = 0;
+    FlowLimits limits_;
+};
+
+// Networked fronts are not served by this client yet: every attempt fails, and
+// the client goes on retrying as it would with an unreachable front.
+class UnreachableLink final : public FrontLink
+{
+public:
+    explicit UnreachableLink(std::string reason) : reason_(std::move(reason)) {}
+    bool open(simfront::NoticeSink &, std::string &why) override
+    {
+        why = reason_;
+        return false;
+    }
+    void send(const simfront::Request &) override {}
+    void close() override {}
+    FlowLimits limits() const override { return FlowLimits{}; }
+
+private:
+    std::string reason_;
+};
+
+} // namespace
+
+std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<simfront::Clock> clock)
+{
+    if (address.rfind("sim://", 0) == 0)
+        return std::make_unique<SimFrontLink>(address, std::move(clock));
+    if (address.rfind("tcp://", 0) == 0)
+        return std::make_unique<UnreachableLink>("networked fronts (" + address +
+                                                 ") are not supported by this client yet; use sim://");
+    return std::make_unique<UnreachableLink>("unknown front address '" + address +
+                                             "': expected sim://[?settings] or tcp://host:port");
+}
+
+} // namespace nuvtrade

@@ -1,0 +1,109 @@
+// Our CThostFtdcTraderApi: a client whose own thread connects to the front
+// chosen by the registered address and runs every callback, one at a time.
+#ifndef NUVTRADE_CTP_TRADER_CLIENT_H
+#define NUVTRADE_CTP_TRADER_CLIENT_H
+
+#include "ThostFtdcTraderApi.h"
+#include "flow_control.h"
+#include "flow_file.h"
+#include "front_link.h"
+#include "simfront/clock.h"
+#include "simfront/messages.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace nuvtrade {
+
+class TraderClient final : public CThostFtdcTraderApi, private simfront::NoticeSink
+{
+public:
+    TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock);
+
+    void Release() override;
+    void Init() override;
+    int Join() override;
+    const char *GetTradingDay() override;
+    void RegisterFront(char *pszFrontAddress) override;
+    void RegisterSpi(CThostFtdcTraderSpi *pSpi) override;
+    void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) override;
+    void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) override;
+
+    int ReqUserLogin(CThostFtdcReqUserLoginField *pReqUserLoginField, int nRequestID) override;
+    int ReqOrderInsert(CThostFtdcInputOrderField *pInputOrder, int nRequestID) override;
+    int ReqOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction, int nRequestID) override;
+    int ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *pSettlementInfoConfirm, int nRequestID) override;
+    int ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField *pQryInvestorPosition, int nRequestID) override;
+    int ReqQryTradingAccount(CThostFtdcQryTradingAccountField *pQryTradingAccount, int nRequestID) override;
+    int ReqQryInstrument(CThostFtdcQryInstrumentField *pQryInstrument, int nRequestID) override;
+    int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField *pQrySettlementInfo, int nRequestID) override;
+
+private:
+    struct Connected {};
+    struct Disconnected { int reason; };
+    using Event = std::variant<Connected, Disconnected, simfront::Notice>;
+
+    ~TraderClient() override;
+
+    // NoticeSink: called by the front with its lock held; only queues.
+    void deliver(const simfront::Notice &notice) override;
+    void post(Event event);
+    void wake();
+
+    // The client thread.
+    void run();
+    void tryConnect();
+    void dispatch(Event &event);
+    void dispatchNotice(const simfront::Notice &notice);
+    void sendHeldOrders();
+    int64_t nextDeadlineMs();
+    void waitForWork(int64_t deadlineMs);
+    void shutDown();
+
+    // Host side of a request: flow control, then the link.
+    int send(simfront::Request request);
+    void sendHeldOrdersLocked(int64_t nowMs);
+    void recordFlowPoint(int sequence);
+    void saveFlowPoint();
+
+    const std::string flowPath_;
+    const std::shared_ptr<simfront::Clock> clock_;
+    CThostFtdcTraderSpi *spi_ = nullptr; // set before Init
+    std::string address_;                // set before Init
+    THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
+    std::thread thread_;
+    int wakerHandle_ = 0;
+
+    // The event queue and the thread's life, guarded by queueMutex_. Never
+    // take the clock's, the link's or flowMutex_ while holding it.
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<Event> events_;
+    bool woken_ = false;
+    bool stopping_ = false;
+    bool deleteWhenDone_ = false;
+    bool threadEnded_ = false;
+    int joiners_ = 0;
+
+    // Link, flow control and the private flow's resume point, guarded by
+    // flowMutex_. Held while a request goes to the front.
+    std::mutex flowMutex_;
+    std::unique_ptr<FrontLink> link_;
+    bool connected_ = false;
+    int64_t retryAtMs_ = -1;
+    FlowControl flow_;
+    std::deque<simfront::Request> heldOrders_;
+    std::string flowFile_;
+    FlowPoint flowPoint_;
+    bool flowPointDirty_ = false;
+    std::string tradingDay_;
+};
+
+} // namespace nuvtrade
+
+#endif

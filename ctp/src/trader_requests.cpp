@@ -1,0 +1,97 @@
+// Requests: copied at once (the caller may reuse its record), checked by the
+// flow control, and sent to the front or held for the next second.
+#include "trader_client.h"
+
+#include "simfront/text_field.h"
+
+namespace nuvtrade {
+namespace {
+
+using simfront::RequestKind;
+
+// A missing record is sent empty, for the front to refuse like any bad one.
+template <class Record>
+simfront::Request makeRequest(RequestKind kind, const Record *record, int requestId)
+{
+    simfront::Request request{kind, requestId, record ? *record : Record{}, {}};
+    return request;
+}
+
+} // namespace
+
+int TraderClient::send(simfront::Request request)
+{
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    if (!connected_)
+        return -1;
+    int64_t now = clock_->nowMs();
+    if (simfront::isQuery(request.kind)) {
+        if (int refused = flow_.admitQuery(now))
+            return refused;
+    } else if (simfront::isOrderRequest(request.kind)) {
+        heldOrders_.push_back(std::move(request));
+        sendHeldOrdersLocked(now);
+        if (!heldOrders_.empty())
+            wake(); // the thread sends them when the next second starts
+        return 0;
+    } else if (request.kind == RequestKind::UserLogin) {
+        const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
+        flowFile_ = flowFilePath(flowPath_, simfront::textOf(login.BrokerID), simfront::textOf(login.UserID));
+        flowPoint_ = readFlowPoint(flowFile_);
+        request.flow.mode = privateMode_;
+        request.flow.lastSequence = flowPoint_.lastSequence;
+        simfront::setText(request.flow.tradingDay, flowPoint_.tradingDay);
+    }
+    link_->send(request);
+    return 0;
+}
+
+void TraderClient::sendHeldOrdersLocked(int64_t nowMs)
+{
+    while (!heldOrders_.empty() && flow_.admitOrder(nowMs)) {
+        link_->send(heldOrders_.front());
+        heldOrders_.pop_front();
+    }
+}
+
+int TraderClient::ReqUserLogin(CThostFtdcReqUserLoginField *p, int id)
+{
+    return send(makeRequest(RequestKind::UserLogin, p, id));
+}
+
+int TraderClient::ReqOrderInsert(CThostFtdcInputOrderField *p, int id)
+{
+    return send(makeRequest(RequestKind::OrderInsert, p, id));
+}
+
+int TraderClient::ReqOrderAction(CThostFtdcInputOrderActionField *p, int id)
+{
+    return send(makeRequest(RequestKind::OrderAction, p, id));
+}
+
+int TraderClient::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *p, int id)
+{
+    return send(makeRequest(RequestKind::SettlementInfoConfirm, p, id));
+}
+
+int TraderClient::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField *p, int id)
+{
+    return send(makeRequest(RequestKind::QryInvestorPosition, p, id));
+}
+
+int TraderClient::ReqQryTradingAccount(CThostFtdcQryTradingAccountField *p, int id)
+{
+    return send(makeRequest(RequestKind::QryTradingAccount, p, id));
+}
+
+int TraderClient::ReqQryInstrument(CThostFtdcQryInstrumentField *p, int id)
+{
+    return send(makeRequest(RequestKind::QryInstrument, p, id));
+}
+
+int TraderClient::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField *p, int id)
+{
+    return send(makeRequest(RequestKind::QrySettlementInfo, p, id));
+}
+
+} // namespace nuvtrade

@@ -1,0 +1,62 @@
+// An investor on the simulated front: login identity, positions, settlement
+// confirmation and private flow, and the account figures derived from them.
+#ifndef NUVTRADE_SIMFRONT_ACCOUNT_H
+#define NUVTRADE_SIMFRONT_ACCOUNT_H
+
+#include "simfront/position.h"
+#include "simfront/private_flow.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace simfront {
+
+struct Instrument;
+
+struct Holding
+{
+    const Instrument *instrument = nullptr;
+    PositionLeg longLeg;
+    PositionLeg shortLeg;
+};
+
+struct Investor
+{
+    std::string id;
+    std::string password;
+    double preBalance = 0;
+    std::map<std::string, Holding> holdings; // by instrument
+    bool settlementConfirmed = false;
+    std::string confirmDate;
+    std::string confirmTime;
+    int64_t maxOrderRef = 0; // largest OrderRef any of its sessions used today
+    PrivateFlow flow;
+
+    // The holding of the instrument, made empty on first use.
+    Holding &holding(const Instrument &instrument);
+};
+
+// The account's figures at one moment. Balance = pre-balance + close profit +
+// position profit - commission; available = balance - margin - frozen margin -
+// frozen commission.
+struct AccountFigures
+{
+    double currMargin = 0;
+    double frozenMargin = 0;
+    double frozenCommission = 0;
+    double commission = 0;
+    double closeProfit = 0;
+    double positionProfit = 0;
+    double balance = 0;
+    double available = 0;
+};
+
+using LastPriceFn = std::function<double(const Instrument &)>;
+
+AccountFigures accountFigures(const Investor &investor, const LastPriceFn &lastPrice);
+
+} // namespace simfront
+
+#endif

@@ -1,0 +1,62 @@
+// The simulated front's exchange engine: sessions, logins, settlement
+// statements, order checks, matching, positions, accounts and private flows.
+// One engine serves every session of a front; all its work runs under one
+// lock, and notices are handed to the sessions' sinks under that lock.
+#ifndef NUVTRADE_SIMFRONT_ENGINE_H
+#define NUVTRADE_SIMFRONT_ENGINE_H
+
+#include "simfront/accounts_file.h"
+#include "simfront/clock.h"
+#include "simfront/instrument.h"
+#include "simfront/messages.h"
+#include "simfront/settings.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace simfront {
+
+struct EngineState;
+
+struct EngineData
+{
+    std::vector<Instrument> instruments;
+    AccountsData accounts;
+};
+
+// The bundled data, or the files the settings name. Throws std::exception with
+// a message naming the file at fault.
+EngineData loadEngineData(const Settings &settings);
+
+class Engine
+{
+public:
+    Engine(const Settings &settings, EngineData data, std::shared_ptr<Clock> clock);
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // A new connection whose notices go to `sink`, which must outlive it.
+    // Returns its connection id.
+    int connect(NoticeSink *sink);
+    // After it returns, nothing more is delivered to the connection's sink.
+    void disconnect(int connectionId);
+    // Carries out one request of the connection; answers and notices reach the
+    // sinks before it returns.
+    void handle(int connectionId, const Request &request);
+
+    const Settings &settings() const { return settings_; }
+    Clock &clock() const { return *clock_; }
+
+private:
+    const Settings settings_;
+    std::shared_ptr<Clock> clock_;
+    std::mutex mutex_;
+    std::unique_ptr<EngineState> state_; // guarded by mutex_
+};
+
+} // namespace simfront
+
+#endif

@@ -1,0 +1,124 @@
+// Order actions: cancel (ActionFlag '0') and, when the settings allow it,
+// modify (ActionFlag '3'). The order is found by ExchangeID and OrderSysID, or
+// by FrontID, SessionID and OrderRef; OrderRefs compare as numbers and
+// OrderSysIDs without their leading spaces.
+#include "simfront/engine_state.h"
+#include "simfront/errors.h"
+#include "simfront/order_records.h"
+#include "simfront/text_field.h"
+#include "simfront/time_text.h"
+#include "simfront/validation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace simfront {
+namespace {
+
+bool sameOrderSysId(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
+{
+    std::string exchange = textOf(in.ExchangeID);
+    if (!exchange.empty() && exchange != order.record.ExchangeID)
+        return false;
+    return trimmed(textOf(in.OrderSysID)) == trimmed(textOf(order.record.OrderSysID));
+}
+
+bool sameSessionRef(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
+{
+    int64_t ref = 0;
+    return order.record.FrontID == in.FrontID && order.record.SessionID == in.SessionID &&
+           parseOrderRef(textOf(in.OrderRef), ref) && ref == order.orderRefNumber;
+}
+
+SimOrder *findOrder(EngineState &s, const Investor &investor, const CThostFtdcInputOrderActionField &in)
+{
+    bool bySysId = !trimmed(textOf(in.OrderSysID)).empty();
+    for (auto &owned : s.orders) {
+        SimOrder &order = *owned;
+        if (order.owner != &investor)
+            continue;
+        if (bySysId ? sameOrderSysId(order, in) : sameSessionRef(order, in))
+            return &order;
+    }
+    return nullptr;
+}
+
+void rejectAction(EngineState &s, Session &session, int requestId, const CThostFtdcInputOrderActionField &in,
+                  int error)
+{
+    s.answer(session, NoticeKind::RspOrderAction, requestId, error, in);
+    Notice notice;
+    notice.kind = NoticeKind::ErrRtnOrderAction;
+    notice.hasRspInfo = true;
+    notice.rspInfo = rspInfo(error);
+    notice.body = actionRecord(s, session, in, errorText(error));
+    s.publish(*session.investor, std::move(notice));
+}
+
+// The new price must pass the same checks as a new order's.
+int checkModify(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
+{
+    CThostFtdcInputOrderField probe = {};
+    const CThostFtdcOrderField &r = order.record;
+    probe.Direction = r.Direction;
+    probe.CombOffsetFlag[0] = r.CombOffsetFlag[0];
+    probe.TimeCondition = r.TimeCondition;
+    probe.ContingentCondition = r.ContingentCondition;
+    probe.StopPrice = r.StopPrice;
+    probe.OrderPriceType = r.OrderPriceType;
+    probe.LimitPrice = in.LimitPrice > 0 ? in.LimitPrice : r.LimitPrice;
+    probe.VolumeTotalOriginal = r.VolumeTotal;
+    if (in.VolumeChange != 0)
+        return kUnsupportedFunction; // only the price of a working order can change
+    return checkOrderFields(probe, *order.instrument);
+}
+
+} // namespace
+
+void EngineState::actOnOrder(Session &session, const Request &request)
+{
+    const auto &in = std::get<CThostFtdcInputOrderActionField>(request.body);
+    if (!session.investor) {
+        answer(session, NoticeKind::RspOrderAction, request.requestId, kNotLoggedIn, in);
+        return;
+    }
+    if (in.ActionFlag != THOST_FTDC_AF_Delete && in.ActionFlag != THOST_FTDC_AF_Modify)
+        return rejectAction(*this, session, request.requestId, in, kBadOrderActionField);
+    if (in.ActionFlag == THOST_FTDC_AF_Modify && !settings.allowModify)
+        return rejectAction(*this, session, request.requestId, in, kUnsupportedFunction);
+    SimOrder *order = findOrder(*this, *session.investor, in);
+    if (!order)
+        return rejectAction(*this, session, request.requestId, in, kOrderNotFound);
+    if (!order->isActive())
+        return rejectAction(*this, session, request.requestId, in, kUnsuitableOrderStatus);
+    if (in.ActionFlag == THOST_FTDC_AF_Delete)
+        return cancelOrder(*order, clock.nowMs());
+    if (int error = checkModify(*order, in))
+        return rejectAction(*this, session, request.requestId, in, error);
+    modifyOrder(*order, in.LimitPrice);
+}
+
+// A modified order loses its place in the queue, as a new order at the new price.
+void EngineState::modifyOrder(SimOrder &order, double newPrice)
+{
+    if (newPrice <= 0 || isMarketPriceType(order.record.OrderPriceType))
+        return;
+    Market &m = *market(order.instrument->id());
+    m.book.remove(&order);
+    double tick = order.instrument->record.PriceTick;
+    if (order.isOpen()) {
+        Holding &holding = order.owner->holding(*order.instrument);
+        PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
+        leg.frozenMargin -= order.frozenMarginPerLot * order.remaining();
+        order.frozenMarginPerLot = order.instrument->margin(order.record.Direction, newPrice, 1);
+        leg.frozenMargin += order.frozenMarginPerLot * order.remaining();
+    }
+    order.record.LimitPrice = newPrice;
+    order.priceTicks = llround(newPrice / tick);
+    setText(order.record.UpdateTime, timeText(clock.nowMs()));
+    publishOrder(order);
+    if (!order.waitingTouch)
+        execute(order);
+}
+
+} // namespace simfront

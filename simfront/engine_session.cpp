@@ -1,0 +1,114 @@
+// Login, settlement statement and its confirmation.
+#include "simfront/engine_state.h"
+#include "simfront/errors.h"
+#include "simfront/settlement.h"
+#include "simfront/text_field.h"
+#include "simfront/time_text.h"
+
+namespace simfront {
+namespace {
+
+bool acceptsLogin(const EngineState &s, const CThostFtdcReqUserLoginField &req, const Investor *&investor)
+{
+    if (textOf(req.BrokerID) != s.broker)
+        return false;
+    auto it = s.investors.find(textOf(req.UserID));
+    if (it == s.investors.end() || it->second.password != textOf(req.Password))
+        return false;
+    investor = &it->second;
+    return true;
+}
+
+CThostFtdcRspUserLoginField loginRecord(const EngineState &s, const Session &session,
+                                        const CThostFtdcReqUserLoginField &req, const Investor *investor)
+{
+    CThostFtdcRspUserLoginField r = {};
+    int64_t now = s.clock.nowMs();
+    setText(r.TradingDay, s.tradingDay);
+    setText(r.LoginTime, timeText(now));
+    setText(r.BrokerID, textOf(req.BrokerID));
+    setText(r.UserID, textOf(req.UserID));
+    if (!investor)
+        return r;
+    setText(r.SystemName, "NUVTRADE SIM");
+    r.FrontID = session.frontId;
+    r.SessionID = session.sessionId;
+    setText(r.MaxOrderRef, std::to_string(investor->maxOrderRef));
+    for (char *exchangeTime : {r.SHFETime, r.DCETime, r.CZCETime, r.FFEXTime, r.INETime})
+        std::snprintf(exchangeTime, sizeof(TThostFtdcTimeType), "%s", timeText(now).c_str());
+    return r;
+}
+
+// Where the session's private flow starts: RESTART from the day's first
+// notice, RESUME after the last one the client holds of this day, QUICK with
+// the next new one.
+int replayFrom(const EngineState &s, const PrivateFlowStart &flow, const Investor &investor)
+{
+    switch (flow.mode) {
+    case THOST_TERT_RESTART: return 1;
+    case THOST_TERT_RESUME:
+        return textOf(flow.tradingDay) == s.tradingDay ? flow.lastSequence + 1 : 1;
+    default: return investor.flow.lastSequence() + 1;
+    }
+}
+
+} // namespace
+
+void EngineState::login(Session &session, const Request &request)
+{
+    const auto &req = std::get<CThostFtdcReqUserLoginField>(request.body);
+    const Investor *found = nullptr;
+    if (!acceptsLogin(*this, req, found)) {
+        answer(session, NoticeKind::RspUserLogin, request.requestId, kInvalidLogin, loginRecord(*this, session, req, nullptr));
+        return;
+    }
+    Investor &investor = investors[found->id];
+    answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));
+    session.investor = &investor;
+    session.maxOrderRef = 0;
+    investor.flow.replay(replayFrom(*this, request.flow, investor), *session.sink);
+}
+
+void EngineState::querySettlement(Session &session, const Request &request)
+{
+    if (!session.investor) {
+        answer(session, NoticeKind::RspQrySettlementInfo, request.requestId, kNotLoggedIn, std::monostate{});
+        return;
+    }
+    Investor &investor = *session.investor;
+    std::vector<std::string> chunks =
+        chunkGbk(settlementStatement(broker, tradingDay, investor), size_t(settings.settlementChunk));
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        CThostFtdcSettlementInfoField r = {};
+        setText(r.TradingDay, tradingDay);
+        r.SettlementID = 1;
+        setText(r.BrokerID, broker);
+        setText(r.InvestorID, investor.id);
+        r.SequenceNo = int(i) + 1;
+        setText(r.Content, chunks[i]);
+        answer(session, NoticeKind::RspQrySettlementInfo, request.requestId, kNoError, r, i + 1 == chunks.size());
+    }
+}
+
+void EngineState::confirmSettlement(Session &session, const Request &request)
+{
+    if (!session.investor) {
+        answer(session, NoticeKind::RspSettlementInfoConfirm, request.requestId, kNotLoggedIn, std::monostate{});
+        return;
+    }
+    Investor &investor = *session.investor;
+    if (!investor.settlementConfirmed) {
+        int64_t now = clock.nowMs();
+        investor.settlementConfirmed = true;
+        investor.confirmDate = dateText(now);
+        investor.confirmTime = timeText(now);
+    }
+    CThostFtdcSettlementInfoConfirmField r = {};
+    setText(r.BrokerID, broker);
+    setText(r.InvestorID, investor.id);
+    setText(r.ConfirmDate, investor.confirmDate);
+    setText(r.ConfirmTime, investor.confirmTime);
+    answer(session, NoticeKind::RspSettlementInfoConfirm, request.requestId, kNoError, r);
+}
+
+} // namespace simfront

@@ -1,0 +1,71 @@
+// The engine's inner state and the steps that work on it. Everything here runs
+// with the engine's lock held.
+#ifndef NUVTRADE_SIMFRONT_ENGINE_STATE_H
+#define NUVTRADE_SIMFRONT_ENGINE_STATE_H
+
+#include "simfront/account.h"
+#include "simfront/clock.h"
+#include "simfront/engine.h"
+#include "simfront/market.h"
+#include "simfront/session.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace simfront {
+
+struct EngineState
+{
+    EngineState(const Settings &settings, EngineData data, Clock &clock);
+
+    const Settings &settings;
+    Clock &clock;
+    std::string broker;
+    std::string tradingDay;
+    std::vector<Instrument> instruments; // never resized after construction
+    std::map<std::string, Market> markets;
+    std::map<std::string, Investor> investors;
+    std::map<int, Session> sessions;
+    std::vector<std::unique_ptr<SimOrder>> orders;
+    int nextConnectionId = 1;
+    int nextSessionSerial = 0;
+    int nextOrderSysId = 100001;
+    int nextTradeId = 200001;
+    int nextLocalId = 1;
+    int nextBrokerOrderSeq = 1;
+
+    // Session steps (engine_session.cpp).
+    void login(Session &session, const Request &request);
+    void querySettlement(Session &session, const Request &request);
+    void confirmSettlement(Session &session, const Request &request);
+
+    // Queries (engine_queries.cpp).
+    void queryInstruments(Session &session, const Request &request);
+    void queryPositions(Session &session, const Request &request);
+    void queryAccount(Session &session, const Request &request);
+
+    // Orders (engine_orders.cpp, engine_actions.cpp).
+    void insertOrder(Session &session, const Request &request);
+    void actOnOrder(Session &session, const Request &request);
+    void cancelOrder(SimOrder &order, int64_t nowMs);
+    void modifyOrder(SimOrder &order, double newPrice);
+
+    // Matching (engine_matching.cpp).
+    void execute(SimOrder &order);
+    void checkTouchOrders(Market &market);
+
+    // Delivery.
+    void answer(Session &session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);
+    void publish(Investor &investor, Notice notice);
+    void publishOrder(SimOrder &order);
+
+    Market *market(const std::string &instrumentId);
+    double lastPrice(const Instrument &instrument) const;
+    AccountFigures figures(const Investor &investor) const;
+};
+
+} // namespace simfront
+
+#endif

@@ -1,0 +1,150 @@
+#include "simfront/order_records.h"
+
+#include "simfront/engine_state.h"
+#include "simfront/order_texts.h"
+#include "simfront/text_field.h"
+#include "simfront/time_text.h"
+
+#include <cstring>
+
+namespace simfront {
+
+std::string rightAligned(int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%12d", number);
+    return text;
+}
+
+namespace {
+
+void copyInput(CThostFtdcOrderField &r, const CThostFtdcInputOrderField &in)
+{
+    std::memcpy(r.InstrumentID, in.InstrumentID, sizeof r.InstrumentID);
+    std::memcpy(r.OrderRef, in.OrderRef, sizeof r.OrderRef);
+    std::memcpy(r.UserID, in.UserID, sizeof r.UserID);
+    r.OrderPriceType = in.OrderPriceType;
+    r.Direction = in.Direction;
+    std::memcpy(r.CombOffsetFlag, in.CombOffsetFlag, sizeof r.CombOffsetFlag);
+    std::memcpy(r.CombHedgeFlag, in.CombHedgeFlag, sizeof r.CombHedgeFlag);
+    r.LimitPrice = in.LimitPrice;
+    r.VolumeTotalOriginal = in.VolumeTotalOriginal;
+    r.TimeCondition = in.TimeCondition;
+    std::memcpy(r.GTDDate, in.GTDDate, sizeof r.GTDDate);
+    r.VolumeCondition = in.VolumeCondition;
+    r.MinVolume = in.MinVolume;
+    r.ContingentCondition = in.ContingentCondition;
+    r.StopPrice = in.StopPrice;
+    r.ForceCloseReason = in.ForceCloseReason;
+    r.IsAutoSuspend = in.IsAutoSuspend;
+    std::memcpy(r.BusinessUnit, in.BusinessUnit, sizeof r.BusinessUnit);
+    r.RequestID = in.RequestID;
+    r.UserForceClose = in.UserForceClose;
+    r.IsSwapOrder = in.IsSwapOrder;
+}
+
+} // namespace
+
+CThostFtdcOrderField newOrderRecord(EngineState &s, const Session &session, const CThostFtdcInputOrderField &in)
+{
+    CThostFtdcOrderField r = {};
+    copyInput(r, in);
+    const Market *market = s.market(textOf(in.InstrumentID));
+    int64_t now = s.clock.nowMs();
+    setText(r.BrokerID, s.broker);
+    setText(r.InvestorID, session.investor->id);
+    setText(r.OrderLocalID, rightAligned(s.nextLocalId++));
+    setText(r.ExchangeID, market->instrument->exchange());
+    setText(r.ParticipantID, s.broker);
+    setText(r.ClientID, session.investor->id);
+    setText(r.ExchangeInstID, textOf(in.InstrumentID));
+    setText(r.TraderID, s.broker + "sim01");
+    r.InstallID = 1;
+    r.OrderSubmitStatus = THOST_FTDC_OSS_InsertSubmitted;
+    setText(r.TradingDay, s.tradingDay);
+    r.SettlementID = 1;
+    r.OrderSource = THOST_FTDC_OSRC_Participant;
+    r.OrderStatus = THOST_FTDC_OST_Unknown;
+    r.OrderType = THOST_FTDC_ORDT_Normal;
+    r.VolumeTotal = in.VolumeTotalOriginal;
+    setText(r.InsertDate, dateText(now));
+    setText(r.InsertTime, timeText(now));
+    setText(r.UpdateTime, timeText(now));
+    setText(r.ClearingPartID, s.broker);
+    r.FrontID = session.frontId;
+    r.SessionID = session.sessionId;
+    setText(r.StatusMsg, kTextSubmitted);
+    r.BrokerOrderSeq = s.nextBrokerOrderSeq++;
+    return r;
+}
+
+CThostFtdcTradeField tradeRecord(const EngineState &s, const SimOrder &order, const std::string &tradeId, double price,
+                                 int volume)
+{
+    const CThostFtdcOrderField &o = order.record;
+    CThostFtdcTradeField r = {};
+    int64_t now = s.clock.nowMs();
+    std::memcpy(r.BrokerID, o.BrokerID, sizeof r.BrokerID);
+    std::memcpy(r.InvestorID, o.InvestorID, sizeof r.InvestorID);
+    std::memcpy(r.InstrumentID, o.InstrumentID, sizeof r.InstrumentID);
+    std::memcpy(r.OrderRef, o.OrderRef, sizeof r.OrderRef);
+    std::memcpy(r.UserID, o.UserID, sizeof r.UserID);
+    std::memcpy(r.ExchangeID, o.ExchangeID, sizeof r.ExchangeID);
+    setText(r.TradeID, tradeId);
+    r.Direction = o.Direction;
+    std::memcpy(r.OrderSysID, o.OrderSysID, sizeof r.OrderSysID);
+    std::memcpy(r.ParticipantID, o.ParticipantID, sizeof r.ParticipantID);
+    std::memcpy(r.ClientID, o.ClientID, sizeof r.ClientID);
+    r.TradingRole = THOST_FTDC_ER_Broker;
+    std::memcpy(r.ExchangeInstID, o.ExchangeInstID, sizeof r.ExchangeInstID);
+    r.OffsetFlag = o.CombOffsetFlag[0];
+    r.HedgeFlag = o.CombHedgeFlag[0];
+    r.Price = price;
+    r.Volume = volume;
+    setText(r.TradeDate, dateText(now));
+    setText(r.TradeTime, timeText(now));
+    r.TradeType = THOST_FTDC_TRDT_Common;
+    r.PriceSource = THOST_FTDC_PSRC_LastPrice;
+    std::memcpy(r.TraderID, o.TraderID, sizeof r.TraderID);
+    std::memcpy(r.OrderLocalID, o.OrderLocalID, sizeof r.OrderLocalID);
+    std::memcpy(r.ClearingPartID, o.ClearingPartID, sizeof r.ClearingPartID);
+    std::memcpy(r.BusinessUnit, o.BusinessUnit, sizeof r.BusinessUnit);
+    r.SequenceNo = o.SequenceNo;
+    std::memcpy(r.TradingDay, o.TradingDay, sizeof r.TradingDay);
+    r.SettlementID = o.SettlementID;
+    r.BrokerOrderSeq = o.BrokerOrderSeq;
+    r.TradeSource = THOST_FTDC_TSRC_NORMAL;
+    return r;
+}
+
+CThostFtdcOrderActionField actionRecord(const EngineState &s, const Session &session,
+                                        const CThostFtdcInputOrderActionField &in, const char *statusMsg)
+{
+    CThostFtdcOrderActionField r = {};
+    int64_t now = s.clock.nowMs();
+    setText(r.BrokerID, s.broker);
+    setText(r.InvestorID, session.investor ? session.investor->id : textOf(in.InvestorID));
+    r.OrderActionRef = in.OrderActionRef;
+    std::memcpy(r.OrderRef, in.OrderRef, sizeof r.OrderRef);
+    r.RequestID = in.RequestID;
+    r.FrontID = in.FrontID;
+    r.SessionID = in.SessionID;
+    std::memcpy(r.ExchangeID, in.ExchangeID, sizeof r.ExchangeID);
+    std::memcpy(r.OrderSysID, in.OrderSysID, sizeof r.OrderSysID);
+    r.ActionFlag = in.ActionFlag;
+    r.LimitPrice = in.LimitPrice;
+    r.VolumeChange = in.VolumeChange;
+    setText(r.ActionDate, dateText(now));
+    setText(r.ActionTime, timeText(now));
+    setText(r.TraderID, s.broker + "sim01");
+    r.InstallID = 1;
+    setText(r.ParticipantID, s.broker);
+    setText(r.ClientID, session.investor ? session.investor->id : "");
+    r.OrderActionStatus = THOST_FTDC_OAS_Rejected;
+    std::memcpy(r.UserID, in.UserID, sizeof r.UserID);
+    setText(r.StatusMsg, statusMsg);
+    std::memcpy(r.InstrumentID, in.InstrumentID, sizeof r.InstrumentID);
+    return r;
+}
+
+} // namespace simfront

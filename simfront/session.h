@@ -1,0 +1,25 @@
+// One client connection to the simulated front.
+#ifndef NUVTRADE_SIMFRONT_SESSION_H
+#define NUVTRADE_SIMFRONT_SESSION_H
+
+#include "simfront/messages.h"
+
+#include <cstdint>
+
+namespace simfront {
+
+struct Investor;
+
+struct Session
+{
+    int connectionId = 0;
+    NoticeSink *sink = nullptr;
+    int frontId = 0;
+    int sessionId = 0;           // as real fronts, may be negative
+    Investor *investor = nullptr; // set by an accepted login
+    int64_t maxOrderRef = 0;      // OrderRefs of this session must rise above it
+};
+
+} // namespace simfront
+
+#endif

@@ -1,0 +1,20 @@
+// Dates and times of the front's records, in China Standard Time.
+#ifndef NUVTRADE_SIMFRONT_TIME_TEXT_H
+#define NUVTRADE_SIMFRONT_TIME_TEXT_H
+
+#include <cstdint>
+#include <string>
+
+namespace simfront {
+
+// "YYYYMMDD" of the moment.
+std::string dateText(int64_t ms);
+// "HH:MM:SS" of the moment.
+std::string timeText(int64_t ms);
+// The trading day the moment belongs to: from 18:00 on, and on Saturday and
+// Sunday, the trading day is the next weekday (the night session opens it).
+std::string tradingDayText(int64_t ms);
+
+} // namespace simfront
+
+#endif
