@@ -4,7 +4,7 @@
 // the host as its one, exact report.
 //
 // NUVTRADE_STRESS_OPS sets the number of host operations (default 10^6, or
-// 20,000 under TSan, which runs it far slower); the front delivers one
+// 100,000 under TSan, which runs it far slower); the front delivers one
 // instrument, one order and one trade notice for every ten of them.
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@
 namespace {
 
 #if defined(__SANITIZE_THREAD__)
-constexpr long kDefaultOps = 20000;
+constexpr long kDefaultOps = 100000;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-constexpr long kDefaultOps = 20000;
+constexpr long kDefaultOps = 100000;
 #else
 constexpr long kDefaultOps = 1000000;
 #endif
