@@ -5,10 +5,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace fuzzwork {
+
+namespace {
+
+std::string& workDirectory() {
+    static std::string path;
+    return path;
+}
+
+// At exit (libFuzzer ends a bounded run with exit()), so that runs leave no
+// folders behind; a crash keeps its folder for a look.
+void removeWorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(workDirectory(), ignored);
+}
+
+}  // namespace
 
 void enterFreshDirectory() {
     std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/nuvtrade-fuzz-XXXXXX" : "/tmp/nuvtrade-fuzz-XXXXXX";
@@ -16,6 +33,8 @@ void enterFreshDirectory() {
         std::perror("nuvtrade fuzz: working directory");
         std::abort();
     }
+    workDirectory() = pattern;
+    std::atexit(removeWorkDirectory);
 }
 
 void writeConfigFile(const char* name, std::string_view content) {

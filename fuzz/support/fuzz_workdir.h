@@ -9,6 +9,7 @@
 namespace fuzzwork {
 
 // Creates the directory and enters it; call once, before the adapter starts.
+// The directory is removed when the process exits normally.
 void enterFreshDirectory();
 
 // Replaces config/<name> with content.
