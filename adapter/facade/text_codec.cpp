@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace textcodec {
 
@@ -30,13 +32,6 @@ Converter& utf8ToGbk() {
 Converter& gbkToUtf8() {
     thread_local Converter c("UTF-8", "GBK");
     return c;
-}
-
-bool isAscii(std::string_view s) {
-    for (unsigned char c : s) {
-        if (c >= 0x80) return false;
-    }
-    return true;
 }
 
 // Length of the UTF-8 sequence a lead byte announces (1 for a stray byte).
@@ -77,6 +72,29 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
 }
 
 }  // namespace
+
+bool isAscii(std::string_view s) {
+    // Eight bytes at a time, four words a block with no exit inside it: a
+    // message of a few hundred bytes is checked in a few dozen steps.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const char* p = s.data();
+    std::size_t left = s.size();
+    while (left >= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) != 0) return false;
+        p += 32;
+        left -= 32;
+    }
+    std::uint64_t bits = 0;
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        bits |= w;
+    }
+    for (; left > 0; ++p, --left) bits |= static_cast<unsigned char>(*p);
+    return (bits & kHighBits) == 0;
+}
 
 std::optional<std::string> hostToNative(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);

@@ -1,9 +1,10 @@
 #include "refdata/code_map.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "refdata/host_code.h"
@@ -12,8 +13,9 @@ namespace {
 
 // Keys are views of the record's own qbCode and instrumentID: records never
 // move until releaseCodeMap(), so the views stay valid as long as the entries.
-// std::less<> lets a lookup compare a string_view key without building a string.
-using CodeIndex = std::map<std::string_view, const CodeBean*, std::less<>>;
+// A lookup hashes the caller's string_view as it is, without building a
+// string. try_emplace keeps the first record stored under a key.
+using CodeIndex = std::unordered_map<std::string_view, const CodeBean*>;
 
 // The front's thread stores instrument answers while host threads look codes
 // up: lookups share the lock, stores and the release take it alone.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "reports/number_format.h"
@@ -25,9 +26,9 @@ public:
         if (pos_ + 1 >= size_) return;
         const std::size_t room = size_ - 1 - pos_;
         const std::size_t n = text.size() < room ? text.size() : room;
-        for (std::size_t i = 0; i < n; ++i) buf_[pos_ + i] = text[i];
+        if (n != 0) std::memcpy(buf_ + pos_, text.data(), n);  // an empty view may have no data
         pos_ += n;
-        terminate();
+        buf_[pos_] = '\0';
     }
     // One character; a NUL character code stands for no value and writes
     // nothing, so it cannot end the message early.
