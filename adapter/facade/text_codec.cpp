@@ -117,8 +117,9 @@ std::string hostToNativeLossy(std::string_view utf8) {
     return out;
 }
 
-std::string nativeToHost(std::string_view gbk) {
-    if (isAscii(gbk)) return std::string(gbk);
+namespace {
+
+std::string convertToHost(std::string_view gbk) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     std::string out(gbk.size() * 3, '\0');
     auto replacementCharacter = [](unsigned char, std::size_t, std::string_view& r, std::size_t& skip) {
@@ -128,6 +129,51 @@ std::string nativeToHost(std::string_view gbk) {
     };
     if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) return std::string(gbk.size(), '?');
     return out;
+}
+
+// The last few short texts each thread converted, with their host forms. The
+// adapter's own Chinese log lines (a cancel report's, an action answer's) come
+// again and again, and iconv costs more than the rest of such a report; a
+// conversion is a pure function of the bytes, so a remembered one is exact.
+class RecentConversions {
+public:
+    static constexpr std::size_t kLongest = 64;  // longer texts are not kept
+
+    const std::string* find(std::string_view gbk) const {
+        for (const Entry& e : entries_) {
+            if (e.used && e.gbk == gbk) return &e.utf8;
+        }
+        return nullptr;
+    }
+    void keep(std::string_view gbk, const std::string& utf8) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kEntries;
+        e.gbk.assign(gbk);
+        e.utf8 = utf8;
+        e.used = true;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 4;
+    struct Entry {
+        bool used = false;
+        std::string gbk;
+        std::string utf8;
+    };
+    Entry entries_[kEntries];
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string nativeToHost(std::string_view gbk) {
+    if (isAscii(gbk)) return std::string(gbk);
+    if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk);
+    thread_local RecentConversions recent;
+    if (const std::string* known = recent.find(gbk)) return *known;
+    std::string utf8 = convertToHost(gbk);
+    recent.keep(gbk, utf8);
+    return utf8;
 }
 
 const char* hostTextProblem(std::string_view utf8) {

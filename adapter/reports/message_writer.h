@@ -51,8 +51,7 @@ public:
 
 private:
     static std::size_t currentEnd(const char* buf, std::size_t size) {
-        std::size_t n = 0;
-        while (n < size && buf[n] != '\0') ++n;
+        const std::size_t n = size == 0 ? 0 : strnlen(buf, size);
         return n == size && size > 0 ? size - 1 : n;
     }
     void terminate() {
