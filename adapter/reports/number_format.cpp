@@ -54,7 +54,9 @@ std::size_t formatShortDecimal(char* out, double value) {
     if (magnitude < 1e-4) return 0;
     double scale = 1.0;
     for (int k = 0; k <= 6; ++k, scale *= 10.0) {
-        const double m = std::nearbyint(magnitude * scale);
+        // Rounded to the nearest whole number inline (below 1e12, so it fits);
+        // how a tie goes does not matter, the test below decides.
+        const double m = static_cast<double>(static_cast<int64_t>(magnitude * scale + 0.5));
         if (m >= 1e6) return 0;  // seven digits or more
         if (m / scale == magnitude) return sign + writeScaled(out + sign, static_cast<uint64_t>(m), k);
     }
