@@ -49,9 +49,9 @@ CThostFtdcQryTradingAccountField accountQuery()
 
 TEST(FlowControl, ASecondQueryWhileOneIsInFlightReturnsMinusTwo)
 {
+    GatedSpi gated; // outlives the client
     Client client(testAddress());
     client.open("8001");
-    GatedSpi gated;
     client.api->RegisterSpi(&gated);
     CThostFtdcQryInstrumentField all = {};
     ASSERT_EQ(client.api->ReqQryInstrument(&all, client.nextQueryId()), 0);

@@ -66,12 +66,12 @@ public:
 
 TEST(Release, FromInsideACallbackEndsTheClientWhenTheCallbackReturns)
 {
+    ReleasingSpi releasing; // outlives the client thread's last callback
     std::string address = testAddress("order_rate=1000");
     Client other(address);
     other.open("8001");
     Client client(address);
     client.open("8001");
-    ReleasingSpi releasing;
     releasing.api = client.api;
     client.api->RegisterSpi(&releasing);
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "1")), 0);
@@ -99,9 +99,9 @@ public:
 
 TEST(Release, WhatACallbackThrowsDoesNotStopTheThread)
 {
+    ThrowingSpi throwing;
     Client client(testAddress());
     client.open("8001");
-    ThrowingSpi throwing;
     client.api->RegisterSpi(&throwing);
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "1")), 0);
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0);

@@ -30,10 +30,10 @@ protected:
 TEST(Threads, RequestsFromManyThreadsWhileCallbacksFlow)
 {
     std::string address = testAddress("order_rate=100000&query_rate=1000");
+    SerialSpi buyerSpi, sellerSpi; // outlive the clients, which are released first
     Client buyer(address), seller(address);
     buyer.open("8001");
     seller.open("8002");
-    SerialSpi buyerSpi, sellerSpi;
     buyer.api->RegisterSpi(&buyerSpi);
     seller.api->RegisterSpi(&sellerSpi);
     constexpr int kThreads = 4, kOrders = 50;
@@ -80,8 +80,6 @@ TEST(Threads, RequestsFromManyThreadsWhileCallbacksFlow)
         EXPECT_EQ(callbackThreads.size(), 1u);
         EXPECT_EQ(callbackThreads.count(std::this_thread::get_id()), 0u);
     }
-    buyer.api->RegisterSpi(&buyer.spi);
-    seller.api->RegisterSpi(&seller.spi);
 }
 
 } // namespace
