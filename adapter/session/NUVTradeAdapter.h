@@ -55,6 +55,7 @@ private:
     std::unique_ptr<CQBHandler> handler;
     CThostFtdcTraderApi* traderApi;  // released by stop(), then null
     std::shared_mutex stopMutex;     // requests share it, stop() takes it alone
+    bool started = false;            // guarded by stopMutex
     bool stopped = false;            // guarded by stopMutex
 };
 

@@ -1,0 +1,7 @@
+#include "nuvtrade/CommunicationServer.h"
+
+namespace NUVTradeInterface {
+
+CommunicationServer::~CommunicationServer() = default;
+
+}  // namespace NUVTradeInterface

@@ -1,0 +1,130 @@
+#include "facade/text_codec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace textcodec {
+
+namespace {
+
+// One iconv descriptor per thread and direction, opened on first use.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
+    void reset() { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+    iconv_t cd;
+};
+
+Converter& utf8ToGbk() {
+    thread_local Converter c("GBK", "UTF-8");
+    return c;
+}
+
+Converter& gbkToUtf8() {
+    thread_local Converter c("UTF-8", "GBK");
+    return c;
+}
+
+bool isAscii(std::string_view s) {
+    for (unsigned char c : s) {
+        if (c >= 0x80) return false;
+    }
+    return true;
+}
+
+// Length of the UTF-8 sequence a lead byte announces (1 for a stray byte).
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2) return 2;
+    return 1;
+}
+
+// Converts in into out (sized by the caller to the largest possible result).
+// On a sequence the converter cannot take, onBad decides: return the
+// replacement to write and how many input bytes to skip, or false to fail.
+template <class OnBad>
+bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
+    if (!c.valid()) return false;
+    c.reset();
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(c.cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) return false;
+        std::string_view replacement;
+        std::size_t skip = 0;
+        if (!onBad(reinterpret_cast<unsigned char&>(*src), srcLeft, replacement, skip)) return false;
+        if (replacement.size() > dstLeft) return false;
+        for (char r : replacement) *dst++ = r;
+        dstLeft -= replacement.size();
+        skip = skip < srcLeft ? skip : srcLeft;
+        src += skip;
+        srcLeft -= skip;
+        c.reset();
+    }
+    out.resize(out.size() - dstLeft);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> hostToNative(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    // A GBK character never takes more bytes than its UTF-8 form.
+    std::string out(utf8.size(), '\0');
+    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
+    if (!convert(utf8ToGbk(), utf8, out, refuse)) return std::nullopt;
+    return out;
+}
+
+std::string hostToNativeLossy(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    std::string out(utf8.size(), '\0');
+    auto question = [](unsigned char lead, std::size_t, std::string_view& r, std::size_t& skip) {
+        r = "?";
+        skip = utf8SequenceLength(lead);
+        return true;
+    };
+    if (!convert(utf8ToGbk(), utf8, out, question)) return std::string(utf8.size(), '?');
+    return out;
+}
+
+std::string nativeToHost(std::string_view gbk) {
+    if (isAscii(gbk)) return std::string(gbk);
+    // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
+    std::string out(gbk.size() * 3, '\0');
+    auto replacementCharacter = [](unsigned char, std::size_t, std::string_view& r, std::size_t& skip) {
+        r = "\xEF\xBF\xBD";
+        skip = 1;
+        return true;
+    };
+    if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) return std::string(gbk.size(), '?');
+    return out;
+}
+
+const char* hostTextProblem(std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = utf8SequenceLength(lead);
+        if (n == 1 && lead >= 0x80) return "is not valid UTF-8";
+        if (i + n > utf8.size()) return "is not valid UTF-8";
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return "is not valid UTF-8";
+        }
+        i += n;
+    }
+    return "holds a character that has no GBK form";
+}
+
+}  // namespace textcodec

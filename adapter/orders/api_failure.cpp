@@ -1,0 +1,53 @@
+#include "orders/api_failure.h"
+
+#include <cstdio>
+
+#include "facade/CallbackWrapper.h"
+#include "reports/message_framing.h"
+
+namespace {
+
+constexpr std::size_t kFailureBuffer = 256;
+
+struct ApiFailure {
+    int ret;
+    const char* resultCode;
+    const char* text;  // GBK
+};
+
+// "API接口网络连接失败", "未处理请求超过许可数", "每秒发送请求数超过许可数".
+const ApiFailure kFailures[] = {
+    {-1, kResultNetworkFailed, "API\xbd\xd3\xbf\xda\xcd\xf8\xc2\xe7\xc1\xac\xbd\xd3\xca\xa7\xb0\xdc"},
+    {-2, kResultInsertFailed, "\xce\xb4\xb4\xa6\xc0\xed\xc7\xeb\xc7\xf3\xb3\xac\xb9\xfd\xd0\xed\xbf\xc9\xca\xfd"},
+    {-3, kResultInsertFailed,
+     "\xc3\xbf\xc3\xeb\xb7\xa2\xcb\xcd\xc7\xeb\xc7\xf3\xca\xfd\xb3\xac\xb9\xfd\xd0\xed\xbf\xc9\xca\xfd"},
+};
+const ApiFailure kUnknownFailure = {0, kResultInsertFailed, "unknown request result"};
+
+const ApiFailure& failureFor(int ret) {
+    for (const ApiFailure& f : kFailures) {
+        if (f.ret == ret) return f;
+    }
+    return kUnknownFailure;
+}
+
+}  // namespace
+
+void sendFailureMessage(char* const* header, const char* resultCode) {
+    char buf[kFailureBuffer] = {};
+    const std::size_t length = makeErrorMessage(buf, sizeof buf, header, resultCode);
+    if (length < sizeof buf) return gCallbackObj.sendString(0, buf);
+    std::snprintf(buf, sizeof buf,
+                  "failure message %s not sent: the command's header block makes it %zu bytes, more than %zu",
+                  resultCode, length, kFailureBuffer - 1);
+    gCallbackObj.log(2, buf);
+}
+
+int handleAPIFail(int ret, char** header) {
+    const ApiFailure& failure = failureFor(ret);
+    sendFailureMessage(header, failure.resultCode);
+    char buf[kFailureBuffer] = {};
+    std::snprintf(buf, sizeof buf, "ErrorCode=[%d], ErrorMsg=[%s]\n", ret, failure.text);
+    gCallbackObj.log(2, buf);
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "orders/command_checks.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "facade/CallbackWrapper.h"
+#include "orders/api_failure.h"
+#include "orders/command_fields.h"
+#include "orders/order_reference.h"
+#include "refdata/code_map.h"
+#include "reports/message_framing.h"
+
+namespace {
+
+// Host values in a problem text are cut at 40 bytes: the line stays readable.
+__attribute__((format(printf, 2, 3))) void describe(CommandProblem& problem, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(problem.text, sizeof problem.text, format, args);
+    va_end(args);
+}
+
+}  // namespace
+
+const char* operationName(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::Insert: return "placeOrder";
+        case CommandKind::Cancel: return "cancelOrder";
+        case CommandKind::Modify: return "modifyOrder";
+    }
+    return "order command";
+}
+
+const char* failureCodeOf(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::Insert: return kResultInsertFailed;
+        case CommandKind::Cancel: return kResultCancelFailed;
+        case CommandKind::Modify: return kResultModifyFailed;
+    }
+    return kResultInsertFailed;
+}
+
+bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem) {
+    if (fieldCount >= needed) return true;
+    describe(problem, "%s: the command holds %d fields, the operation reads %d; not sent", operationName(kind),
+             fieldCount, needed);
+    return false;
+}
+
+bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem& problem) {
+    const std::size_t length = std::strlen(orderReference(localSystemCode));
+    if (length <= kOrderRefChars) return true;
+    describe(problem, "%s: order reference '%.40s' is %zu characters, OrderRef holds %zu; not sent",
+             operationName(kind), orderReference(localSystemCode), length, kOrderRefChars);
+    return false;
+}
+
+bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
+                    CommandProblem& problem) {
+    const std::size_t length = std::strlen(value);
+    if (length <= maxChars) return true;
+    describe(problem, "%s: %s '%.40s' is %zu characters, the field holds %zu; not sent", operationName(kind), name,
+             value, length, maxChars);
+    return false;
+}
+
+bool contractMapped(CommandKind kind, const char* hostCode, CommandProblem& problem) {
+    if (findByHostCode(hostCode) != nullptr) return true;
+    describe(problem, "%s: host contract code '%.40s' is not mapped to an instrument; not sent", operationName(kind),
+             hostCode);
+    return false;
+}
+
+void refuseHeader(CommandKind kind, char* const* header, const char* problem) {
+    sendFailureMessage(header, failureCodeOf(kind));
+    gCallbackObj.log(2, problem);
+}
+
+void refuseCommand(CommandKind kind, const char* orderCmd, const char* problem) {
+    int length = 0;
+    std::unique_ptr<char[]> text = commandfields::copyText(orderCmd, &length);
+    char* header[7];
+    commandfields::cut(text.get(), length, header, 7);
+    refuseHeader(kind, header, problem);
+}

@@ -1,0 +1,34 @@
+// The checks a command passes before anything is sent for it. Each returns
+// true when the command passes, and otherwise writes the problem, naming the
+// operation, into problem.
+#ifndef NUVTRADE_ORDERS_COMMAND_CHECKS_H
+#define NUVTRADE_ORDERS_COMMAND_CHECKS_H
+
+#include <cstddef>
+
+#include "orders/order_entry.h"
+
+struct CommandProblem {
+    char text[256] = {};
+};
+
+// "placeOrder", "cancelOrder" or "modifyOrder".
+const char* operationName(CommandKind kind);
+// The layout-B result code of a refused command: "20000", "20014" or "20016".
+const char* failureCodeOf(CommandKind kind);
+
+// The command holds at least `needed` fields.
+bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem);
+// The order reference behind the local system code's marker fits OrderRef.
+bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem& problem);
+// value has at most maxChars characters (the room of the record field `name`).
+bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
+                    CommandProblem& problem);
+// The host contract code is mapped to an exchange instrument.
+bool contractMapped(CommandKind kind, const char* hostCode, CommandProblem& problem);
+
+// Refuses the command whose header block is header: the layout-B message with
+// the kind's failure code, then the problem as a level-2 log line.
+void refuseHeader(CommandKind kind, char* const* header, const char* problem);
+
+#endif

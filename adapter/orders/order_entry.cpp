@@ -1,0 +1,107 @@
+// New orders, cancels and modifies from the host's command lines: each is
+// checked, turned into the front's request and sent with the next request
+// number; a call the front refuses at once is reported by handleAPIFail.
+#include "orders/order_entry.h"
+
+#include "orders/CCancelInfo.h"
+#include "orders/CModifyInfo.h"
+#include "orders/COrderInfo.h"
+#include "orders/api_failure.h"
+#include "orders/command_checks.h"
+#include "orders/command_numbers.h"
+#include "orders/input_order.h"
+#include "orders/order_reference.h"
+#include "refdata/code_map.h"
+#include "reports/record_field.h"
+#include "session/NUVTradeAdapter.h"
+
+namespace {
+
+// The fields each operation reads: a new order up to 25, a cancel up to 17,
+// a modify up to 21.
+constexpr int kInsertFields = 26;
+constexpr int kCancelFields = 18;
+constexpr int kModifyFields = 22;
+// The room of the action record's ExchangeID and OrderSysID.
+constexpr std::size_t kExchangeIDChars = sizeof(CThostFtdcInputOrderActionField::ExchangeID) - 1;
+constexpr std::size_t kOrderSysIDChars = sizeof(CThostFtdcInputOrderActionField::OrderSysID) - 1;
+constexpr int kHostContractField = 15;
+
+bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, CommandProblem& problem) {
+    return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
+           identifierFits(kind, "OrderSysID", orderSysID, kOrderSysIDChars, problem);
+}
+
+}  // namespace
+
+int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orderID) {
+    orderID = 0;
+    COrderInfo order(orderCmd);
+    CommandProblem problem;
+    if (!holdsFields(CommandKind::Insert, order.fieldCount(), kInsertFields, problem) ||
+        !referenceFits(CommandKind::Insert, order.field(1), problem) ||
+        !contractMapped(CommandKind::Insert, order.field(kHostContractField), problem)) {
+        refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
+        return -4;
+    }
+    CThostFtdcInputOrderField req{};
+    setCThostFtdcInputOrder(&req, &order);
+    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
+    copyRecordField(req.BrokerID, login.BrokerID);
+    copyRecordField(req.InvestorID, login.UserID);
+    copyRecordField(req.UserID, login.UserID);
+    const int requestID = adapter.getRequestID();
+    int orderNumber = 0;
+    const int result = adapter.placeOrder(&req, &order, &orderNumber, requestID);
+    orderID = orderNumber;
+    if (result != 0) handleAPIFail(result, order.getHeader());
+    return result;
+}
+
+int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
+    CCancelInfo cancel(orderCmd);
+    CommandProblem problem;
+    if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), kCancelFields, problem) ||
+        !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
+        !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem) ||
+        !contractMapped(CommandKind::Cancel, cancel.getCode(), problem)) {
+        refuseHeader(CommandKind::Cancel, cancel.getHeader(), problem.text);
+        return 0;
+    }
+    CThostFtdcInputOrderActionField req{};
+    copyRecordField(req.ExchangeID, cancel.getHExchangeCode());
+    alignOrderReference(req.OrderRef, orderReference(cancel.getLocalSystemCode()));
+    copyRecordField(req.OrderSysID, cancel.getOrderNo());
+    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
+    copyRecordField(req.BrokerID, login.BrokerID);
+    copyRecordField(req.InvestorID, login.UserID);
+    copyRecordField(req.UserID, login.UserID);
+    copyRecordField(req.InstrumentID, findByHostCode(cancel.getCode())->instrumentID);
+    const int requestID = adapter.getRequestID();
+    const int result = adapter.cancleOrder(&req, requestID);
+    if (result != 0) handleAPIFail(result, cancel.getHeader());
+    return 0;
+}
+
+int32_t modifyOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
+    CModifyInfo modify(orderCmd);
+    CommandProblem problem;
+    if (!holdsFields(CommandKind::Modify, modify.fieldCount(), kModifyFields, problem) ||
+        !referenceFits(CommandKind::Modify, modify.getLocalSystemCode(), problem) ||
+        !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem)) {
+        refuseHeader(CommandKind::Modify, modify.getHeader(), problem.text);
+        return 0;
+    }
+    // Broker, investor, user and instrument stay empty: the front finds the
+    // order by its exchange number.
+    CThostFtdcInputOrderActionField req{};
+    copyRecordField(req.OrderRef, orderReference(modify.getLocalSystemCode()));
+    req.LimitPrice = readPrice(modify.getModifyPrice());
+    req.VolumeChange = readWhole(modify.getModifyNumber());
+    copyRecordField(req.ExchangeID, modify.getHExchangeCode());
+    copyRecordField(req.OrderSysID, modify.getOrderNo());
+    const int requestID = adapter.getRequestID();
+    const int result = adapter.modifyOrder(&req, requestID);
+    if (result != 0) handleAPIFail(result, modify.getHeader());
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The instrument download: each answer record is mapped when new and described
+// to the host as event 100; event 101 ends the download.
+#include <cstdio>
+
+#include "facade/CallbackWrapper.h"
+#include "refdata/code_map.h"
+#include "refdata/instrument_description.h"
+#include "reports/record_field.h"
+#include "session/CQBHandler.h"
+
+namespace {
+
+// Spread instruments ("SP" codes) are never mapped; an instrument known from
+// the contracts file or an earlier answer keeps its first record.
+void mapIfNew(const CThostFtdcInstrumentField& instrument) {
+    const std::string_view code = recordField(instrument.InstrumentID);
+    if (code.starts_with("SP") || findByInstrument(code) != nullptr) return;
+    makeCodeMap(&instrument);
+}
+
+}  // namespace
+
+void CQBHandler::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField*, int,
+                                    bool bIsLast) {
+    if (pInstrument != nullptr) {
+        mapIfNew(*pInstrument);
+        char text[kInstrumentDescriptionSize];
+        describeInstrument(*pInstrument, text);
+        gCallbackObj.triggerEvent(100, text);
+    }
+    if (bIsLast) gCallbackObj.triggerEvent(101, "Download instrument completed!");
+}

@@ -1,0 +1,111 @@
+// The front's answers to cancels and modifies: header-only "CANCEL01" or
+// "MODIFY01" messages, told apart by the action record's ActionFlag.
+#include <cstdio>
+
+#include "facade/CallbackWrapper.h"
+#include "reports/message_framing.h"
+#include "reports/message_writer.h"
+#include "reports/record_field.h"
+#include "session/CQBHandler.h"
+
+namespace {
+
+constexpr std::size_t kActionBuffer = 512;
+// "onrsporderaction撤单失败返回" and "onrsporderaction撤单成功返回", the same for
+// a cancel and a modify.
+constexpr const char* kActionFailedLog = "onrsporderaction\xb3\xb7\xb5\xa5\xca\xa7\xb0\xdc\xb7\xb5\xbb\xd8";
+constexpr const char* kActionDoneLog = "onrsporderaction\xb3\xb7\xb5\xa5\xb3\xc9\xb9\xa6\xb7\xb5\xbb\xd8";
+
+struct ActionKind {
+    const char* messageType;
+    const char* failureCode;
+};
+
+// Delete '0' is a cancel, modify '3' a modify; any other flag has no message.
+const ActionKind* actionKindOf(char actionFlag) {
+    static const ActionKind cancel{kCancelMessage, kResultCancelFailed};
+    static const ActionKind modify{kModifyMessage, kResultModifyFailed};
+    return actionFlag == '0' ? &cancel : actionFlag == '3' ? &modify : nullptr;
+}
+
+// An answer without response information reports no error.
+int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
+
+std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
+    return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
+}
+
+void printLine(std::string_view a, std::string_view b = {}, std::string_view c = {}, std::string_view d = {}) {
+    for (std::string_view part : {a, b, c, d}) {
+        if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
+    }
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// "<name>() : OrderRef=%s, code=%d" and, with withText, ", msg=%s".
+void logAction(char* buf, const char* name, std::string_view orderRef, const CThostFtdcRspInfoField* info,
+               bool withText) {
+    buf[0] = '\0';
+    MessageWriter w(buf, kActionBuffer);
+    w.append(name);
+    w.append("() : OrderRef=");
+    w.append(orderRef);
+    w.append(", code=");
+    w.whole(errorOf(info));
+    if (withText) {
+        w.append(", msg=");
+        w.append(errorTextOf(info));
+    }
+    gCallbackObj.log(2, buf);
+}
+
+void logUnknownFlag(char* buf, const char* name, std::string_view orderRef, char actionFlag) {
+    buf[0] = '\0';
+    MessageWriter w(buf, kActionBuffer);
+    w.append(name);
+    w.append("() : OrderRef=");
+    w.append(orderRef);
+    w.append(", ActionFlag '");
+    w.put(actionFlag);
+    w.append("' is neither cancel nor modify; no answer sent");
+    gCallbackObj.log(2, buf);
+}
+
+void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bool failed) {
+    buf[0] = '\0';
+    makeHeader(buf, kActionBuffer, kind.messageType, orderRef, failed ? kind.failureCode : kResultOk);
+    gCallbackObj.sendString(0, buf);
+}
+
+}  // namespace
+
+void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
+                                  CThostFtdcRspInfoField* pRspInfo, int, bool) {
+    char buf[kActionBuffer] = {};
+    const bool failed = errorOf(pRspInfo) != 0;
+    if (failed) {
+        char code[kWholeChars];
+        printLine(">>>>>OnRspOrderAction: ", std::string_view(code, formatWhole(code, pRspInfo->ErrorID)), "  ",
+                  errorTextOf(pRspInfo));
+    }
+    if (pInputOrderAction == nullptr) return gCallbackObj.log(2, "OnRspOrderAction() : answer without its action record");
+    const std::string_view orderRef = recordField(pInputOrderAction->OrderRef);
+    const ActionKind* kind = actionKindOf(pInputOrderAction->ActionFlag);
+    if (kind == nullptr) return logUnknownFlag(buf, "OnRspOrderAction", orderRef, pInputOrderAction->ActionFlag);
+    gCallbackObj.log(2, failed ? kActionFailedLog : kActionDoneLog);
+    sendAnswer(buf, *kind, orderRef, failed);
+    if (failed) logAction(buf, "OnRspOrderAction", orderRef, pRspInfo, false);
+}
+
+void CQBHandler::OnErrRtnOrderAction(CThostFtdcOrderActionField* pOrderAction, CThostFtdcRspInfoField* pRspInfo) {
+    char buf[kActionBuffer] = {};
+    if (errorOf(pRspInfo) == 0) return;
+    if (pOrderAction == nullptr) return printLine(">>>>>pOrderAction is null");
+    const std::string_view orderRef = recordField(pOrderAction->OrderRef);
+    logAction(buf, "OnErrRtnOrderAction", orderRef, pRspInfo, true);
+    const ActionKind* kind = actionKindOf(pOrderAction->ActionFlag);
+    if (kind == nullptr) return logUnknownFlag(buf, "OnErrRtnOrderAction", orderRef, pOrderAction->ActionFlag);
+    sendAnswer(buf, *kind, orderRef, true);
+    logAction(buf, "OnErrRtnOrderAction", orderRef, pRspInfo, false);
+}

@@ -1,0 +1,45 @@
+// Writing a message body field by field: each field after the first is
+// preceded by one '@', so a body of N fields holds N - 1 separators.
+#ifndef NUVTRADE_REPORTS_BODY_FIELDS_H
+#define NUVTRADE_REPORTS_BODY_FIELDS_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "reports/message_framing.h"
+#include "reports/message_writer.h"
+
+class BodyFields {
+public:
+    explicit BodyFields(MessageWriter& writer) : w_(writer) {}
+
+    void text(std::string_view value) { next(); w_.append(value); }
+    void code(char value) { next(); w_.put(value); }
+    void whole(int32_t value) { next(); w_.whole(value); }
+    void price(double value) { next(); w_.price(value); }
+    void date(std::string_view frontDate) {
+        next();
+        char out[10];
+        w_.append(std::string_view(out, formatDate(out, frontDate)));
+    }
+    // 'G' and the order reference without its leading spaces and zeros.
+    void localSystemCode(std::string_view orderRef) {
+        next();
+        w_.append("G");
+        w_.append(significantOrderRef(orderRef));
+    }
+    void empty(int count = 1) {
+        for (int i = 0; i < count; ++i) next();
+    }
+
+private:
+    void next() {
+        if (!first_) w_.append("@");
+        first_ = false;
+    }
+
+    MessageWriter& w_;
+    bool first_ = true;
+};
+
+#endif

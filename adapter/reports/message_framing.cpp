@@ -1,0 +1,45 @@
+#include "reports/message_framing.h"
+
+#include "reports/message_writer.h"
+
+std::string_view significantOrderRef(std::string_view orderRef) {
+    std::size_t i = 0;
+    while (i < orderRef.size() && (orderRef[i] == ' ' || orderRef[i] == '0')) ++i;
+    return orderRef.substr(i);
+}
+
+std::size_t makeHeader(char* buf, std::size_t size, const char* type, std::string_view orderRef,
+                       const char* resultCode) {
+    MessageWriter w(buf, size);
+    w.append(type);
+    w.append("@");
+    const std::string_view ref = significantOrderRef(orderRef);
+    if (ref.empty() || ref.front() != 'G') w.append("G");
+    w.append(ref);
+    w.append("@@@");
+    w.append(resultCode);
+    w.append("@@@@\x01");
+    return w.needed();
+}
+
+std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, const char* resultCode) {
+    MessageWriter w(buf, size);
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) w.append("@");
+        w.append(i == 4 ? resultCode : header[i]);
+    }
+    w.append("&");
+    return w.needed();
+}
+
+std::size_t formatDate(char* dest, std::string_view frontDate) {
+    if (frontDate.size() != 8) {
+        const std::size_t n = frontDate.size() < 8 ? frontDate.size() : 8;
+        for (std::size_t i = 0; i < n; ++i) dest[i] = frontDate[i];
+        return n;
+    }
+    const char* d = frontDate.data();
+    const char out[10] = {d[0], d[1], d[2], d[3], '-', d[4], d[5], '-', d[6], d[7]};
+    for (std::size_t i = 0; i < 10; ++i) dest[i] = out[i];
+    return 10;
+}

@@ -1,0 +1,53 @@
+// Host message framing: the header-and-body layout (A) of every answer and
+// report, and the API failure message (B) that echoes a command's header.
+//
+// Layout A:  TYPE@LSC@@@RESULT@@@@ 0x01 [body fields joined by '@']
+//            |    |     |              LSC: 'G' + order reference without
+//            8    <=13  5              its leading spaces and zeros
+// Layout B:  f0@f1@f2@f3@RESULT@f5@f6&   (f = the command's header fields)
+//
+// Every builder writes at the start of, or appends to, the NUL-terminated text
+// in a caller's buffer, never at or past buf + size, and always leaves the
+// text NUL-terminated; what does not fit is cut off.
+#ifndef NUVTRADE_REPORTS_MESSAGE_FRAMING_H
+#define NUVTRADE_REPORTS_MESSAGE_FRAMING_H
+
+#include <cstddef>
+#include <string_view>
+
+class MessageWriter;
+
+// Message types and result codes.
+inline constexpr const char* kOrderMessage = "ORDER001";
+inline constexpr const char* kCancelMessage = "CANCEL01";
+inline constexpr const char* kModifyMessage = "MODIFY01";
+inline constexpr const char* kTradeMessage = "FILCST01";
+inline constexpr const char* kResultOk = "00000";
+inline constexpr const char* kResultInsertFailed = "20000";
+inline constexpr const char* kResultNetworkFailed = "20002";
+inline constexpr const char* kResultCancelFailed = "20014";
+inline constexpr const char* kResultModifyFailed = "20016";
+
+// Writes the layout-A header for an order reference into buf, which holds the
+// empty text. 'G' is put before the reference's significant part unless that
+// part already begins with 'G'. Returns the header's full length, the 0x01
+// byte included; it fitted when the result is below size.
+std::size_t makeHeader(char* buf, std::size_t size, const char* type, std::string_view orderRef,
+                       const char* resultCode);
+
+// Writes the layout-B message into buf, which holds the empty text: the
+// command's header fields 0 to 6 (field 4 replaced by resultCode) joined by
+// '@', closed by '&'. header points at seven or more NUL-terminated fields.
+// Returns the message's full length, the '&' included; the message is whole
+// only when the result is below size, and a cut one must not be sent.
+std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, const char* resultCode);
+
+// Rewrites a front date YYYYMMDD as YYYY-MM-DD into dest (10 bytes, no NUL)
+// and returns 10. A date that is not eight characters long is copied as it
+// stands (up to eight characters) and its length returned.
+std::size_t formatDate(char* dest, std::string_view frontDate);
+
+// The order reference without its leading spaces and zeros.
+std::string_view significantOrderRef(std::string_view orderRef);
+
+#endif

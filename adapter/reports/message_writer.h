@@ -1,0 +1,67 @@
+// Bounded writing into a caller's message buffer: the one way the message
+// builders and the report log lines put text into a fixed stack buffer.
+#ifndef NUVTRADE_REPORTS_MESSAGE_WRITER_H
+#define NUVTRADE_REPORTS_MESSAGE_WRITER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "reports/number_format.h"
+
+// Appends text at a running position and never writes at or past the end of
+// the buffer: what does not fit is cut off, and the text is always closed by a
+// NUL (a buffer of size 0 is not touched). needed() counts every byte asked
+// for, so a caller can tell whether the whole text fitted.
+class MessageWriter {
+public:
+    // Starts at the current end of the text in buf (its first NUL within size).
+    MessageWriter(char* buf, std::size_t size) : buf_(buf), size_(size), pos_(currentEnd(buf, size)), needed_(pos_) {
+        terminate();
+    }
+
+    void append(std::string_view text) {
+        needed_ += text.size();
+        if (pos_ + 1 >= size_) return;
+        const std::size_t room = size_ - 1 - pos_;
+        const std::size_t n = text.size() < room ? text.size() : room;
+        for (std::size_t i = 0; i < n; ++i) buf_[pos_ + i] = text[i];
+        pos_ += n;
+        terminate();
+    }
+    // One character; a NUL character code stands for no value and writes
+    // nothing, so it cannot end the message early.
+    void put(char c) {
+        if (c != '\0') append(std::string_view(&c, 1));
+    }
+    void whole(int32_t value) {
+        char digits[kWholeChars];
+        append(std::string_view(digits, formatWhole(digits, value)));
+    }
+    void price(double value) {
+        char digits[kPriceChars];
+        append(std::string_view(digits, formatPrice(digits, value)));
+    }
+
+    // Length of the whole text asked for, from the start of the buffer.
+    std::size_t needed() const { return needed_; }
+    // True while nothing has been cut off.
+    bool complete() const { return needed_ < size_; }
+
+private:
+    static std::size_t currentEnd(const char* buf, std::size_t size) {
+        std::size_t n = 0;
+        while (n < size && buf[n] != '\0') ++n;
+        return n == size && size > 0 ? size - 1 : n;
+    }
+    void terminate() {
+        if (pos_ < size_) buf_[pos_] = '\0';
+    }
+
+    char* buf_;
+    std::size_t size_;
+    std::size_t pos_;
+    std::size_t needed_;
+};
+
+#endif

@@ -1,0 +1,135 @@
+#include "session/CQBHandler.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "facade/CallbackWrapper.h"
+#include "reports/record_field.h"
+
+namespace {
+
+// GBK bytes of the full-width colon (U+FF1A) the confirmation lines carry.
+#define FULLWIDTH_COLON "\xA3\xBA"
+
+}  // namespace
+
+CQBHandler::CQBHandler(CThostFtdcTraderApi* api)
+    : loginReq(std::make_unique<CThostFtdcReqUserLoginField>()), traderApi(api) {}
+
+CQBHandler::~CQBHandler() = default;
+
+int CQBHandler::getRequestID() { return requestID.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+CThostFtdcReqUserLoginField CQBHandler::loginSnapshot() const {
+    std::lock_guard<std::mutex> lock(loginMutex);
+    return *loginReq;
+}
+
+void CQBHandler::setLogin(const char* brokerID, const char* userID, const char* password) {
+    std::lock_guard<std::mutex> lock(loginMutex);
+    copyRecordField(loginReq->BrokerID, brokerID);
+    copyRecordField(loginReq->UserID, userID);
+    copyRecordField(loginReq->Password, password);
+}
+
+void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
+    std::lock_guard<std::mutex> lock(loginMutex);
+    copyRecordField(loginReq->UserID, userID);
+    copyRecordField(loginReq->Password, password);
+}
+
+void CQBHandler::OnFrontConnected() {
+    gCallbackObj.log(2, "Upper Server connected!");
+    gCallbackObj.triggerEvent(0, "Upper Server connected!");
+}
+
+void CQBHandler::OnFrontDisconnected(int nReason) {
+    char text[128];
+    std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
+    gCallbackObj.log(2, text);
+    gCallbackObj.triggerEvent(1, text);
+}
+
+void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
+                                int nRequestID, bool bIsLast) {
+    char text[512];
+    // Fronts may leave out the response information of an accepted login.
+    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
+        std::snprintf(text, sizeof text, "Failed to login, errorcode=%d errormsg=%.*s requestid=%d chain=%d",
+                      pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID, bIsLast ? 1 : 0);
+        gCallbackObj.log(2, text);
+        gCallbackObj.triggerEvent(4, text);
+        return;
+    }
+    gCallbackObj.log(2, "Log into upper server completed!");
+    gCallbackObj.triggerEvent(3, "Log into upper server completed!");
+    if (pRspUserLogin != nullptr) {
+        frontID.store(pRspUserLogin->FrontID, std::memory_order_release);
+        sessionID.store(pRspUserLogin->SessionID, std::memory_order_release);
+        std::snprintf(text, sizeof text, "FrontID:%d, SessionID=%d, MaxOrderRef=%.*s", pRspUserLogin->FrontID,
+                      pRspUserLogin->SessionID, RECORD_FIELD(pRspUserLogin->MaxOrderRef));
+    } else {
+        std::snprintf(text, sizeof text, "OnRspUserLogin: accepted login without its answer record; "
+                                         "FrontID and SessionID unchanged");
+    }
+    gCallbackObj.log(2, text);
+    confirmRisk();
+}
+
+int CQBHandler::confirmRisk() {
+    const CThostFtdcReqUserLoginField login = loginSnapshot();
+    char text[128];
+
+    CThostFtdcQrySettlementInfoField query{};
+    copyRecordField(query.BrokerID, login.BrokerID);
+    copyRecordField(query.InvestorID, login.UserID);
+    copyRecordField(query.TradingDay, login.TradingDay);
+    int ret = traderApi->ReqQrySettlementInfo(&query, getRequestID());
+    std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqQrySettlementInfo(), ret=%d", ret);
+    gCallbackObj.log(2, text);
+
+    CThostFtdcSettlementInfoConfirmField confirm{};
+    copyRecordField(confirm.BrokerID, login.BrokerID);
+    copyRecordField(confirm.InvestorID, login.UserID);
+    ret = traderApi->ReqSettlementInfoConfirm(&confirm, getRequestID());
+    std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqSettlementInfoConfirm(), ret=%d", ret);
+    gCallbackObj.log(2, text);
+    return 0;
+}
+
+void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*,
+                                        int, bool) {
+    gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
+    if (pSettlementInfo == nullptr) return;
+    char text[1024];
+    std::snprintf(text, sizeof text, "SettlementInfo: %.*s,%d,%.*s,%.*s,%d,%.*s", RECORD_FIELD(pSettlementInfo->TradingDay),
+                  pSettlementInfo->SettlementID, RECORD_FIELD(pSettlementInfo->BrokerID),
+                  RECORD_FIELD(pSettlementInfo->InvestorID), pSettlementInfo->SequenceNo,
+                  RECORD_FIELD(pSettlementInfo->Content));
+    gCallbackObj.log(2, text);
+}
+
+void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
+                                            CThostFtdcRspInfoField*, int, bool bIsLast) {
+    gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
+    if (pSettlementInfoConfirm != nullptr) {
+        char text[128];
+        std::snprintf(text, sizeof text, "SettlementInfoConfirm: %.*s,%.*s,%.*s,%.*s",
+                      RECORD_FIELD(pSettlementInfoConfirm->BrokerID), RECORD_FIELD(pSettlementInfoConfirm->InvestorID),
+                      RECORD_FIELD(pSettlementInfoConfirm->ConfirmDate),
+                      RECORD_FIELD(pSettlementInfoConfirm->ConfirmTime));
+        gCallbackObj.log(2, text);
+    }
+    if (bIsLast) gCallbackObj.triggerEvent(98, "OnRspQrySettlementInfo completed!");
+}
+
+void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
+    char text[256];
+    if (pRspInfo == nullptr) {
+        std::snprintf(text, sizeof text, "OnRspError() : without response information");
+    } else {
+        std::snprintf(text, sizeof text, "OnRspError() : code=%d msg=%.*s", pRspInfo->ErrorID,
+                      RECORD_FIELD(pRspInfo->ErrorMsg));
+    }
+    gCallbackObj.log(2, text);
+}

@@ -1,0 +1,85 @@
+#include "session/misc_requests.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "facade/CallbackWrapper.h"
+#include "refdata/code_map.h"
+#include "reports/record_field.h"
+#include "session/NUVTradeAdapter.h"
+
+namespace {
+
+constexpr int32_t kRefused = -4;
+// The user also serves as InvestorID in every query, order and cancel.
+constexpr std::size_t kLongestUser = sizeof(CThostFtdcQryTradingAccountField::InvestorID) - 1;
+constexpr std::size_t kLongestPassword = sizeof(CThostFtdcReqUserLoginField::Password) - 1;
+constexpr std::size_t kLongestContract = sizeof(CThostFtdcQryInvestorPositionField::InstrumentID) - 1;
+
+// Refuses the command before anything is sent or stored. The line names the
+// problem only: a login command's text holds the password.
+int32_t refuse(const char* problem) {
+    char text[160];
+    std::snprintf(text, sizeof text, "reqMiscellaneous: %s; nothing sent", problem);
+    gCallbackObj.log(2, text);
+    return kRefused;
+}
+
+// "user,password": split at ','; pieces after the second are ignored.
+int32_t requestLogin(NUVTradeAdapter& adapter, std::string_view command) {
+    const std::size_t comma = command.find(',');
+    if (comma == std::string_view::npos) return refuse("the login command has no ',' between user and password");
+    const std::string_view user = command.substr(0, comma);
+    std::string_view password = command.substr(comma + 1);
+    password = password.substr(0, password.find(','));
+    if (user.size() > kLongestUser) return refuse("the login user is longer than 12 bytes");
+    if (password.size() > kLongestPassword) return refuse("the login password is longer than 40 bytes");
+
+    const std::string userText(user);
+    const std::string passwordText(password);
+    adapter.getHandler().setUserAndPassword(userText.c_str(), passwordText.c_str());
+    return adapter.doLogin();  // takes the request number as it sends
+}
+
+int32_t requestInstruments(NUVTradeAdapter& adapter) {
+    CThostFtdcQryInstrumentField query{};  // every field empty: all instruments
+    return adapter.getInsturments(&query, adapter.getRequestID());
+}
+
+// An empty command asks for every position; a mapped host code asks for its
+// instrument; any other text is passed on as the instrument code itself.
+int32_t requestPositions(NUVTradeAdapter& adapter, std::string_view command) {
+    std::string_view instrument = command;
+    if (!command.empty()) {
+        if (const CodeBean* bean = findByHostCode(command)) instrument = recordField(bean->instrumentID);
+    }
+    if (instrument.size() > kLongestContract) return refuse("the position query's contract is longer than 30 bytes");
+
+    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
+    CThostFtdcQryInvestorPositionField query{};
+    copyRecordField(query.BrokerID, login.BrokerID);
+    copyRecordField(query.InvestorID, login.UserID);
+    instrument.copy(query.InstrumentID, instrument.size());
+    return adapter.reqQryInvestorPosition(&query, adapter.getRequestID());
+}
+
+int32_t requestAccount(NUVTradeAdapter& adapter) {
+    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
+    CThostFtdcQryTradingAccountField query{};
+    copyRecordField(query.BrokerID, login.BrokerID);
+    copyRecordField(query.InvestorID, login.UserID);
+    return adapter.reqQryTradingAccount(&query, adapter.getRequestID());
+}
+
+}  // namespace
+
+int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd) {
+    const std::string_view command = orderCmd != nullptr ? std::string_view(orderCmd) : std::string_view();
+    switch (cmdCode) {
+        case 10: return requestLogin(adapter, command);
+        case 100: return requestInstruments(adapter);
+        case 102: return requestPositions(adapter, command);
+        case 104: return requestAccount(adapter);
+        default: return 0;  // not a request: nothing sent, no number taken
+    }
+}

@@ -1,0 +1,194 @@
+// The good-till-cancel file read at start and written at stop: files in, files out.
+#include "gtc/gtc_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "facade/CallbackWrapper.h"
+#include "gtc_files.h"
+#include "support/recording_host.h"
+
+namespace {
+
+using gtctest::gtcLine;
+using gtctest::kFile;
+
+const std::string CRLF = "\r\n";
+
+// Lines that the cases share.
+const std::string kGtc7 = gtcLine("2", "EX1", "000123", "7");
+const std::string kGtc9 = gtcLine("2", "EX2", "000456", "9");
+const std::string kNeg5 = gtcLine("2", "EX3", "", "-5");
+const std::string kDay8 = gtcLine("1", "EX4", "000789", "8");
+const std::string kRoomFull = gtcLine("2", "12345678", "1234567890123456789012", "3");
+const std::string k28Fields = "a@b@c@d@e@f@g@h@i@j@k@l@m@n@o@p@q@r@s@t@u@v@w@x@2@z@EX@11";
+const std::string k30Fields = gtcLine("2", "EX", "X", "4") + "@extra";
+const std::string kLongInfo1 = gtcLine("2", "123456789", "X", "5", '&');
+const std::string kLongInfo2Day = gtcLine("1", "EX", "12345678901234567890123", "6");
+const std::string kHugeKey = gtcLine("2", "EX", "X", "4294967296");
+
+class GTCStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gtctest::startEmpty();
+        host = std::make_shared<RecordingHost>();
+        gCallbackObj.init(host);
+    }
+    void TearDown() override { gtctest::startEmpty(); }
+
+    // Loads the file, writes it back, and gives the file that results.
+    std::optional<std::string> roundTrip() {
+        loadGTC();
+        persistGTC();
+        return gtctest::readFile(kFile);
+    }
+
+    std::shared_ptr<RecordingHost> host;
+};
+
+TEST_F(GTCStoreTest, FilesInAndOut) {
+    static const struct {
+        const char* name;
+        std::string in;
+        std::string out;
+        std::vector<std::string> logs;
+    } cases[] = {
+        {"empty file", "", "", {}},
+        {"day order dropped", kGtc7 + CRLF + kDay8 + CRLF + kGtc9 + CRLF, kGtc7 + CRLF + kGtc9 + CRLF, {}},
+        {"ascending keys, negative first", kGtc9 + CRLF + kGtc7 + CRLF + kNeg5 + CRLF,
+         kNeg5 + CRLF + kGtc7 + CRLF + kGtc9 + CRLF, {}},
+        {"leading zeros dropped", gtcLine("2", "EX", "X", "00123") + CRLF,
+         gtcLine("2", "EX", "X", "123") + CRLF, {}},
+        {"negative key with zeros", gtcLine("2", "EX", "X", "-0042") + CRLF,
+         gtcLine("2", "EX", "X", "-42") + CRLF, {}},
+        {"key without digits reads 0", gtcLine("2", "EX", "X", "x17") + CRLF,
+         gtcLine("2", "EX", "X", "0") + CRLF, {}},
+        {"leading blanks before the key", gtcLine("2", "EX", "X", " 12") + CRLF,
+         gtcLine("2", "EX", "X", "12") + CRLF, {}},
+        {"ampersand separators written as at", gtcLine("2", "EX", "X", "12", '&') + CRLF,
+         gtcLine("2", "EX", "X", "12") + CRLF, {}},
+        {"LF only and no end on the last line", kGtc9 + "\n" + kGtc7, kGtc7 + CRLF + kGtc9 + CRLF, {}},
+        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF, {}},
+        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "", {}},
+        {"empty validity kept", gtcLine("", "EX", "X", "2") + CRLF, gtcLine("", "EX", "X", "2") + CRLF, {}},
+        {"texts filling their rooms", kRoomFull + CRLF, kRoomFull + CRLF, {}},
+        {"28 fields kept after the records", k28Fields + CRLF + kGtc7 + CRLF, kGtc7 + CRLF + k28Fields + CRLF,
+         {"loadGTC: GTC_China.dat line 1 does not hold 29 fields; kept as it is"}},
+        {"30 fields kept", kGtc7 + CRLF + k30Fields + CRLF, kGtc7 + CRLF + k30Fields + CRLF,
+         {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is"}},
+        {"empty line kept", kGtc7 + CRLF + CRLF + kGtc9 + CRLF, kGtc7 + CRLF + kGtc9 + CRLF + CRLF,
+         {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is"}},
+        {"long first text kept whole", kLongInfo1 + CRLF + kGtc9 + CRLF, kGtc9 + CRLF + kLongInfo1 + CRLF,
+         {"loadGTC: GTC_China.dat line 1 has a good-till-cancel text longer than its room (8, 22); kept as it is"}},
+        {"long second text on a day order dropped", kLongInfo2Day + CRLF, "",
+         {"loadGTC: GTC_China.dat line 1 has a good-till-cancel text longer than its room (8, 22); "
+          "a day order, dropped"}},
+        {"key past 32 bits kept whole", kHugeKey + CRLF + gtcLine("2", "EX", "X", "0") + CRLF,
+         gtcLine("2", "EX", "X", "0") + CRLF + kHugeKey + CRLF,
+         {"loadGTC: GTC_China.dat line 1 has a key outside the signed 32-bit range; kept as it is"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gtctest::WorkDir dir;
+        gtctest::startEmpty();
+        host->clear();
+        gtctest::writeFile(kFile, c.in);
+        EXPECT_EQ(c.out, roundTrip());
+        EXPECT_EQ(c.logs, host->logs());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
+    gtctest::WorkDir dir;
+    const std::string in = kGtc9 + "\n" + gtcLine("2", "EX", "X", "0012", '&') + CRLF + kDay8 + CRLF + k28Fields +
+                           CRLF + kLongInfo1 + CRLF + kNeg5;
+    const std::string normalized = kNeg5 + CRLF + kGtc9 + CRLF + gtcLine("2", "EX", "X", "12") + CRLF + k28Fields +
+                                   CRLF + kLongInfo1 + CRLF;
+    gtctest::writeFile(kFile, in);
+    EXPECT_EQ(normalized, roundTrip());
+    gtctest::startEmpty();
+    EXPECT_EQ(normalized, roundTrip());
+    EXPECT_EQ(3u, gXRefMap.m_map.size());
+}
+
+TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
+    gtctest::WorkDir dir;
+    EXPECT_EQ(0, loadGTC());
+    EXPECT_TRUE(gXRefMap.m_map.empty());
+    EXPECT_EQ(0, persistGTC());
+    EXPECT_EQ(std::optional<std::string>(""), gtctest::readFile(kFile));
+    EXPECT_TRUE(host->logs().empty());
+}
+
+TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
+    gtctest::WorkDir dir(false);
+    EXPECT_EQ(0, loadGTC());
+    EXPECT_EQ(0, persistGTC());
+    EXPECT_FALSE(std::filesystem::exists("config"));
+    EXPECT_TRUE(host->logs().empty());
+}
+
+TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
+    gtctest::WorkDir dir(false);
+    auto* record = new COrderInfo(kGtc7.c_str());
+    ASSERT_TRUE(record->setGTCInfo());
+    gXRefMap.addPair(7, record);
+    persistGTC();
+    EXPECT_FALSE(std::filesystem::exists("config"));
+    ASSERT_EQ(1u, host->logs().size());
+    EXPECT_EQ("persistGTC: no directory config: No such file or directory; the old file is left as it was",
+              host->logs()[0]);
+}
+
+TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
+    gtctest::WorkDir dir;
+    const std::string old = kGtc9 + CRLF + kGtc7 + CRLF;
+    gtctest::writeFile(kFile, old);
+    loadGTC();
+    // A directory where the temporary file goes: it cannot be created.
+    std::filesystem::create_directory(kFile + ".tmp");
+    persistGTC();
+    EXPECT_EQ(old, gtctest::readFile(kFile));
+    ASSERT_EQ(1u, host->logs().size());
+    EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
+              host->logs()[0]);
+}
+
+TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
+    gtctest::WorkDir dir;
+    std::filesystem::create_directory(kFile);
+    std::filesystem::create_directory(kFile + "/orders-kept-here");
+    loadGTC();
+    auto* record = new COrderInfo(kGtc7.c_str());
+    ASSERT_TRUE(record->setGTCInfo());
+    gXRefMap.addPair(7, record);
+    persistGTC();
+    EXPECT_TRUE(std::filesystem::exists(kFile + "/orders-kept-here"));
+    EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+    const std::vector<std::string> expected = {
+        "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is",
+        "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was"};
+    EXPECT_EQ(expected, host->logs());
+}
+
+TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
+    gtctest::WorkDir dir;
+    gtctest::writeFile(kFile, kGtc7 + "\n");
+    ASSERT_EQ(0, ::chmod(kFile.c_str(), 0640));
+    EXPECT_EQ(kGtc7 + CRLF, roundTrip());
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(kFile.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// New orders through the facade: the insert record, the code conversions, the
+// calling order, refused calls and commands refused before anything is sent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orders/command_lines.h"
+#include "support/adapter_fixture.h"
+
+namespace {
+
+class OrderInsert : public AdapterFixture {
+protected:
+    void SetUp() override {
+        AdapterFixture::SetUp();
+        mapCopperContract();
+        login();
+        host->clear();
+    }
+
+    // Places the order and returns the one insert record the front received.
+    CThostFtdcInputOrderField place(const std::string& command, int32_t expectedResult = 0) {
+        int32_t orderID = -1;
+        EXPECT_EQ(expectedResult, adapter->placeOrder(command, orderID));
+        const auto inserts = front->orderInserts();
+        EXPECT_EQ(1u, inserts.size());
+        return inserts.empty() ? CThostFtdcInputOrderField{} : inserts.back().record;
+    }
+};
+
+TEST_F(OrderInsert, FillsTheRecordFromCommandAndLogin) {
+    const int nextNumber = front->requestIDs().back() + 1;
+    int32_t orderID = -1;
+    ASSERT_EQ(0, adapter->placeOrder(newOrder("G123"), orderID));
+    const auto inserts = front->orderInserts();
+    ASSERT_EQ(1u, inserts.size());
+    const CThostFtdcInputOrderField& r = inserts[0].record;
+    EXPECT_STREQ("9999", r.BrokerID);
+    EXPECT_STREQ("8001", r.InvestorID);
+    EXPECT_STREQ("8001", r.UserID);
+    EXPECT_STREQ("cu1405", r.InstrumentID);
+    EXPECT_STREQ("123", r.OrderRef);
+    EXPECT_EQ('2', r.OrderPriceType);
+    EXPECT_EQ('0', r.Direction);
+    EXPECT_EQ(0, std::memcmp(r.CombOffsetFlag, "0\0\0\0", 5));
+    EXPECT_EQ(0, std::memcmp(r.CombHedgeFlag, "1\0\0\0", 5));
+    EXPECT_DOUBLE_EQ(52300.0, r.LimitPrice);
+    EXPECT_EQ(2, r.VolumeTotalOriginal);
+    EXPECT_EQ('3', r.TimeCondition);
+    EXPECT_STREQ("", r.GTDDate);
+    EXPECT_EQ('1', r.VolumeCondition);
+    EXPECT_EQ(0, r.MinVolume);
+    EXPECT_EQ('1', r.ContingentCondition);
+    EXPECT_DOUBLE_EQ(0.0, r.StopPrice);
+    EXPECT_EQ('0', r.ForceCloseReason);
+    EXPECT_EQ(0, r.IsAutoSuspend);
+    EXPECT_STREQ("", r.BusinessUnit);
+    EXPECT_EQ(0, r.UserForceClose);
+    EXPECT_EQ(0, r.IsSwapOrder);
+    EXPECT_EQ(nextNumber, inserts[0].requestID);
+    EXPECT_EQ(nextNumber, r.RequestID);
+    EXPECT_EQ(123, orderID);
+    EXPECT_TRUE(host->messages().empty());
+    EXPECT_TRUE(host->logs().empty());
+}
+
+TEST_F(OrderInsert, ConvertsTheHostCodes) {
+    static const struct {
+        const char* name;
+        CommandFields fields;
+        char priceType, direction, offset, timeCondition, contingent;
+        double limitPrice, stopPrice;
+        int volume;
+    } cases[] = {
+        {"market order carries no price", {{20, "2"}, {18, "3500"}}, '1', '0', '0', '3', '1', 0.0, 0.0, 2},
+        {"limit order carries its price", {{20, "1"}, {18, "3500.6"}}, '2', '0', '0', '3', '1', 3500.6, 0.0, 2},
+        {"stop order: whole trigger price", {{20, "3"}, {18, "3500"}, {23, "3456.8"}}, '3', '0', '0', '3', '2',
+         0.0, 3456.0, 2},
+        {"good till cancelled", {{24, "2"}}, '2', '0', '0', '5', '1', 52300.0, 0.0, 2},
+        {"sell to close", {{16, "2"}, {25, "2"}}, '2', '1', '1', '3', '1', 52300.0, 0.0, 2},
+        {"unknown codes pass unchanged", {{16, "0"}, {25, "3"}, {24, "9"}, {20, "4"}}, '4', '0', '3', '9', '1',
+         0.0, 0.0, 2},
+        {"codes read by their first character", {{16, "2x"}, {20, "1yz"}, {24, "2-"}}, '2', '1', '0', '5', '1',
+         52300.0, 0.0, 2},
+        {"blank before a code is the code", {{16, " 1"}}, '2', ' ', '0', '3', '1', 52300.0, 0.0, 2},
+        {"blanks before a quantity are skipped", {{17, " 5"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 5},
+        {"quantity without digits reads 0", {{17, "abc"}, {18, "3500.5abc"}}, '2', '0', '0', '3', '1', 3500.5,
+         0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t orderID = 0;
+        ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", c.fields), orderID));
+        const CThostFtdcInputOrderField r = front->orderInserts().back().record;
+        EXPECT_EQ(c.priceType, r.OrderPriceType);
+        EXPECT_EQ(c.direction, r.Direction);
+        EXPECT_EQ(c.offset, r.CombOffsetFlag[0]);
+        EXPECT_EQ(c.timeCondition, r.TimeCondition);
+        EXPECT_EQ(c.contingent, r.ContingentCondition);
+        EXPECT_DOUBLE_EQ(c.limitPrice, r.LimitPrice);
+        EXPECT_DOUBLE_EQ(c.stopPrice, r.StopPrice);
+        EXPECT_EQ(c.volume, r.VolumeTotalOriginal);
+    }
+}
+
+TEST_F(OrderInsert, OrderReferenceIsTheLocalSystemCodeAfterItsMarker) {
+    static const struct {
+        const char* localSystemCode;
+        const char* orderRef;
+        int32_t orderID;
+    } cases[] = {
+        {"G123", "123", 123},
+        {"X000000000123", "000000000123", 123},
+        {"G", "", 0},
+        {"", "", 0},  // no marker, no reference: never the text of the next field
+        {"G999999999999", "999999999999", 0},
+        {"Gab7", "ab7", 0},
+    };
+    for (const auto& c : cases) {
+        int32_t orderID = -1;
+        ASSERT_EQ(0, adapter->placeOrder(newOrder(c.localSystemCode), orderID)) << c.localSystemCode;
+        EXPECT_STREQ(c.orderRef, front->orderInserts().back().record.OrderRef) << c.localSystemCode;
+        EXPECT_EQ(c.orderID, orderID) << c.localSystemCode;
+    }
+}
+
+TEST_F(OrderInsert, RefusedCallIsReportedWithTheCommandsHeader) {
+    static const struct {
+        int result;
+        const char* message;
+        const char* log;
+    } cases[] = {
+        {-1, "ORDER001@G123@h2@h3@20002@h5@SHFE&", "ErrorCode=[-1], ErrorMsg=[API接口网络连接失败]\n"},
+        {-2, "ORDER001@G123@h2@h3@20000@h5@SHFE&", "ErrorCode=[-2], ErrorMsg=[未处理请求超过许可数]\n"},
+        {-3, "ORDER001@G123@h2@h3@20000@h5@SHFE&", "ErrorCode=[-3], ErrorMsg=[每秒发送请求数超过许可数]\n"},
+        {-9, "ORDER001@G123@h2@h3@20000@h5@SHFE&", "ErrorCode=[-9], ErrorMsg=[unknown request result]\n"},
+        {7, "ORDER001@G123@h2@h3@20000@h5@SHFE&", "ErrorCode=[7], ErrorMsg=[unknown request result]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        host->clear();
+        front->queueResult("ReqOrderInsert", c.result);
+        int32_t orderID = -1;
+        EXPECT_EQ(c.result, adapter->placeOrder(newOrder("G123"), orderID));
+        EXPECT_EQ(123, orderID);
+        const auto entries = host->entries();
+        ASSERT_EQ(2u, entries.size());
+        EXPECT_EQ(RecordingHost::Kind::Message, entries[0].kind);
+        EXPECT_EQ(c.message, entries[0].text);
+        EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
+        EXPECT_EQ(2, entries[1].code);
+        EXPECT_EQ(c.log, entries[1].text);
+    }
+}
+
+TEST_F(OrderInsert, CallingOrderTakesTheNumberBeforeTheCall) {
+    front->queueResult("ReqOrderInsert", -2);
+    int32_t orderID = 0;
+    adapter->placeOrder(newOrder("G1"), orderID);
+    adapter->placeOrder(newOrder("G2"), orderID);
+    const auto inserts = front->orderInserts();
+    ASSERT_EQ(2u, inserts.size());
+    // The refused call used its number up.
+    EXPECT_EQ(inserts[0].requestID + 1, inserts[1].requestID);
+    EXPECT_EQ(inserts[1].requestID, inserts[1].record.RequestID);
+}
+
+TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
+    const int nextNumber = front->requestIDs().back() + 1;
+    static const struct {
+        const char* name;
+        std::string command;
+        const char* problemStart;
+    } cases[] = {
+        {"contract not mapped", newOrder("G123", {{15, "SQ-zz9999"}}),
+         "placeOrder: host contract code 'SQ-zz9999' is not mapped"},
+        {"too short for field 25", newOrder("G123", {}, 25), "placeOrder: the command holds 25 fields, the operation reads 26"},
+        {"order reference of 13", newOrder("G1234567890123"),
+         "placeOrder: order reference '1234567890123' is 13 characters, OrderRef holds 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        const auto numbersBefore = front->requestIDs();
+        int32_t orderID = -1;
+        EXPECT_EQ(-4, adapter->placeOrder(c.command, orderID));
+        EXPECT_EQ(0, orderID);
+        EXPECT_EQ(numbersBefore, front->requestIDs());
+        EXPECT_TRUE(front->orderInserts().empty());
+        const auto entries = host->entries();
+        ASSERT_EQ(2u, entries.size());
+        EXPECT_EQ(RecordingHost::Kind::Message, entries[0].kind);
+        EXPECT_EQ(0u, entries[0].text.rfind("ORDER001@G", 0));
+        EXPECT_NE(std::string::npos, entries[0].text.find("@h3@20000@h5@SHFE&"));
+        EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
+        EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
+    }
+    // No request number was taken: the next order gets the next one after login.
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(newOrder("G5"), orderID));
+    EXPECT_EQ(nextNumber, front->orderInserts().back().requestID);
+}
+
+TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(newOrder("G42", {{30, "extra"}}, 31), orderID));
+    EXPECT_STREQ("42", front->orderInserts().back().record.OrderRef);
+}
+
+TEST_F(OrderInsert, FailureMessageThatDoesNotFitIsNotSentCut) {
+    const std::string longHost(250, 'h');
+    front->queueResult("ReqOrderInsert", -1);
+    int32_t orderID = 0;
+    EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
+    EXPECT_TRUE(host->messages().empty());
+    const auto logs = host->logs();
+    ASSERT_EQ(2u, logs.size());
+    EXPECT_EQ("failure message 20002 not sent: the command's header block makes it 282 bytes, more than 255",
+              logs[0]);
+    EXPECT_EQ("ErrorCode=[-1], ErrorMsg=[API接口网络连接失败]\n", logs[1]);
+}
+
+TEST_F(OrderInsert, FailureMessageOfExactlyTheBufferFitsWhole) {
+    // 255 bytes of message and its NUL fill the 256-byte buffer.
+    const std::size_t restOfMessage = std::string("ORDER001@G123@@h3@20000@h5@SHFE&").size();
+    const std::string host2(255 - restOfMessage, 'h');
+    front->queueResult("ReqOrderInsert", -2);
+    int32_t orderID = 0;
+    adapter->placeOrder(newOrder("G123", {{2, host2}}), orderID);
+    const auto messages = host->messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(255u, messages[0].size());
+    EXPECT_EQ("ORDER001@G123@" + host2 + "@h3@20000@h5@SHFE&", messages[0]);
+}
+
+TEST_F(OrderInsert, HeaderTextReachesTheHostAsItsCharacters) {
+    front->queueResult("ReqOrderInsert", -3);
+    int32_t orderID = 0;
+    adapter->placeOrder(newOrder("G123", {{3, "备注"}}), orderID);
+    const auto messages = host->messages();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ("ORDER001@G123@h2@备注@20000@h5@SHFE&", messages[0]);
+}
+
+}  // namespace

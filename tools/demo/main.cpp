@@ -1,0 +1,159 @@
+// nuvtrade-demo: a host that runs a trading session through the adapter,
+// by default against the embedded simulated front.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <toml++/toml.h>
+
+#include "demo/demo_host.h"
+#include "demo/message_text.h"
+#include "demo/session_script.h"
+#include "nuvtrade/NUVTradeAdapterDN.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string front = "sim://";
+    std::string broker;
+    std::string user;
+    std::string password;
+    std::string workdir;
+    std::string script;
+    std::string examples = NUVTRADE_EXAMPLES_DIR;
+    std::string settingsFile;
+    bool interactive = false;
+    demo::PrintOptions print;
+};
+
+// Settings file values; the command line overrides them.
+demo::SessionSettings loadSettings(const std::string& path, std::string& broker) {
+    const toml::table table = toml::parse_file(path);
+    demo::SessionSettings s;
+    broker = table["login"]["broker"].value_or(std::string("9999"));
+    s.user = table["login"]["user"].value_or(std::string());
+    s.password = table["login"]["password"].value_or(std::string());
+    s.contract = table["session"]["contract"].value_or(s.contract);
+    s.exchange = table["session"]["exchange"].value_or(s.exchange);
+    s.fillPrice = table["session"]["fill_price"].value_or(0.0);
+    s.restPrice = table["session"]["rest_price"].value_or(0.0);
+    s.rejectPrice = table["session"]["reject_price"].value_or(0.0);
+    s.lastOrderID = table["session"]["last_order_id"].value_or(100);
+    return s;
+}
+
+// The working directory: the one given, or a new one; its config/ is seeded
+// from the examples with whatever file it lacks.
+fs::path prepareWorkdir(const Options& o) {
+    fs::path dir = o.workdir;
+    if (dir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "nuvtrade-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
+        dir = pattern;
+    }
+    fs::create_directories(dir / "config");
+    for (const char* name : {"NUVContracts.cfg", "GTC_China.dat"}) {
+        const fs::path target = dir / "config" / name;
+        const fs::path source = fs::path(o.examples) / name;
+        if (!fs::exists(target) && fs::exists(source)) fs::copy_file(source, target);
+    }
+    return dir;
+}
+
+std::vector<std::string> scriptLines(const Options& o, const demo::SessionSettings& s) {
+    if (o.script.empty()) return demo::defaultSession(s);
+    std::ifstream in(o.script);
+    if (!in) throw std::runtime_error("cannot read the script " + o.script);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int countLines(const fs::path& file) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.empty() ? 0 : 1;
+    return n;
+}
+
+void printSummary(const demo::DemoHost& host, const fs::path& workdir, int failures) {
+    std::map<std::string, int> messages;
+    int events = 0;
+    for (const auto& e : host.entries()) {
+        if (e.kind == demo::HostEntry::Kind::Event) ++events;
+        if (e.kind != demo::HostEntry::Kind::Message) continue;
+        const demo::HostMessage m = demo::parseMessage(e.text);
+        ++messages[(m.failure ? "refused " : "") + m.type + " " + m.result];
+    }
+    std::printf("== summary\n");
+    for (const auto& [kind, n] : messages) std::printf("messages %-16s %d\n", kind.c_str(), n);
+    std::printf("events %d\n", events);
+    std::printf("good-till-cancel file: %d lines in %s\n", countLines(workdir / "config" / "GTC_China.dat"),
+                (workdir / "config" / "GTC_China.dat").c_str());
+    std::printf("%s\n", failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
+}
+
+int runSession(const Options& o) {
+    std::string broker;
+    demo::SessionSettings settings = loadSettings(o.settingsFile, broker);
+    if (!o.broker.empty()) broker = o.broker;
+    if (!o.user.empty()) settings.user = o.user;
+    if (!o.password.empty()) settings.password = o.password;
+
+    const fs::path workdir = prepareWorkdir(o);
+    fs::current_path(workdir);
+    std::printf("== working directory %s, front %s\n", workdir.c_str(), o.front.c_str());
+
+    auto host = std::make_shared<demo::DemoHost>(stdout, o.print);
+    NUVTradeInterface::NUVTradeAdapterDN adapter(settings.lastOrderID);
+    adapter.init(host, o.front, broker, settings.user, settings.password);
+    demo::ScriptRun run{adapter, *host};
+    run.mark = host->mark();
+    adapter.start();
+    runLine(run, "expect event 0");
+    if (o.interactive) {
+        std::printf("type host commands (see --help); end with Ctrl-D\n");
+        for (std::string line; std::getline(std::cin, line);) runLine(run, line);
+    } else {
+        for (const std::string& line : scriptLines(o, settings)) runLine(run, line);
+    }
+    adapter.stop();
+    adapter.Dispose();
+    printSummary(*host, workdir, run.failures);
+    return run.failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"nuvtrade-demo: a host running a trading session through the adapter"};
+    app.add_option("--front", o.front, "front address: sim://[?settings] or tcp://host:port")->capture_default_str();
+    app.add_option("--broker", o.broker, "broker id (default: from the settings file)");
+    app.add_option("--user", o.user, "investor id (default: from the settings file)");
+    app.add_option("--password", o.password, "password (default: from the settings file)");
+    app.add_option("--workdir", o.workdir, "working directory (default: a new one under the temp folder)");
+    app.add_option("--script", o.script, "host commands, one a line, instead of the default session");
+    app.add_option("--examples", o.examples, "folder of the sample config files")->capture_default_str();
+    app.add_option("--settings", o.settingsFile, "demo settings (default: EXAMPLES/demo.toml)");
+    app.add_flag("--interactive", o.interactive, "type host commands");
+    app.add_flag("--raw", o.print.raw, "print messages as the bytes sent");
+    app.add_flag("--verbose", o.print.verbose, "print log lines and every instrument");
+    CLI11_PARSE(app, argc, argv);
+    if (o.settingsFile.empty()) o.settingsFile = (fs::path(o.examples) / "demo.toml").string();
+    try {
+        return runSession(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nuvtrade-demo: %s\n", e.what());
+        return 2;
+    }
+}
