@@ -105,14 +105,14 @@ void EngineState::execute(SimOrder &order)
         m.lastPrice = price;
         traded = true;
     }
-    replenishMakerQuote(m, m.makerBid, settings);
-    replenishMakerQuote(m, m.makerAsk, settings);
     if (order.remaining() > 0) {
         if (order.immediateOrCancel || order.record.VolumeCondition == THOST_FTDC_VC_CV)
             cancelOrder(order, clock.nowMs());
         else
             m.book.add(&order);
     }
+    replenishMakerQuote(m, m.makerBid, settings);
+    replenishMakerQuote(m, m.makerAsk, settings);
     if (traded)
         checkTouchOrders(m);
 }

@@ -185,15 +185,17 @@ void TraderClient::tryConnect()
 
 void TraderClient::dispatch(Event &event)
 {
-    if (!spi_)
-        return;
+    CThostFtdcTraderSpi *spi = spi_.load();
     try {
-        if (std::holds_alternative<Connected>(event))
-            spi_->OnFrontConnected();
-        else if (auto *lost = std::get_if<Disconnected>(&event))
-            spi_->OnFrontDisconnected(lost->reason);
-        else
-            dispatchNotice(std::get<simfront::Notice>(event));
+        if (std::holds_alternative<Connected>(event)) {
+            if (spi)
+                spi->OnFrontConnected();
+        } else if (auto *lost = std::get_if<Disconnected>(&event)) {
+            if (spi)
+                spi->OnFrontDisconnected(lost->reason);
+        } else {
+            dispatchNotice(spi, std::get<simfront::Notice>(event));
+        }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
     } catch (...) {
@@ -201,7 +203,7 @@ void TraderClient::dispatch(Event &event)
     }
 }
 
-void TraderClient::dispatchNotice(const simfront::Notice &notice)
+void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice)
 {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
@@ -217,7 +219,8 @@ void TraderClient::dispatchNotice(const simfront::Notice &notice)
             flowPointDirty_ = true;
         }
     }
-    nuvtrade::dispatchNotice(*spi_, notice);
+    if (spi)
+        nuvtrade::dispatchNotice(*spi, notice);
 }
 
 int64_t TraderClient::nextDeadlineMs()

@@ -10,6 +10,7 @@
 #include "simfront/clock.h"
 #include "simfront/messages.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -59,7 +60,8 @@ private:
     void run();
     void tryConnect();
     void dispatch(Event &event);
-    void dispatchNotice(const simfront::Notice &notice);
+    // Bookkeeping (query in flight, trading day, flow point) even without a spi.
+    void dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice);
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     void waitForWork(int64_t deadlineMs);
@@ -73,7 +75,7 @@ private:
 
     const std::string flowPath_;
     const std::shared_ptr<simfront::Clock> clock_;
-    CThostFtdcTraderSpi *spi_ = nullptr; // set before Init
+    std::atomic<CThostFtdcTraderSpi *> spi_{nullptr}; // may be replaced while the thread runs
     std::string address_;                // set before Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;

@@ -61,11 +61,12 @@ inline std::string testAddress(const std::string &settings = "")
     return "sim://?name=" + testName() + (settings.empty() ? "" : "&" + settings);
 }
 
-// A fresh folder for flow files.
+// A fresh folder for flow files, a new one on every call.
 inline std::string freshFolder(const std::string &tag = "")
 {
+    static int serial = 0;
     auto path = std::filesystem::temp_directory_path() /
-                ("nuvsim-" + std::to_string(getpid()) + "-" + testName() + tag);
+                ("nuvsim-" + std::to_string(getpid()) + "-" + testName() + tag + "-" + std::to_string(++serial));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path.string() + "/";

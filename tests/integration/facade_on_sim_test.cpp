@@ -1,0 +1,186 @@
+// The adapter as a host uses it, through its facade, on our trader API client
+// and the simulated front: what the front does reaches the host as it should.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ctp/sim_harness.h"
+#include "nuvtrade/NUVTradeAdapterDN.h"
+#include "support/recording_host.h"
+
+namespace {
+
+using Entry = RecordingHost::Entry;
+using Kind = RecordingHost::Kind;
+
+// A recording host that a test can wait on.
+class WaitingHost : public RecordingHost {
+public:
+    void SendString(const std::string& m) override { notify([&] { RecordingHost::SendString(m); }); }
+    void onUpperEvent(int c, const std::string& t) override { notify([&] { RecordingHost::onUpperEvent(c, t); }); }
+    void writeLog(int l, const std::string& t) override { notify([&] { RecordingHost::writeLog(l, t); }); }
+
+    // The first entry that matches, waiting up to ten seconds.
+    std::optional<Entry> waitFor(const std::function<bool(const Entry&)>& match) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::optional<Entry> found;
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const Entry& e : entries())
+                if (match(e)) return found = e, true;
+            return false;
+        });
+        return found;
+    }
+    std::optional<Entry> waitEvent(int code) {
+        return waitFor([code](const Entry& e) { return e.kind == Kind::Event && e.code == code; });
+    }
+    std::optional<Entry> waitMessage(const std::string& prefix, std::size_t nth = 1) {
+        return waitFor([&, seen = std::size_t(0)](const Entry& e) mutable {
+            return e.kind == Kind::Message && e.text.compare(0, prefix.size(), prefix) == 0 && ++seen == nth;
+        });
+    }
+
+private:
+    template <class Add>
+    void notify(Add add) {
+        add();
+        std::lock_guard<std::mutex> lock(mutex_);
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+// 26 fields: a limit order of the host's layout.
+std::string orderCommand(const std::string& local, const std::string& contract, char direction, int volume,
+                         const std::string& price) {
+    std::string f[26];
+    f[0] = "ORDER001", f[1] = local, f[6] = "SHFE", f[15] = contract, f[16] = direction;
+    f[17] = std::to_string(volume), f[18] = price, f[20] = "1", f[24] = "1", f[25] = "1";
+    std::string line = f[0];
+    for (int i = 1; i < 26; ++i) line += "@" + f[i];
+    return line;
+}
+
+std::string cancelCommand(const std::string& local, const std::string& sysID, const std::string& contract) {
+    std::string f[26];
+    f[0] = "CANCEL01", f[1] = local, f[6] = "SHFE", f[15] = sysID, f[17] = contract;
+    std::string line = f[0];
+    for (int i = 1; i < 26; ++i) line += "@" + f[i];
+    return line;
+}
+
+// Body field of a layout-A message.
+std::string bodyField(const std::string& message, int index) {
+    std::string body = message.substr(message.find('\x01') + 1);
+    for (int i = 0; i < index; ++i) body = body.substr(body.find('@') + 1);
+    return body.substr(0, body.find('@'));
+}
+
+class FacadeOnSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simtest::testClock();
+        dir = simtest::freshFolder("work");
+        std::filesystem::create_directories(dir + "config");
+        std::ofstream(dir + "config/NUVContracts.cfg") << "SHFE,zz2501\n";  // mapped, unknown to the front
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        if (adapter) {
+            adapter->stop();
+            adapter->Dispose();
+        }
+        std::filesystem::current_path(previous);
+    }
+
+    void startAdapter(const std::string& settings = "") {
+        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(100);
+        adapter->init(host, simtest::testAddress("query_rate=100" + settings), "9999", "8001", "unused");
+        adapter->start();
+        ASSERT_TRUE(host->waitEvent(0));
+    }
+    void loginAndDownload() {
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
+        ASSERT_TRUE(host->waitEvent(98));
+        ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
+        ASSERT_TRUE(host->waitEvent(101));
+    }
+
+    std::shared_ptr<WaitingHost> host = std::make_shared<WaitingHost>();
+    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
+    std::string dir;
+    std::filesystem::path previous;
+};
+
+TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
+    startAdapter();
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,wrong"));
+    auto refused = host->waitEvent(4);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=1 chain=1", refused->text);
+    for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
+    // The host may try again, with the right password.
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
+    EXPECT_TRUE(host->waitEvent(98));
+}
+
+TEST_F(FacadeOnSim, FilledOrderIsReportedAndItsCancelRefused) {
+    startAdapter();
+    loginAndDownload();
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 1, "75100"), orderID));
+    EXPECT_EQ(101, orderID);
+    auto accepted = host->waitMessage("ORDER001@G101@@@00000@@@@\x01");
+    auto fill = host->waitMessage("FILCST01@G101@@@00000@@@@\x01");
+    ASSERT_TRUE(accepted && fill);
+    EXPECT_EQ("3", bodyField(accepted->text, 21));
+    EXPECT_EQ("SQ-cu2501", bodyField(fill->text, 7));
+    EXPECT_EQ("75020", bodyField(fill->text, 10));  // the market maker's offer
+
+    const std::string sysID = bodyField(accepted->text, 4);
+    EXPECT_EQ(0, adapter->cancelOrder(cancelCommand("G101", sysID, "SQ-cu2501")));
+    EXPECT_TRUE(host->waitMessage("CANCEL01@G101@@@20014@@@@\x01"));
+}
+
+TEST_F(FacadeOnSim, OrderForAnInstrumentTheFrontLacksIsRejectedTwice) {
+    startAdapter();
+    loginAndDownload();
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-zz2501", '1', 1, "100"), orderID));
+    // The front answers a rejected insert through both callbacks.
+    EXPECT_TRUE(host->waitMessage("ORDER001@G101@@@20000@@@@\x01", 2));
+}
+
+TEST_F(FacadeOnSim, TwoUsersTradeWithEachOther) {
+    startAdapter("&liquidity=0");
+    loginAndDownload();
+    simtest::Client seller(simtest::testAddress("query_rate=100&liquidity=0"));
+    seller.open("8002");
+    ASSERT_EQ(0, seller.insert(simtest::limitOrder("cu2501", THOST_FTDC_D_Sell, THOST_FTDC_OF_Open, 75010, 2, "1")));
+    ASSERT_TRUE(seller.spi.waitCount("OnRtnOrder", 2));
+
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 2, "75050"), orderID));
+    auto fill = host->waitMessage("FILCST01@G101@");
+    ASSERT_TRUE(fill);
+    EXPECT_EQ("2", bodyField(fill->text, 9));
+    EXPECT_EQ("75010", bodyField(fill->text, 10));
+    EXPECT_TRUE(seller.spi.waitCount("OnRtnTrade", 1));
+
+    ASSERT_EQ(0, adapter->reqMiscellaneous(102, "SQ-cu2501"));
+    ASSERT_TRUE(host->waitEvent(103));
+    bool todayLong = false;
+    for (const Entry& e : host->events())
+        if (e.code == 102 && e.text.rfind("SQ-cu2501@9999@8001@2@1@1@", 0) == 0) todayLong = true;
+    EXPECT_TRUE(todayLong) << "a long position of today in cu2501, under its host code";
+}
+
+}  // namespace
