@@ -32,7 +32,7 @@ const char* operationName(CommandKind kind) {
     return "order command";
 }
 
-const char* failureCodeOf(CommandKind kind) {
+std::string_view failureCodeOf(CommandKind kind) {
     switch (kind) {
         case CommandKind::Insert: return kResultInsertFailed;
         case CommandKind::Cancel: return kResultCancelFailed;

@@ -4,6 +4,8 @@
 #ifndef NUVTRADE_ORDERS_COMMAND_CHECKS_H
 #define NUVTRADE_ORDERS_COMMAND_CHECKS_H
 
+#include <string_view>
+
 #include <cstddef>
 
 #include "orders/order_entry.h"
@@ -16,7 +18,7 @@ struct CommandProblem {
 // "placeOrder", "cancelOrder" or "modifyOrder".
 const char* operationName(CommandKind kind);
 // The layout-B result code of a refused command: "20000", "20014" or "20016".
-const char* failureCodeOf(CommandKind kind);
+std::string_view failureCodeOf(CommandKind kind);
 
 // The command holds at least `needed` fields.
 bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem);

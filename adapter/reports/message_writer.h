@@ -36,7 +36,12 @@ public:
     // One character; a NUL character code stands for no value and writes
     // nothing, so it cannot end the message early.
     void put(char c) {
-        if (c != '\0') append(std::string_view(&c, 1));
+        if (c == '\0') return;
+        ++needed_;
+        if (pos_ + 1 < size_) {
+            buf_[pos_++] = c;
+            buf_[pos_] = '\0';
+        }
     }
     void whole(int32_t value) {
         char digits[kWholeChars];
