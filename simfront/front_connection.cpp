@@ -141,7 +141,12 @@ void FrontConnection::queue(std::vector<uint8_t> frame)
 {
     if (ended_)
         return;
+    if (unsentBytes_ + frame.size() > setup_.maxUnsentBytes) {
+        end("the client leaves its notices unread");
+        return;
+    }
     lastSentMs_ = setup_.engine->clock().nowMs();
+    unsentBytes_ += frame.size();
     outbox_.push_back(std::move(frame));
     if (!writing_)
         writeMore();
@@ -162,6 +167,7 @@ void FrontConnection::writeMore()
                               self->end("write failed: " + error.message());
                               return;
                           }
+                          self->unsentBytes_ -= self->outbox_.front().size();
                           self->outbox_.pop_front();
                           self->writeMore();
                       });

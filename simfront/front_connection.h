@@ -26,6 +26,7 @@ public:
     {
         Engine *engine = nullptr; // outlives the connection
         int heartbeatMs = 5000;
+        size_t maxUnsentBytes = 64u << 20;
         std::function<void(const std::string &)> log;       // may be null
         std::function<void(FrontConnection *)> onEnded;    // called once, on the io thread
     };
@@ -59,6 +60,7 @@ private:
     wire::FrameReader reader_;
     std::array<uint8_t, 4096> readBuffer_{};
     std::deque<std::vector<uint8_t>> outbox_;
+    size_t unsentBytes_ = 0; // in outbox_
     bool writing_ = false;
     bool ended_ = false;
     int connectionId_ = 0; // engine's, once the hello is in

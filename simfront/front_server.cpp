@@ -44,6 +44,7 @@ void FrontServer::Impl::accept()
             FrontConnection::Setup setup;
             setup.engine = engine.get();
             setup.heartbeatMs = options.heartbeatMs;
+            setup.maxUnsentBytes = options.maxUnsentBytes;
             setup.log = options.log;
             setup.onEnded = [this](FrontConnection *ended) {
                 connections.erase(ended);

@@ -23,6 +23,9 @@ struct ServerOptions
     std::string host = "127.0.0.1"; // an IP address; loopback unless told otherwise
     uint16_t port = 0;              // 0 binds any free port
     int heartbeatMs = 5000;         // each side sends one at least this often
+    // A client that leaves more than this unread is dropped, so one that
+    // stops reading cannot make the server hold its notices without end.
+    size_t maxUnsentBytes = 64u << 20;
     // Connection openings and endings, one line each; null keeps quiet.
     std::function<void(const std::string &)> log;
 };

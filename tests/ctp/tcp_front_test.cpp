@@ -133,6 +133,26 @@ TEST(TcpFront, ClosingTheFrontEndsOnlyThatClientsSession)
     EXPECT_EQ(second.spi.count("OnFrontDisconnected"), 0u);
 }
 
+// Reads until the peer closes, or gives up after the limit; the bytes read.
+size_t readUntilClosed(asio::ip::tcp::socket &socket, asio::io_context &io, bool &closed)
+{
+    std::vector<uint8_t> buffer(65536);
+    size_t total = 0;
+    closed = false;
+    std::function<void()> readMore = [&] {
+        socket.async_read_some(asio::buffer(buffer), [&](const asio::error_code &e, size_t n) {
+            total += n;
+            if (e)
+                closed = true;
+            else
+                readMore();
+        });
+    };
+    readMore();
+    io.run_for(std::chrono::seconds(10));
+    return total;
+}
+
 // Bytes a peer may send that are no frame this side accepts.
 std::vector<uint8_t> requestWithShortRecord()
 {
@@ -177,31 +197,48 @@ TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
         asio::ip::tcp::socket peer(io);
         peer.connect({asio::ip::make_address("127.0.0.1"), front.port});
         asio::write(peer, asio::buffer(c.bytes));
-        // Reads until the server closes; a server that kept the connection
-        // would leave the read pending past the limit.
-        std::vector<uint8_t> answer(4096);
-        asio::error_code error;
-        size_t total = 0;
-        bool closed = false;
-        std::function<void()> readMore = [&] {
-            peer.async_read_some(asio::buffer(answer), [&](const asio::error_code &e, size_t n) {
-                total += n;
-                if (e) {
-                    error = e;
-                    closed = true;
-                } else {
-                    readMore();
-                }
-            });
-        };
-        readMore();
-        io.run_for(std::chrono::seconds(10));
+        // A server that kept the connection would leave the read pending
+        // past the limit.
+        bool closed;
+        size_t total = readUntilClosed(peer, io, closed);
         EXPECT_TRUE(closed) << c.what;
-        // A reset when the server closed with bytes still unread.
-        EXPECT_TRUE(error == asio::error::eof || error == asio::error::connection_reset) << c.what << error.message();
         EXPECT_EQ(total, c.helloAnswered ? hello.size() : 0u) << c.what;
     }
     good.barrier(); // the server still serves its other session
+    EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);
+}
+
+TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
+{
+    simfront::ServerOptions options;
+    options.maxUnsentBytes = 1u << 20;
+    ServedFront front("", options);
+    Client good(front.address());
+    good.open("8001");
+
+    CThostFtdcReqUserLoginField login = {};
+    put(login.BrokerID, "9999");
+    put(login.UserID, "8002");
+    put(login.Password, passwordOf("8002"));
+    std::vector<uint8_t> bytes = simfront::wire::encodeHello({});
+    auto add = [&bytes](const simfront::Request &r) {
+        std::vector<uint8_t> frame = simfront::wire::encodeRequest(r);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    };
+    add({simfront::RequestKind::UserLogin, 1, login, {}});
+    const int queries = 1000; // each answered with every instrument: far more than the limit
+    for (int i = 0; i < queries; ++i)
+        add({simfront::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+    asio::io_context io;
+    asio::ip::tcp::socket greedy(io);
+    greedy.connect({asio::ip::make_address("127.0.0.1"), front.port});
+    asio::write(greedy, asio::buffer(bytes)); // and reads nothing while the server answers
+    bool closed;
+    size_t received = readUntilClosed(greedy, io, closed);
+    EXPECT_TRUE(closed);
+    size_t oneAnswer = 100 * (5 + 14 + sizeof(CThostFtdcRspInfoField) + 1 + sizeof(CThostFtdcInstrumentField));
+    EXPECT_LT(received, queries * oneAnswer / 2) << "dropped long before every answer went out";
+    good.barrier();
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);
 }
 

@@ -32,23 +32,24 @@ inline std::string tcpAddress(uint16_t port)
 class ServedFront
 {
 public:
-    explicit ServedFront(const std::string &settings = "", uint16_t port = 0)
+    explicit ServedFront(const std::string &settings = "", simfront::ServerOptions serverOptions = {})
+        : options(std::move(serverOptions))
     {
         testClock();
         simfront::Settings s = simfront::parseSimAddress(testAddress(settings));
         engine = std::make_shared<simfront::Engine>(s, simfront::loadEngineData(s), nuvtrade::traderApiClock());
-        serve(port);
+        serve(options.port);
     }
     // Serves the same engine again, on `port` (0: any).
     void serve(uint16_t port)
     {
-        simfront::ServerOptions options;
         options.port = port;
         server = std::make_unique<simfront::FrontServer>(engine, options);
         this->port = server->start();
     }
     std::string address() const { return tcpAddress(port); }
 
+    simfront::ServerOptions options;
     std::shared_ptr<simfront::Engine> engine;
     std::unique_ptr<simfront::FrontServer> server;
     uint16_t port = 0;
