@@ -4,11 +4,15 @@
 // in place, std::map with a temporary key, atoi/atof.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "orders/command_numbers.h"
 #include "support/alloc_counter.h"
 #include "support/bench_adapter.h"
 #include "support/bench_summary.h"
@@ -83,6 +87,31 @@ std::string checkInsert() {
     return diff.empty() ? "" : "order insert differs in" + diff;
 }
 
+// The command's numbers as the C library reads them: readPrice bit for bit
+// as strtod (which atof is), readWhole as atoi within the 32-bit range.
+std::string checkNumberReading() {
+    static const char* const texts[] = {
+        "52300.5", "52300", "0", "-0", "+7", "-2.5", " \t\n12.25", "3500.5abc", ".5", "-.5", "5.", ".", "-", "+",
+        "+-5", "-+5", "--5", "1e3", "1E-3", "1e", "1e+", "2.5e-5x", "0x1A", "-0x1p3", "0X10", "inf", "-Infinity",
+        "nan", "NAN(1)", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072011e-308", "123456789012345678901",
+        "0.1", "0.7", "3000.2", "9007199254740993", "00012.50", "1,5", "", "abc", "\v\f\r+3.25",
+        "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999", "  -17x",
+    };
+    std::string problems;
+    for (const char* text : texts) {
+        const double want = std::strtod(text, nullptr);
+        const double got = readPrice(text);
+        if (std::memcmp(&want, &got, sizeof want) != 0 && !(std::isnan(want) && std::isnan(got))) {
+            problems.append(" readPrice(\"").append(text).append("\")");
+        }
+        const long long wide = std::strtoll(text, nullptr, 10);
+        if (wide >= INT32_MIN && wide <= INT32_MAX && readWhole(text) != std::atoi(text)) {
+            problems.append(" readWhole(\"").append(text).append("\")");
+        }
+    }
+    return problems.empty() ? "" : "numbers read unlike the C library:" + problems;
+}
+
 void adapterPath(benchmark::State& state) {
     const std::string problem = checkInsert();
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
@@ -125,7 +154,7 @@ BENCHMARK(floorPath)->Name("order/placeOrder/floor");
 BENCHMARK(plainPath)->Name("order/placeOrder/plain");
 
 int main(int argc, char** argv) {
-    const std::vector<benchsummary::Check> checks = {checkInsert};
+    const std::vector<benchsummary::Check> checks = {checkInsert, checkNumberReading};
     const std::vector<benchsummary::Goal> goals = {{"order/placeOrder", 8, 3, 0}};
     const int result = benchsummary::run(argc, argv, checks, goals);
     adapter().adapter->stop();

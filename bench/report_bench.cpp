@@ -11,6 +11,7 @@
 #include <string>
 
 #include "refdata/code_map.h"
+#include "reports/number_format.h"
 #include "support/alloc_counter.h"
 #include "support/bench_adapter.h"
 #include "support/bench_summary.h"
@@ -108,6 +109,32 @@ std::string checkNumberFormats() {
     return problems.empty() ? "" : "number formats differ from snprintf:" + problems;
 }
 
+// The adapter's price format against snprintf over the prices a market
+// quotes: every tick of a few tick sizes, positive and negative, and decimals
+// of one to six places, where the adapter takes its short path.
+std::string checkTickPrices() {
+    static const struct {
+        double tick;
+        int ticks;
+    } grids[] = {{0.01, 200000}, {0.2, 100000}, {0.5, 50000}, {0.001, 100000}, {0.0001, 20000}, {5.0, 250000}};
+    std::string problems;
+    auto compare = [&](double value) {
+        char out[kPriceChars];
+        const std::string got(out, formatPrice(out, value));
+        if (got != cformat::g(value) && problems.size() < 400) problems += " " + cformat::g(value) + " as " + got;
+    };
+    for (const auto& grid : grids) {
+        for (int k = 0; k <= grid.ticks; ++k) {
+            compare(k * grid.tick);
+            compare(-k * grid.tick);
+        }
+    }
+    for (int places = 1; places <= 6; ++places) {
+        for (int k = 0; k < 20000; ++k) compare((k * 7919 % 1000003) / std::pow(10.0, places));
+    }
+    return problems.empty() ? "" : "price formats differ from snprintf:" + problems;
+}
+
 void countAllocations(benchmark::State& state, uint64_t before) {
     state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(alloccount::now().allocations - before),
                                                      benchmark::Counter::kAvgIterations);
@@ -156,6 +183,7 @@ int main(int argc, char** argv) {
         [] { return checkNotice("trade report", fill()); },
         [] { return checkNotice("cancel report", cancelled()); },
         checkNumberFormats,
+        checkTickPrices,
     };
     const std::vector<benchsummary::Goal> goals = {
         {"report/OnRtnOrder", 10, 5, 0},

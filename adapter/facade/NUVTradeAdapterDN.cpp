@@ -38,6 +38,28 @@ std::optional<std::string> initValue(const char* name, const std::string& value,
     return native;
 }
 
+// A host command as native text. Pure ASCII reads the same in GBK, so the
+// host's own bytes are used as they stand and no copy is made; other text is
+// converted into a string of its own. Empty when the text has no native form.
+class NativeCommand {
+public:
+    explicit NativeCommand(const std::string& host) {
+        if (textcodec::isAscii(host)) {
+            text_ = host.c_str();
+            return;
+        }
+        converted_ = textcodec::hostToNative(host);
+        if (converted_) text_ = converted_->c_str();
+    }
+    explicit operator bool() const { return text_ != nullptr; }
+    // NUL-terminated; valid while this object and the host's string live.
+    const char* c_str() const { return text_; }
+
+private:
+    std::optional<std::string> converted_;
+    const char* text_ = nullptr;
+};
+
 // The path every order command takes: host text to native text, then the
 // adapter's state; a command refused on the way gets its failure message and
 // the refusal result (-4 for a new order, 0 for cancel and modify).
@@ -45,7 +67,7 @@ template <class Forward>
 int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operation, const std::string& orderCmd,
                      int32_t refused, Forward forward) {
     char problem[128];
-    std::optional<std::string> native = textcodec::hostToNative(orderCmd);
+    const NativeCommand native(orderCmd);
     if (!native) {
         logLine("%s: the command %s", operation, textcodec::hostTextProblem(orderCmd));
         std::snprintf(problem, sizeof problem, "%s: command text refused", operation);
@@ -56,10 +78,10 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operat
     if (impl != nullptr) request = impl->enterRequest();
     if (!request) {
         std::snprintf(problem, sizeof problem, "%s: the adapter is %s", operation, impl ? "stopped" : "disposed");
-        refuseCommand(kind, native->c_str(), problem);
+        refuseCommand(kind, native.c_str(), problem);
         return refused;
     }
-    return forward(*impl, native->c_str());
+    return forward(*impl, native.c_str());
 }
 
 }  // namespace
@@ -108,7 +130,7 @@ int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
-    std::optional<std::string> native = textcodec::hostToNative(orderCmd);
+    const NativeCommand native(orderCmd);
     if (!native) {
         logLine("reqMiscellaneous: the command %s", textcodec::hostTextProblem(orderCmd));
         return -4;
@@ -122,7 +144,7 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
         gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped");
         return -4;
     }
-    return ::reqMiscellaneous(*m_impl, cmdCode, native->c_str());
+    return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
 }
 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }

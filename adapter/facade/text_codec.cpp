@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace textcodec {
 
@@ -30,13 +32,6 @@ Converter& utf8ToGbk() {
 Converter& gbkToUtf8() {
     thread_local Converter c("UTF-8", "GBK");
     return c;
-}
-
-bool isAscii(std::string_view s) {
-    for (unsigned char c : s) {
-        if (c >= 0x80) return false;
-    }
-    return true;
 }
 
 // Length of the UTF-8 sequence a lead byte announces (1 for a stray byte).
@@ -78,6 +73,29 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
 
 }  // namespace
 
+bool isAscii(std::string_view s) {
+    // Eight bytes at a time, four words a block with no exit inside it: a
+    // message of a few hundred bytes is checked in a few dozen steps.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const char* p = s.data();
+    std::size_t left = s.size();
+    while (left >= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) != 0) return false;
+        p += 32;
+        left -= 32;
+    }
+    std::uint64_t bits = 0;
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        bits |= w;
+    }
+    for (; left > 0; ++p, --left) bits |= static_cast<unsigned char>(*p);
+    return (bits & kHighBits) == 0;
+}
+
 std::optional<std::string> hostToNative(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
     // A GBK character never takes more bytes than its UTF-8 form.
@@ -99,8 +117,9 @@ std::string hostToNativeLossy(std::string_view utf8) {
     return out;
 }
 
-std::string nativeToHost(std::string_view gbk) {
-    if (isAscii(gbk)) return std::string(gbk);
+namespace {
+
+std::string convertToHost(std::string_view gbk) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     std::string out(gbk.size() * 3, '\0');
     auto replacementCharacter = [](unsigned char, std::size_t, std::string_view& r, std::size_t& skip) {
@@ -110,6 +129,51 @@ std::string nativeToHost(std::string_view gbk) {
     };
     if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) return std::string(gbk.size(), '?');
     return out;
+}
+
+// The last few short texts each thread converted, with their host forms. The
+// adapter's own Chinese log lines (a cancel report's, an action answer's) come
+// again and again, and iconv costs more than the rest of such a report; a
+// conversion is a pure function of the bytes, so a remembered one is exact.
+class RecentConversions {
+public:
+    static constexpr std::size_t kLongest = 64;  // longer texts are not kept
+
+    const std::string* find(std::string_view gbk) const {
+        for (const Entry& e : entries_) {
+            if (e.used && e.gbk == gbk) return &e.utf8;
+        }
+        return nullptr;
+    }
+    void keep(std::string_view gbk, const std::string& utf8) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kEntries;
+        e.gbk.assign(gbk);
+        e.utf8 = utf8;
+        e.used = true;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 4;
+    struct Entry {
+        bool used = false;
+        std::string gbk;
+        std::string utf8;
+    };
+    Entry entries_[kEntries];
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string nativeToHost(std::string_view gbk) {
+    if (isAscii(gbk)) return std::string(gbk);
+    if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk);
+    thread_local RecentConversions recent;
+    if (const std::string* known = recent.find(gbk)) return *known;
+    std::string utf8 = convertToHost(gbk);
+    recent.keep(gbk, utf8);
+    return utf8;
 }
 
 const char* hostTextProblem(std::string_view utf8) {

@@ -10,6 +10,10 @@
 
 namespace textcodec {
 
+// True when every byte is below 0x80: such text reads the same in UTF-8 and
+// in GBK, so it passes either way unconverted.
+bool isAscii(std::string_view text);
+
 // UTF-8 to GBK. Empty when the text is not valid UTF-8 or holds a character
 // with no GBK form; the caller refuses such text.
 std::optional<std::string> hostToNative(std::string_view utf8);

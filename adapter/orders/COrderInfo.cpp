@@ -3,17 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "orders/command_fields.h"
-
-// The copy is made in the body: m_textLen is declared after m_text, so its
-// initialiser would reset the length that copyText had written.
-COrderInfo::COrderInfo(const char* text) {
-    m_text = commandfields::copyText(text, &m_textLen);
-    m_fieldCount = commandfields::cut(m_text.get(), m_textLen, m_fields, FIELD_CNT);
-    m_gtcInfo1[0] = '\0';
-    m_gtcInfo2[0] = '\0';
-}
-
 bool COrderInfo::setGTCInfo() {
     const std::size_t len1 = std::strlen(m_fields[26]);
     const std::size_t len2 = std::strlen(m_fields[27]);

@@ -4,27 +4,17 @@
 #define NUVTRADE_ORDERS_CORDER_INFO_H
 
 #include <cstdint>
-#include <memory>
+
+#include "orders/command_record.h"
 
 // Fields: 1 local system code, 15 host contract code, 16 direction, 17
 // quantity, 18 limit price, 20 price type, 23 trigger price, 24 validity,
 // 25 offset; a stored line adds 26, 27 (good-till-cancel texts) and 28 (key).
-// Every index below FIELD_CNT reads as a field (empty past the last one).
-class COrderInfo {
+class COrderInfo : public CommandRecord<29> {
 public:
-    static const int32_t FIELD_CNT = 29;
+    explicit COrderInfo(const char* text) : CommandRecord(text) {}
 
-    // Copies text (null reads as "") and cuts it at every '@' and '&'.
-    explicit COrderInfo(const char* text);
-    COrderInfo(const COrderInfo&) = delete;
-    COrderInfo& operator=(const COrderInfo&) = delete;
-
-    // The field table; its first seven entries are the header block.
-    char** getHeader() { return m_fields; }
     const char* getValidDate() const { return m_fields[24]; }
-    const char* field(int index) const { return m_fields[index]; }
-    // The number of fields the text holds (may exceed FIELD_CNT).
-    int fieldCount() const { return m_fieldCount; }
 
     // Fills m_gtcInfo1, m_gtcInfo2 and m_gtcKey from fields 26 to 28. Returns
     // false, changing nothing, when field 26 or 27 is longer than its room.
@@ -36,15 +26,9 @@ public:
     const char* text() const { return m_text.get(); }
     int textLength() const { return m_textLen; }
 
-    char m_gtcInfo1[9];
-    char m_gtcInfo2[23];
+    char m_gtcInfo1[9] = "";
+    char m_gtcInfo2[23] = "";
     int32_t m_gtcKey = 0;
-
-private:
-    std::unique_ptr<char[]> m_text;
-    char* m_fields[FIELD_CNT];
-    int m_textLen = 0;
-    int m_fieldCount = 0;
 };
 
 #endif

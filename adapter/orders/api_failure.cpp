@@ -11,7 +11,7 @@ constexpr std::size_t kFailureBuffer = 256;
 
 struct ApiFailure {
     int ret;
-    const char* resultCode;
+    std::string_view resultCode;
     const char* text;  // GBK
 };
 
@@ -33,13 +33,13 @@ const ApiFailure& failureFor(int ret) {
 
 }  // namespace
 
-void sendFailureMessage(char* const* header, const char* resultCode) {
+void sendFailureMessage(char* const* header, std::string_view resultCode) {
     char buf[kFailureBuffer] = {};
     const std::size_t length = makeErrorMessage(buf, sizeof buf, header, resultCode);
     if (length < sizeof buf) return gCallbackObj.sendString(0, buf);
     std::snprintf(buf, sizeof buf,
-                  "failure message %s not sent: the command's header block makes it %zu bytes, more than %zu",
-                  resultCode, length, kFailureBuffer - 1);
+                  "failure message %.*s not sent: the command's header block makes it %zu bytes, more than %zu",
+                  static_cast<int>(resultCode.size()), resultCode.data(), length, kFailureBuffer - 1);
     gCallbackObj.log(2, buf);
 }
 

@@ -2,6 +2,8 @@
 #ifndef NUVTRADE_ORDERS_API_FAILURE_H
 #define NUVTRADE_ORDERS_API_FAILURE_H
 
+#include <string_view>
+
 // For a request call the front refused at once (a non-zero result): sends the
 // layout-B message echoing the command's header block with the result's code
 // ("20002" for -1, "20000" for -2, -3 and any result without a row of its
@@ -11,6 +13,6 @@ int handleAPIFail(int ret, char** header);
 
 // Sends the layout-B message for header with resultCode. A message that does
 // not fit its 256-byte buffer is not sent cut: a log line says why instead.
-void sendFailureMessage(char* const* header, const char* resultCode);
+void sendFailureMessage(char* const* header, std::string_view resultCode);
 
 #endif

@@ -32,7 +32,7 @@ const char* operationName(CommandKind kind) {
     return "order command";
 }
 
-const char* failureCodeOf(CommandKind kind) {
+std::string_view failureCodeOf(CommandKind kind) {
     switch (kind) {
         case CommandKind::Insert: return kResultInsertFailed;
         case CommandKind::Cancel: return kResultCancelFailed;
@@ -65,11 +65,11 @@ bool identifierFits(CommandKind kind, const char* name, const char* value, std::
     return false;
 }
 
-bool contractMapped(CommandKind kind, const char* hostCode, CommandProblem& problem) {
-    if (findByHostCode(hostCode) != nullptr) return true;
+const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem) {
+    if (const CodeBean* bean = findByHostCode(hostCode)) return bean;
     describe(problem, "%s: host contract code '%.40s' is not mapped to an instrument; not sent", operationName(kind),
              hostCode);
-    return false;
+    return nullptr;
 }
 
 void refuseHeader(CommandKind kind, char* const* header, const char* problem) {

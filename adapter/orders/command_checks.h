@@ -4,9 +4,12 @@
 #ifndef NUVTRADE_ORDERS_COMMAND_CHECKS_H
 #define NUVTRADE_ORDERS_COMMAND_CHECKS_H
 
+#include <string_view>
+
 #include <cstddef>
 
 #include "orders/order_entry.h"
+#include "refdata/CodeBean.h"
 
 struct CommandProblem {
     char text[256] = {};
@@ -15,7 +18,7 @@ struct CommandProblem {
 // "placeOrder", "cancelOrder" or "modifyOrder".
 const char* operationName(CommandKind kind);
 // The layout-B result code of a refused command: "20000", "20014" or "20016".
-const char* failureCodeOf(CommandKind kind);
+std::string_view failureCodeOf(CommandKind kind);
 
 // The command holds at least `needed` fields.
 bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem);
@@ -24,8 +27,9 @@ bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
                     CommandProblem& problem);
-// The host contract code is mapped to an exchange instrument.
-bool contractMapped(CommandKind kind, const char* hostCode, CommandProblem& problem);
+// The host contract code is mapped to an exchange instrument: the contract
+// record found (valid until the code map is released), or null.
+const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem);
 
 // Refuses the command whose header block is header: the layout-B message with
 // the kind's failure code, then the problem as a level-2 log line.

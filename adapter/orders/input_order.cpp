@@ -14,9 +14,11 @@ enum Field { kContract = 15, kDirection = 16, kQuantity = 17, kPrice = 18, kPric
 }  // namespace
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
-    if (const CodeBean* bean = findByHostCode(order->field(kContract))) {
-        copyRecordField(req->InstrumentID, bean->instrumentID);
-    }
+    return setCThostFtdcInputOrder(req, order, findByHostCode(order->field(kContract)));
+}
+
+int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
+    if (contract != nullptr) copyRecordField(req->InstrumentID, contract->instrumentID);
     req->OrderPriceType = frontPriceType(order->field(kPriceType)[0]);
     req->Direction = frontDirection(order->field(kDirection)[0]);
     req->CombOffsetFlag[0] = frontOffset(order->field(kOffset)[0]);

@@ -3,6 +3,7 @@
 #define NUVTRADE_ORDERS_INPUT_ORDER_H
 
 #include "ThostFtdcUserApiStruct.h"
+#include "refdata/CodeBean.h"
 
 class COrderInfo;
 
@@ -16,5 +17,8 @@ class COrderInfo;
 // Broker, investor, user, order reference and request number are not set here.
 // Always 0.
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order);
+// The same with the contract record of field 15 already looked up (null when
+// the code is not mapped).
+int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract);
 
 #endif

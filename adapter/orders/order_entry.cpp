@@ -38,14 +38,15 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     orderID = 0;
     COrderInfo order(orderCmd);
     CommandProblem problem;
+    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Insert, order.fieldCount(), kInsertFields, problem) ||
         !referenceFits(CommandKind::Insert, order.field(1), problem) ||
-        !contractMapped(CommandKind::Insert, order.field(kHostContractField), problem)) {
+        (contract = mappedContract(CommandKind::Insert, order.field(kHostContractField), problem)) == nullptr) {
         refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
         return -4;
     }
     CThostFtdcInputOrderField req{};
-    setCThostFtdcInputOrder(&req, &order);
+    setCThostFtdcInputOrder(&req, &order, contract);
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);
@@ -61,10 +62,11 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
 int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     CCancelInfo cancel(orderCmd);
     CommandProblem problem;
+    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), kCancelFields, problem) ||
         !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
         !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem) ||
-        !contractMapped(CommandKind::Cancel, cancel.getCode(), problem)) {
+        (contract = mappedContract(CommandKind::Cancel, cancel.getCode(), problem)) == nullptr) {
         refuseHeader(CommandKind::Cancel, cancel.getHeader(), problem.text);
         return 0;
     }
@@ -76,7 +78,7 @@ int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);
     copyRecordField(req.UserID, login.UserID);
-    copyRecordField(req.InstrumentID, findByHostCode(cancel.getCode())->instrumentID);
+    copyRecordField(req.InstrumentID, contract->instrumentID);
     const int requestID = adapter.getRequestID();
     const int result = adapter.cancleOrder(&req, requestID);
     if (result != 0) handleAPIFail(result, cancel.getHeader());

@@ -1,31 +1,111 @@
 #include "refdata/code_map.h"
 
-#include <map>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
 #include <vector>
 
 #include "refdata/host_code.h"
 
 namespace {
 
-// Keys are views of the record's own qbCode and instrumentID: records never
-// move until releaseCodeMap(), so the views stay valid as long as the entries.
-// std::less<> lets a lookup compare a string_view key without building a string.
-using CodeIndex = std::map<std::string_view, const CodeBean*, std::less<>>;
+// A 64-bit mix of a short key, eight bytes at a time.
+uint64_t hashKey(std::string_view key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    const char* p = key.data();
+    std::size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    return h ^ (h >> 29);
+}
+
+// The records by one of their own text fields: open addressing with linear
+// probing in a power-of-two table, at most half full. A slot holds the record,
+// its key's hash and length; the key's bytes are read from the record, which
+// never moves until clear(). Insert-only: the first record under a key stays.
+// Not synchronised; the caller's lock guards it.
+template <std::size_t N, char (CodeBean::*Key)[N]>
+class CodeIndex {
+public:
+    const CodeBean* find(std::string_view key) const {
+        if (slots_.empty()) return nullptr;
+        const uint64_t h = hashKey(key);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.bean == nullptr) return nullptr;
+            if (holds(s, static_cast<uint32_t>(h), key)) return s.bean;
+        }
+    }
+    // False, storing nothing, when key already has its record.
+    bool insert(const CodeBean* bean) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        const std::string_view key = keyOf(*bean);
+        const uint64_t h = hashKey(key);
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (holds(s, static_cast<uint32_t>(h), key)) return false;
+            if (s.bean != nullptr) continue;
+            s = Slot{bean, static_cast<uint32_t>(h), static_cast<uint32_t>(key.size())};
+            ++count_;
+            return true;
+        }
+    }
+    void clear() {
+        std::vector<Slot>().swap(slots_);
+        mask_ = 0;
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        const CodeBean* bean = nullptr;
+        uint32_t hash = 0;
+        uint32_t length = 0;
+    };
+
+    static std::string_view keyOf(const CodeBean& bean) { return std::string_view(bean.*Key, strnlen(bean.*Key, N)); }
+    static bool holds(const Slot& s, uint32_t hash, std::string_view key) {
+        return s.bean != nullptr && s.hash == hash && s.length == key.size() &&
+               std::memcmp(s.bean->*Key, key.data(), key.size()) == 0;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.bean == nullptr) continue;
+            std::size_t i = hashKey(keyOf(*s.bean)) & mask_;
+            while (slots_[i].bean != nullptr) i = (i + 1) & mask_;
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
 
 // The front's thread stores instrument answers while host threads look codes
 // up: lookups share the lock, stores and the release take it alone.
 std::shared_mutex codeMapMutex;
-CodeIndex qbToUpperMap;                             // by qbCode; guarded by codeMapMutex
-CodeIndex UpperToQbMap;                             // by instrumentID; guarded by codeMapMutex
+CodeIndex<sizeof CodeBean::qbCode, &CodeBean::qbCode> qbToUpperMap;                // guarded by codeMapMutex
+CodeIndex<sizeof CodeBean::instrumentID, &CodeBean::instrumentID> UpperToQbMap;  // guarded by codeMapMutex
 std::vector<std::unique_ptr<CodeBean>> codeBeans;  // owns every stored record; guarded by codeMapMutex
 
-const CodeBean* findIn(const CodeIndex& index, std::string_view key) {
+template <class Index>
+const CodeBean* findIn(const Index& index, std::string_view key) {
     std::shared_lock<std::shared_mutex> lock(codeMapMutex);
-    auto it = index.find(key);
-    return it == index.end() ? nullptr : it->second;
+    return index.find(key);
 }
 
 }  // namespace
@@ -36,8 +116,8 @@ int makeCodeMap(const CThostFtdcInstrumentField* instrument) {
     if (!formCodeBean(*instrument, *bean)) return 0;
 
     std::unique_lock<std::shared_mutex> lock(codeMapMutex);
-    const bool byHostCode = qbToUpperMap.try_emplace(std::string_view(bean->qbCode), bean.get()).second;
-    const bool byInstrument = UpperToQbMap.try_emplace(std::string_view(bean->instrumentID), bean.get()).second;
+    const bool byHostCode = qbToUpperMap.insert(bean.get());
+    const bool byInstrument = UpperToQbMap.insert(bean.get());
     // A record that got into neither map is discarded here, with bean.
     if (byHostCode || byInstrument) codeBeans.push_back(std::move(bean));
     return 0;

@@ -17,8 +17,8 @@ constexpr const char* kActionFailedLog = "onrsporderaction\xb3\xb7\xb5\xa5\xca\x
 constexpr const char* kActionDoneLog = "onrsporderaction\xb3\xb7\xb5\xa5\xb3\xc9\xb9\xa6\xb7\xb5\xbb\xd8";
 
 struct ActionKind {
-    const char* messageType;
-    const char* failureCode;
+    std::string_view messageType;
+    std::string_view failureCode;
 };
 
 // Delete '0' is a cancel, modify '3' a modify; any other flag has no message.

@@ -25,7 +25,7 @@ public:
     // 'G' and the order reference without its leading spaces and zeros.
     void localSystemCode(std::string_view orderRef) {
         next();
-        w_.append("G");
+        w_.put('G');
         w_.append(significantOrderRef(orderRef));
     }
     void empty(int count = 1) {
@@ -34,7 +34,7 @@ public:
 
 private:
     void next() {
-        if (!first_) w_.append("@");
+        if (!first_) w_.put('@');
         first_ = false;
     }
 

@@ -8,13 +8,13 @@ std::string_view significantOrderRef(std::string_view orderRef) {
     return orderRef.substr(i);
 }
 
-std::size_t makeHeader(char* buf, std::size_t size, const char* type, std::string_view orderRef,
-                       const char* resultCode) {
+std::size_t makeHeader(char* buf, std::size_t size, std::string_view type, std::string_view orderRef,
+                       std::string_view resultCode) {
     MessageWriter w(buf, size);
     w.append(type);
-    w.append("@");
+    w.put('@');
     const std::string_view ref = significantOrderRef(orderRef);
-    if (ref.empty() || ref.front() != 'G') w.append("G");
+    if (ref.empty() || ref.front() != 'G') w.put('G');
     w.append(ref);
     w.append("@@@");
     w.append(resultCode);
@@ -22,7 +22,7 @@ std::size_t makeHeader(char* buf, std::size_t size, const char* type, std::strin
     return w.needed();
 }
 
-std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, const char* resultCode) {
+std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, std::string_view resultCode) {
     MessageWriter w(buf, size);
     for (int i = 0; i < 7; ++i) {
         if (i > 0) w.append("@");

@@ -18,29 +18,29 @@
 class MessageWriter;
 
 // Message types and result codes.
-inline constexpr const char* kOrderMessage = "ORDER001";
-inline constexpr const char* kCancelMessage = "CANCEL01";
-inline constexpr const char* kModifyMessage = "MODIFY01";
-inline constexpr const char* kTradeMessage = "FILCST01";
-inline constexpr const char* kResultOk = "00000";
-inline constexpr const char* kResultInsertFailed = "20000";
-inline constexpr const char* kResultNetworkFailed = "20002";
-inline constexpr const char* kResultCancelFailed = "20014";
-inline constexpr const char* kResultModifyFailed = "20016";
+inline constexpr std::string_view kOrderMessage = "ORDER001";
+inline constexpr std::string_view kCancelMessage = "CANCEL01";
+inline constexpr std::string_view kModifyMessage = "MODIFY01";
+inline constexpr std::string_view kTradeMessage = "FILCST01";
+inline constexpr std::string_view kResultOk = "00000";
+inline constexpr std::string_view kResultInsertFailed = "20000";
+inline constexpr std::string_view kResultNetworkFailed = "20002";
+inline constexpr std::string_view kResultCancelFailed = "20014";
+inline constexpr std::string_view kResultModifyFailed = "20016";
 
 // Writes the layout-A header for an order reference into buf, which holds the
 // empty text. 'G' is put before the reference's significant part unless that
 // part already begins with 'G'. Returns the header's full length, the 0x01
 // byte included; it fitted when the result is below size.
-std::size_t makeHeader(char* buf, std::size_t size, const char* type, std::string_view orderRef,
-                       const char* resultCode);
+std::size_t makeHeader(char* buf, std::size_t size, std::string_view type, std::string_view orderRef,
+                       std::string_view resultCode);
 
 // Writes the layout-B message into buf, which holds the empty text: the
 // command's header fields 0 to 6 (field 4 replaced by resultCode) joined by
 // '@', closed by '&'. header points at seven or more NUL-terminated fields.
 // Returns the message's full length, the '&' included; the message is whole
 // only when the result is below size, and a cut one must not be sent.
-std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, const char* resultCode);
+std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, std::string_view resultCode);
 
 // Rewrites a front date YYYYMMDD as YYYY-MM-DD into dest (10 bytes, no NUL)
 // and returns 10. A date that is not eight characters long is copied as it

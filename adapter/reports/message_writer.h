@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "reports/number_format.h"
@@ -15,24 +16,32 @@
 // for, so a caller can tell whether the whole text fitted.
 class MessageWriter {
 public:
+
     // Starts at the current end of the text in buf (its first NUL within size).
     MessageWriter(char* buf, std::size_t size) : buf_(buf), size_(size), pos_(currentEnd(buf, size)), needed_(pos_) {
         terminate();
     }
 
     void append(std::string_view text) {
-        needed_ += text.size();
-        if (pos_ + 1 >= size_) return;
-        const std::size_t room = size_ - 1 - pos_;
-        const std::size_t n = text.size() < room ? text.size() : room;
-        for (std::size_t i = 0; i < n; ++i) buf_[pos_ + i] = text[i];
-        pos_ += n;
-        terminate();
+        const std::size_t n = text.size();
+        needed_ += n;
+        if (pos_ + n < size_) {
+            if (n != 0) std::memcpy(buf_ + pos_, text.data(), n);  // an empty view may have no data
+            pos_ += n;
+            buf_[pos_] = '\0';
+            return;
+        }
+        appendCut(text);
     }
     // One character; a NUL character code stands for no value and writes
     // nothing, so it cannot end the message early.
     void put(char c) {
-        if (c != '\0') append(std::string_view(&c, 1));
+        if (c == '\0') return;
+        ++needed_;
+        if (pos_ + 1 < size_) {
+            buf_[pos_++] = c;
+            buf_[pos_] = '\0';
+        }
     }
     void whole(int32_t value) {
         char digits[kWholeChars];
@@ -50,9 +59,16 @@ public:
 
 private:
     static std::size_t currentEnd(const char* buf, std::size_t size) {
-        std::size_t n = 0;
-        while (n < size && buf[n] != '\0') ++n;
+        const std::size_t n = size == 0 ? 0 : strnlen(buf, size);
         return n == size && size > 0 ? size - 1 : n;
+    }
+    // The part of text that fits, up to the last byte before the end.
+    void appendCut(std::string_view text) {
+        if (pos_ + 1 >= size_) return;
+        const std::size_t n = size_ - 1 - pos_;  // less than text.size()
+        std::memcpy(buf_ + pos_, text.data(), n);
+        pos_ += n;
+        buf_[pos_] = '\0';
     }
     void terminate() {
         if (pos_ < size_) buf_[pos_] = '\0';

@@ -42,7 +42,8 @@ void logNotice(char* buf, const CThostFtdcOrderField& order) {
 
 void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     if (pOrder == nullptr) return gCallbackObj.log(2, "OnRtnOrder() - order notice without its record");
-    char buf[kReportBuffer] = {};
+    char buf[kReportBuffer];  // the writers read it up to its first NUL only
+    buf[0] = '\0';
     logNotice(buf, *pOrder);
     buf[0] = '\0';
     switch (reportFor(*pOrder)) {
@@ -63,7 +64,8 @@ void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
 
 void CQBHandler::OnRtnTrade(CThostFtdcTradeField* pTrade) {
     if (pTrade == nullptr) return gCallbackObj.log(2, "OnRtnTrade() - trade notice without its record");
-    char buf[kReportBuffer] = {};
+    char buf[kReportBuffer];  // the writers read it up to its first NUL only
+    buf[0] = '\0';
     makeHeader(buf, sizeof buf, kTradeMessage, recordField(pTrade->OrderRef), kResultOk);
     appendTradeBody(buf, sizeof buf, *pTrade);
     gCallbackObj.sendString(0, buf);

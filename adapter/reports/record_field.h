@@ -8,7 +8,10 @@
 
 template <std::size_t N>
 inline std::string_view recordField(const char (&field)[N]) {
-    return std::string_view(field, strnlen(field, N));
+    // Record fields are short: a loop the compiler sees beats a call.
+    std::size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string_view(field, n);
 }
 
 // Bounded copy of a NUL-terminated text into a record field: at most N - 1

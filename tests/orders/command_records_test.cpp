@@ -2,6 +2,9 @@
 // field table's capacity, the number reading, reverse() and setGTCInfo().
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,3 +140,52 @@ TEST(CommandNumbers, OrderNumberIsZeroWhenItDoesNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// What atof makes of the text.
+double cPrice(const char* text) { return std::strtod(text, nullptr); }
+
+}  // namespace
+
+TEST(CommandNumbers, PricesMatchTheCLibraryBitForBit) {
+    static const char* const texts[] = {
+        ".5", "5.", "-.25", "+.5e2", "1e-3", "1E+3", "2.5e", "3.e1x", "0x10", "0x1p3", "inf", "-INF", "nan",
+        "infinity", "1e400", "-1e400", "1e-400", "1.7976931348623157e308", "4.9e-324", "0.1234567890123456789",
+        "123456789012345678901234567890", "-0", "-0.0", "12,5", "  \n 7.25", "00012.5000", "3500.60", "1.0000001",
+        "9007199254740993", "0.30000000000000004", "75020", "52300.5", "1.",
+    };
+    for (const char* text : texts) {
+        const double expected = cPrice(text);
+        const double actual = readPrice(text);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(actual)) << text;
+        } else {
+            EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof expected)) << text << ": " << actual;
+        }
+    }
+}
+
+TEST(CommandRecords, CutFindsEverySeparatorWhereverItStands) {
+    // Long texts with separators at every offset, so that every position of a
+    // word-wise scan is crossed; the fields must be those of a plain cut.
+    for (std::size_t gap = 1; gap <= 19; ++gap) {
+        std::string text;
+        std::vector<std::string> expected(1);
+        for (std::size_t i = 0; i < 240; ++i) {
+            const bool separator = i % gap == gap - 1;
+            const char c = separator ? (i % 2 ? '@' : '&') : static_cast<char>('a' + i % 26);
+            text += c;
+            if (separator) {
+                expected.emplace_back();
+            } else {
+                expected.back() += c;
+            }
+        }
+        COrderInfo order(text.c_str());
+        ASSERT_EQ(static_cast<int>(expected.size()), order.fieldCount()) << gap;
+        for (int i = 0; i < COrderInfo::FIELD_CNT && i < order.fieldCount(); ++i) {
+            EXPECT_EQ(expected[i], order.field(i)) << "gap " << gap << " field " << i;
+        }
+    }
+}
