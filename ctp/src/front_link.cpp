@@ -1,6 +1,7 @@
 #include "front_link.h"
 
 #include "simfront/registry.h"
+#include "tcp_link.h"
 
 namespace nuvtrade {
 namespace {
@@ -13,7 +14,7 @@ public:
     {
     }
 
-    bool open(simfront::NoticeSink &sink, std::string &why) override
+    bool open(LinkSink &sink, std::string &why) override
     {
         try {
             engine_ = simfront::sharedEngine(address_, clock_);
@@ -27,6 +28,7 @@ public:
         return true;
     }
 
+    bool up() const override { return true; }
     void send(const simfront::Request &request) override { engine_->handle(connectionId_, request); }
 
     void close() override
@@ -46,17 +48,18 @@ private:
     FlowLimits limits_;
 };
 
-// Networked fronts are not served by this client yet: every attempt fails, and
-// the client goes on retrying as it would with an unreachable front.
+// An address this client cannot reach: every attempt fails, and the client
+// goes on retrying as it would with an unreachable front.
 class UnreachableLink final : public FrontLink
 {
 public:
     explicit UnreachableLink(std::string reason) : reason_(std::move(reason)) {}
-    bool open(simfront::NoticeSink &, std::string &why) override
+    bool open(LinkSink &, std::string &why) override
     {
         why = reason_;
         return false;
     }
+    bool up() const override { return false; }
     void send(const simfront::Request &) override {}
     void close() override {}
     FlowLimits limits() const override { return FlowLimits{}; }
@@ -71,9 +74,13 @@ std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared
 {
     if (address.rfind("sim://", 0) == 0)
         return std::make_unique<SimFrontLink>(address, std::move(clock));
-    if (address.rfind("tcp://", 0) == 0)
-        return std::make_unique<UnreachableLink>("networked fronts (" + address +
-                                                 ") are not supported by this client yet; use sim://");
+    if (address.rfind("tcp://", 0) == 0) {
+        TcpAddress tcp;
+        std::string why;
+        if (!parseTcpAddress(address, tcp, why))
+            return std::make_unique<UnreachableLink>(why);
+        return makeTcpLink(tcp, std::move(clock));
+    }
     return std::make_unique<UnreachableLink>("unknown front address '" + address +
                                              "': expected sim://[?settings] or tcp://host:port");
 }

@@ -1,6 +1,6 @@
 // A client's connection to a front: requests out, notices in. The simulated
-// front is reached in process; a networked front would carry the same
-// messages over a socket.
+// front is reached in process; a networked front (tcp://) carries the same
+// messages over a socket and may be lost at any moment.
 #ifndef NUVTRADE_CTP_FRONT_LINK_H
 #define NUVTRADE_CTP_FRONT_LINK_H
 
@@ -19,22 +19,41 @@ struct FlowLimits
     int reconnectMs = 3000; // wait before the next connection attempt
 };
 
+// The reasons OnFrontDisconnected reports, the numbers real clients use.
+constexpr int kReasonNetworkReadFailed = 0x1001;
+constexpr int kReasonNetworkWriteFailed = 0x1002;
+constexpr int kReasonHeartbeatTimeout = 0x2001;
+constexpr int kReasonBadPacket = 0x2003;
+
+// Where an open link delivers its notices, and says that it was lost.
+class LinkSink : public simfront::NoticeSink
+{
+public:
+    // The open link failed for `reason` and delivers nothing more. At most
+    // once per open(), from any thread; like deliver(), it only queues.
+    virtual void linkLost(int reason) = 0;
+};
+
 class FrontLink
 {
 public:
     virtual ~FrontLink() = default;
-    // Connects; notices go to `sink` until close(). On failure returns false
-    // and says why in `why`.
-    virtual bool open(simfront::NoticeSink &sink, std::string &why) = 0;
+    // Connects; notices go to `sink` until close() or linkLost. On failure
+    // returns false and says why in `why`. May block for a bounded time.
+    virtual bool open(LinkSink &sink, std::string &why) = 0;
+    // False once the link is known to be lost; send() then drops requests.
+    virtual bool up() const = 0;
     // Only between a successful open() and close().
     virtual void send(const simfront::Request &request) = 0;
-    // After it returns no notice reaches the sink. Harmless when not open.
+    // After it returns no notice reaches the sink and linkLost is not called.
+    // Harmless when not open.
     virtual void close() = 0;
+    // The front's limits; known after the first successful open().
     virtual FlowLimits limits() const = 0;
 };
 
-// The link for a front address: "sim://..." the in-process simulated front;
-// anything else a link that cannot connect yet.
+// The link for a front address: "sim://..." the in-process simulated front,
+// "tcp://HOST:PORT" a front server; anything else a link that never connects.
 std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<simfront::Clock> clock);
 
 } // namespace nuvtrade

@@ -9,12 +9,6 @@
 #include <optional>
 
 namespace nuvtrade {
-namespace {
-
-// The reason real clients report when the front cannot be reached.
-constexpr int kReasonNetworkReadFailed = 0x1001;
-
-} // namespace
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock))
@@ -100,6 +94,11 @@ void TraderClient::deliver(const simfront::Notice &notice)
     post(notice);
 }
 
+void TraderClient::linkLost(int reason)
+{
+    post(LinkLost{reason});
+}
+
 void TraderClient::post(Event event)
 {
     {
@@ -160,11 +159,12 @@ void TraderClient::run()
 void TraderClient::tryConnect()
 {
     std::string why;
-    bool opened;
     int retryMs;
+    // Opening may wait on the network: requests meanwhile get -1, not a wait.
+    // Only this thread opens and closes the link after Init.
+    bool opened = link_->open(*this, why);
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
-        opened = link_->open(*this, why);
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link_->limits());
@@ -190,7 +190,11 @@ void TraderClient::dispatch(Event &event)
         if (std::holds_alternative<Connected>(event)) {
             if (spi)
                 spi->OnFrontConnected();
-        } else if (auto *lost = std::get_if<Disconnected>(&event)) {
+        } else if (auto *failed = std::get_if<Disconnected>(&event)) {
+            if (spi)
+                spi->OnFrontDisconnected(failed->reason);
+        } else if (auto *lost = std::get_if<LinkLost>(&event)) {
+            forgetLink();
             if (spi)
                 spi->OnFrontDisconnected(lost->reason);
         } else {
@@ -201,6 +205,17 @@ void TraderClient::dispatch(Event &event)
     } catch (...) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
     }
+}
+
+void TraderClient::forgetLink()
+{
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    link_->close();
+    connected_ = false;
+    // Orders held for the next second would reach a new session that has not
+    // logged in; like requests in flight, they are lost with the link.
+    heldOrders_.clear();
+    retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
 }
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice)

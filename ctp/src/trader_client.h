@@ -21,7 +21,7 @@
 
 namespace nuvtrade {
 
-class TraderClient final : public CThostFtdcTraderApi, private simfront::NoticeSink
+class TraderClient final : public CThostFtdcTraderApi, private LinkSink
 {
 public:
     TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock);
@@ -46,13 +46,16 @@ public:
 
 private:
     struct Connected {};
-    struct Disconnected { int reason; };
-    using Event = std::variant<Connected, Disconnected, simfront::Notice>;
+    struct Disconnected { int reason; }; // an attempt to connect failed
+    struct LinkLost { int reason; };     // the open link failed
+    using Event = std::variant<Connected, Disconnected, LinkLost, simfront::Notice>;
 
     ~TraderClient() override;
 
-    // NoticeSink: called by the front with its lock held; only queues.
+    // LinkSink: called by the front with its lock held, or by the link's
+    // thread; only queue.
     void deliver(const simfront::Notice &notice) override;
+    void linkLost(int reason) override;
     void post(Event event);
     void wake();
 
@@ -60,6 +63,8 @@ private:
     void run();
     void tryConnect();
     void dispatch(Event &event);
+    // Closes the lost link and schedules the next attempt.
+    void forgetLink();
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
     void dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice);
     void sendHeldOrders();

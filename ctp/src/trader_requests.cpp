@@ -22,7 +22,7 @@ simfront::Request makeRequest(RequestKind kind, const Record *record, int reques
 int TraderClient::send(simfront::Request request)
 {
     std::lock_guard<std::mutex> lock(flowMutex_);
-    if (!connected_)
+    if (!connected_ || !link_->up())
         return -1;
     int64_t now = clock_->nowMs();
     if (simfront::isQuery(request.kind)) {

@@ -1,0 +1,58 @@
+// One simulated front's engine served over TCP (what nuvfront runs). Every
+// accepted connection is one client session of the same engine, so users of
+// one server trade with each other. Both sides send heartbeats; a connection
+// that closes, stays silent for kMissedHeartbeats intervals of the engine's
+// clock, or sends anything malformed ends its own session and nothing else.
+#ifndef NUVTRADE_SIMFRONT_FRONT_SERVER_H
+#define NUVTRADE_SIMFRONT_FRONT_SERVER_H
+
+#include "simfront/engine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace simfront {
+
+// Silence of this many heartbeat intervals ends a link, on either side.
+constexpr int kMissedHeartbeats = 3;
+
+struct ServerOptions
+{
+    std::string host = "127.0.0.1"; // an IP address; loopback unless told otherwise
+    uint16_t port = 0;              // 0 binds any free port
+    int heartbeatMs = 5000;         // each side sends one at least this often
+    // A client that leaves more than this unread is dropped, so one that
+    // stops reading cannot make the server hold its notices without end.
+    size_t maxUnsentBytes = 64u << 20;
+    // Connection openings and endings, one line each; null keeps quiet.
+    std::function<void(const std::string &)> log;
+};
+
+class FrontServer
+{
+public:
+    FrontServer(std::shared_ptr<Engine> engine, ServerOptions options);
+    ~FrontServer(); // stops
+    FrontServer(const FrontServer &) = delete;
+    FrontServer &operator=(const FrontServer &) = delete;
+
+    // Binds, listens and serves on a thread of its own. Returns the port
+    // bound; throws std::exception naming the address when it cannot bind.
+    // Call once.
+    uint16_t start();
+    // Closes the listener and every connection, ending their sessions, and
+    // joins the thread. Harmless when not started or already stopped.
+    void stop();
+    // Connections open now, helloed or not.
+    int connectionCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace simfront
+
+#endif

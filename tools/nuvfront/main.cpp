@@ -1,0 +1,141 @@
+// nuvfront: serves one simulated front over TCP, so that trader API clients
+// in other processes reach it as tcp://HOST:PORT. Every connection is one
+// client session of the same engine. Runs until SIGINT or SIGTERM.
+#include "simfront/clock.h"
+#include "simfront/engine.h"
+#include "simfront/front_server.h"
+#include "simfront/settings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+struct Options
+{
+    std::string listen = "127.0.0.1:17001";
+    std::string settings;
+    std::string accounts;
+    std::string instruments;
+    int heartbeatMs = 5000;
+};
+
+// %-escapes what the sim:// query reads as separators.
+std::string queryEscaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '&' || c == '=' || c == '?') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned((unsigned char)c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// --settings is a sim:// address, its query alone ("query_rate=2&...") or a
+// TOML file; --accounts and --instruments name the data files.
+simfront::Settings frontSettings(const Options &o)
+{
+    std::string address = "sim://";
+    if (o.settings.rfind("sim://", 0) == 0)
+        address = o.settings;
+    else if (!o.settings.empty() && !std::filesystem::is_regular_file(o.settings) &&
+             o.settings.find('=') != std::string::npos)
+        address += "?" + o.settings;
+    else if (!o.settings.empty())
+        address += "?config=" + queryEscaped(o.settings);
+    simfront::Settings settings = simfront::parseSimAddress(address);
+    if (!o.accounts.empty())
+        settings.accountsFile = o.accounts;
+    if (!o.instruments.empty())
+        settings.instrumentsFile = o.instruments;
+    return settings;
+}
+
+// "HOST:PORT" into the server's options.
+void parseListen(const std::string &listen, simfront::ServerOptions &options)
+{
+    size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        throw std::invalid_argument("--listen " + listen + ": expected HOST:PORT, e.g. 127.0.0.1:17001");
+    int port = -1;
+    try {
+        size_t used = 0;
+        port = std::stoi(listen.substr(colon + 1), &used);
+        if (used != listen.size() - colon - 1)
+            port = -1;
+    } catch (const std::exception &) {
+    }
+    if (port < 0 || port > 65535)
+        throw std::invalid_argument("--listen " + listen + ": the port must be a number from 0 to 65535");
+    options.host = listen.substr(0, colon);
+    options.port = uint16_t(port);
+}
+
+void logLine(const std::string &line)
+{
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::fprintf(stderr, "nuvfront: %s\n", line.c_str());
+}
+
+int serve(const Options &o)
+{
+    simfront::ServerOptions options;
+    parseListen(o.listen, options);
+    options.heartbeatMs = o.heartbeatMs;
+    options.log = logLine;
+    simfront::Settings settings = frontSettings(o);
+    auto clock = simfront::systemClock();
+    auto engine = std::make_shared<simfront::Engine>(settings, simfront::loadEngineData(settings), clock);
+
+    // Signals are taken by sigwait below, not by a handler on a random thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    simfront::FrontServer server(engine, options);
+    uint16_t port = server.start();
+    std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms); Ctrl-C stops\n", settings.frontId,
+                options.host.c_str(), unsigned(port), options.heartbeatMs);
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    logLine("stopping");
+    server.stop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options o;
+    CLI::App app{"nuvfront: the simulated front served over TCP to trader API clients (tcp://HOST:PORT)"};
+    app.add_option("--listen", o.listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--settings", o.settings, "front settings: a sim:// address or its query (key=value&...), or a TOML file");
+    app.add_option("--accounts", o.accounts, "accounts TOML file (default: the bundled accounts)");
+    app.add_option("--instruments", o.instruments, "instruments CSV file (default: the bundled instruments)");
+    app.add_option("--heartbeat-ms", o.heartbeatMs, "heartbeat interval; silence of 3 intervals drops a client")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return serve(o);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "nuvfront: %s\n", error.what());
+        return 1;
+    }
+}
