@@ -2,7 +2,8 @@
 # Runs the demo's default session against the embedded simulated front and
 # compares what the host received (messages, events, the summary) with the
 # golden transcript. Dates, times and the working directory change from run to
-# run and are written as placeholders. UPDATE=1 rewrites the golden file.
+# run and are written as placeholders. UPDATE=1 rewrites the golden file;
+# DEMO_ARGS adds options to the demo (e.g. another --front).
 set -euo pipefail
 demo=$1
 golden=$2
@@ -10,7 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-"$demo" --workdir "$work/session" > "$work/out.txt" 2>&1 || status=$?
+# shellcheck disable=SC2086
+"$demo" --workdir "$work/session" ${DEMO_ARGS:-} > "$work/out.txt" 2>&1 || status=$?
 
 LC_ALL=C grep -aE '^(message|event|messages|events|good-till-cancel|session)' "$work/out.txt" \
   | sed -E -e "s#$work/session#WORKDIR#g" \

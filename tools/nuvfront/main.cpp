@@ -24,7 +24,14 @@ struct Options
     std::string accounts;
     std::string instruments;
     int heartbeatMs = 5000;
+    bool allowRemote = false;
 };
+
+// Logins cross the link unencrypted: only loopback is served unless asked.
+bool isLoopback(const std::string &host)
+{
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
 
 // %-escapes what the sim:// query reads as separators.
 std::string queryEscaped(const std::string &text)
@@ -93,6 +100,12 @@ int serve(const Options &o)
 {
     simfront::ServerOptions options;
     parseListen(o.listen, options);
+    if (!isLoopback(options.host)) {
+        if (!o.allowRemote)
+            throw std::invalid_argument("--listen " + o.listen + ": not a loopback address; passwords cross the link "
+                                        "unencrypted, so serving other hosts needs --allow-remote");
+        logLine("serving beyond loopback: logins and passwords cross the network unencrypted");
+    }
     options.heartbeatMs = o.heartbeatMs;
     options.log = logLine;
     simfront::Settings settings = frontSettings(o);
@@ -128,6 +141,7 @@ int main(int argc, char **argv)
     app.add_option("--settings", o.settings, "front settings: a sim:// address or its query (key=value&...), or a TOML file");
     app.add_option("--accounts", o.accounts, "accounts TOML file (default: the bundled accounts)");
     app.add_option("--instruments", o.instruments, "instruments CSV file (default: the bundled instruments)");
+    app.add_flag("--allow-remote", o.allowRemote, "listen on an address other than loopback (logins travel unencrypted)");
     app.add_option("--heartbeat-ms", o.heartbeatMs, "heartbeat interval; silence of 3 intervals drops a client")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600000));

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The demo's default session through nuvfront on loopback: the host must
+# receive what it receives from the embedded front, the same golden transcript.
+set -euo pipefail
+demo=$1
+front=$2
+golden=$3
+here=$(dirname "$0")
+out=$(mktemp)
+"$front" --listen 127.0.0.1:0 > "$out" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$out"' EXIT
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's#.*tcp://127\.0\.0\.1:\([0-9]*\).*#\1#p' "$out" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "nuvfront did not start:"; cat "$out"; exit 1; }
+DEMO_ARGS="--front tcp://127.0.0.1:$port" "$here/check_demo_session.sh" "$demo" "$golden"
