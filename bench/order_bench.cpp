@@ -23,14 +23,7 @@ namespace {
 constexpr int kInstruments = 10000;
 constexpr int kInstrument = 4321;
 
-BenchAdapter& adapter() {
-    static BenchAdapter& b = [] () -> BenchAdapter& {
-        BenchAdapter& a = BenchAdapter::get();
-        downloadInstruments(a.spi(), kInstruments);
-        return a;
-    }();
-    return b;
-}
+BenchAdapter& adapter() { return adapterWithInstruments(kInstruments); }
 
 const plain::Contracts& contracts() { return plain::contracts(kInstruments); }
 

@@ -23,14 +23,7 @@ namespace {
 constexpr int kInstruments = 10000;
 constexpr int kInstrument = 4321;  // an SHFE instrument of the download
 
-BenchAdapter& adapter() {
-    static BenchAdapter& b = [] () -> BenchAdapter& {
-        BenchAdapter& a = BenchAdapter::get();
-        downloadInstruments(a.spi(), kInstruments);
-        return a;
-    }();
-    return b;
-}
+BenchAdapter& adapter() { return adapterWithInstruments(kInstruments); }
 
 const plain::Contracts& contracts() { return plain::contracts(kInstruments); }
 
@@ -121,7 +114,7 @@ std::string checkTickPrices() {
     auto compare = [&](double value) {
         char out[kPriceChars];
         const std::string got(out, formatPrice(out, value));
-        if (got != cformat::g(value) && problems.size() < 400) problems += " " + cformat::g(value) + " as " + got;
+        if (got != cformat::g(value) && problems.size() < 400) problems.append(" ").append(cformat::g(value)).append(" as ").append(got);
     };
     for (const auto& grid : grids) {
         for (int k = 0; k <= grid.ticks; ++k) {

@@ -137,3 +137,12 @@ CThostFtdcTradeField tradeNotice(int i, int ref, double price, int volume) {
     copyRecordField(t.TradeTime, "09:15:02");
     return t;
 }
+
+BenchAdapter& adapterWithInstruments(int count) {
+    static BenchAdapter& b = [count]() -> BenchAdapter& {
+        BenchAdapter& a = BenchAdapter::get();
+        downloadInstruments(a.spi(), count);
+        return a;
+    }();
+    return b;
+}

@@ -36,6 +36,9 @@ CThostFtdcInstrumentField benchInstrument(int i);
 // Delivers instruments 0 to count-1 as one instrument answer.
 void downloadInstruments(CThostFtdcTraderSpi& spi, int count);
 
+// The program's adapter with count instruments downloaded, the first time only.
+BenchAdapter& adapterWithInstruments(int count);
+
 // A working order notice (status '3') for instrument i, order reference ref,
 // with the given price; the fields its report reads all filled.
 CThostFtdcOrderField workingOrderNotice(int i, int ref, double price);
