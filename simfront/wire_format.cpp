@@ -210,7 +210,7 @@ bool decodeRequest(const Frame &frame, Request &out)
     if (frame.kind != FrameKind::Request || frame.payload.size() < kRequestHeader)
         return false;
     Reader r(frame.payload);
-    int32_t kind, mode;
+    int32_t kind = -1, mode = -1;
     r.i32(kind);
     r.i32(out.requestId);
     r.i32(mode);
@@ -231,8 +231,8 @@ bool decodeNotice(const Frame &frame, Notice &out)
     if (frame.kind != FrameKind::Notice || frame.payload.size() < kNoticeHeader)
         return false;
     Reader r(frame.payload);
-    int32_t kind;
-    uint8_t isLast, hasRspInfo, bodyIndex;
+    int32_t kind = -1;
+    uint8_t isLast = 0, hasRspInfo = 0, bodyIndex = 0;
     r.i32(kind);
     r.i32(out.requestId);
     r.u8(isLast);

@@ -1,7 +1,6 @@
 // Order checks, the order life cycle, fills, market and touch orders.
 #include "sim_harness.h"
 
-#include <regex>
 
 using namespace simtest;
 
@@ -11,7 +10,11 @@ const std::string kBadField = "CTP:\xb1\xa8\xb5\xa5\xd7\xd6\xb6\xce\xd3\xd0\xce\
 
 bool rightAlignedNumber(const char *text)
 {
-    return std::strlen(text) == 12 && std::regex_match(text, std::regex(" +[0-9]+"));
+    // Twelve characters: blanks, then at least one digit and digits only.
+    const std::string s(text);
+    const size_t digits = s.find_first_not_of(' ');
+    return s.size() == 12 && digits > 0 && digits != std::string::npos &&
+           s.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 std::vector<CThostFtdcOrderField> ordersWithRef(Client &client, const std::string &ref)

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstring>
 #include <map>
-#include <regex>
 
 namespace {
 
@@ -55,11 +56,25 @@ TEST(BundledData, CodesHaveEachExchangesShape)
         EXPECT_STREQ(i->exchange(), c.exchange);
         EXPECT_EQ(i->record.ProductClass, c.productClass) << c.id;
     }
-    std::regex czce("[A-Z]{2}[0-9]{3}"), others("[a-zA-Z]{1,2}[0-9]{4}");
+    // Futures codes: CZCE two capitals and a three-digit year-month (SR505),
+    // the others one or two letters and four digits (cu2501, IF2503).
+    auto lettersThenDigits = [](const std::string &id, size_t minLetters, size_t maxLetters, size_t digits, bool upper) {
+        size_t n = 0;
+        while (n < id.size() && std::isalpha(static_cast<unsigned char>(id[n])) &&
+               (!upper || std::isupper(static_cast<unsigned char>(id[n]))))
+            ++n;
+        if (n < minLetters || n > maxLetters || id.size() != n + digits)
+            return false;
+        for (size_t k = n; k < id.size(); ++k)
+            if (!std::isdigit(static_cast<unsigned char>(id[k])))
+                return false;
+        return true;
+    };
     for (const auto &i : all) {
         if (i.record.ProductClass != '1')
             continue;
-        EXPECT_TRUE(std::regex_match(i.id(), std::string(i.exchange()) == "CZCE" ? czce : others)) << i.id();
+        const bool czce = std::string(i.exchange()) == "CZCE";
+        EXPECT_TRUE(czce ? lettersThenDigits(i.id(), 2, 2, 3, true) : lettersThenDigits(i.id(), 1, 2, 4, false)) << i.id();
     }
 }
 
