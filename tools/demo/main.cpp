@@ -14,6 +14,7 @@
 #include <toml++/toml.h>
 
 #include "demo/demo_host.h"
+#include "demo/gbk_stdout.h"
 #include "demo/message_text.h"
 #include "demo/session_script.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
@@ -85,7 +86,7 @@ int countLines(const fs::path& file) {
     return n;
 }
 
-void printSummary(const demo::DemoHost& host, const fs::path& workdir, int failures) {
+void printSummary(std::FILE* out, const demo::DemoHost& host, const fs::path& workdir, int failures) {
     std::map<std::string, int> messages;
     int events = 0;
     for (const auto& e : host.entries()) {
@@ -94,12 +95,12 @@ void printSummary(const demo::DemoHost& host, const fs::path& workdir, int failu
         const demo::HostMessage m = demo::parseMessage(e.text);
         ++messages[(m.failure ? "refused " : "") + m.type + " " + m.result];
     }
-    std::printf("== summary\n");
-    for (const auto& [kind, n] : messages) std::printf("messages %-16s %d\n", kind.c_str(), n);
-    std::printf("events %d\n", events);
-    std::printf("good-till-cancel file: %d lines in %s\n", countLines(workdir / "config" / "GTC_China.dat"),
+    std::fprintf(out, "== summary\n");
+    for (const auto& [kind, n] : messages) std::fprintf(out, "messages %-16s %d\n", kind.c_str(), n);
+    std::fprintf(out, "events %d\n", events);
+    std::fprintf(out, "good-till-cancel file: %d lines in %s\n", countLines(workdir / "config" / "GTC_China.dat"),
                 (workdir / "config" / "GTC_China.dat").c_str());
-    std::printf("%s\n", failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
+    std::fprintf(out, "%s\n", failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
 }
 
 int runSession(const Options& o) {
@@ -111,9 +112,11 @@ int runSession(const Options& o) {
 
     const fs::path workdir = prepareWorkdir(o);
     fs::current_path(workdir);
-    std::printf("== working directory %s, front %s\n", workdir.c_str(), o.front.c_str());
+    const demo::GbkStdout console;  // the adapter's own standard-output lines are GBK
+    std::FILE* out = console.terminal();
+    std::fprintf(out, "== working directory %s, front %s\n", workdir.c_str(), o.front.c_str());
 
-    auto host = std::make_shared<demo::DemoHost>(stdout, o.print);
+    auto host = std::make_shared<demo::DemoHost>(out, o.print);
     NUVTradeInterface::NUVTradeAdapterDN adapter(settings.lastOrderID);
     adapter.init(host, o.front, broker, settings.user, settings.password);
     demo::ScriptRun run{adapter, *host};
@@ -121,14 +124,14 @@ int runSession(const Options& o) {
     adapter.start();
     runLine(run, "expect event 0");
     if (o.interactive) {
-        std::printf("type host commands (see --help); end with Ctrl-D\n");
+        std::fprintf(out, "type host commands (see --help); end with Ctrl-D\n");
         for (std::string line; std::getline(std::cin, line);) runLine(run, line);
     } else {
         for (const std::string& line : scriptLines(o, settings)) runLine(run, line);
     }
     adapter.stop();
     adapter.Dispose();
-    printSummary(*host, workdir, run.failures);
+    printSummary(out, *host, workdir, run.failures);
     return run.failures == 0 ? 0 : 1;
 }
 
