@@ -23,7 +23,30 @@ void callHost(const char* method, Call&& call) {
     }
 }
 
-std::string hostText(const char* s) { return textcodec::nativeToHost(s != nullptr ? s : ""); }
+// Texts for the host are converted into a buffer of the calling thread's,
+// reused from call to call, so a steady stream of reports allocates nothing.
+// A host method that reaches the bridge again on the same thread (a nested
+// call) gets a string of its own, so the outer call's text stays as it was.
+struct ThreadText {
+    std::string buffer;
+    bool inUse = false;
+};
+thread_local ThreadText threadText;
+
+template <class Call>
+void deliver(const char* method, const char* s, Call&& call) {
+    const std::string_view native = s != nullptr ? s : "";
+    if (threadText.inUse) {
+        const std::string text = textcodec::nativeToHost(native);
+        return callHost(method, [&] { call(text); });
+    }
+    struct Claim {
+        Claim() { threadText.inUse = true; }
+        ~Claim() { threadText.inUse = false; }
+    } claim;
+    textcodec::nativeToHost(native, threadText.buffer);
+    callHost(method, [&] { call(threadText.buffer); });
+}
 
 }  // namespace
 
@@ -40,20 +63,17 @@ void CallbackWrapper::init(std::shared_ptr<NUVTradeInterface::CommunicationServe
 void CallbackWrapper::log(int lvl, const char* s) {
     NUVTradeInterface::CommunicationServer* server = target();
     if (server == nullptr) return;
-    const std::string text = hostText(s);
-    callHost("writeLog", [&] { server->writeLog(lvl, text); });
+    deliver("writeLog", s, [&](const std::string& text) { server->writeLog(lvl, text); });
 }
 
 void CallbackWrapper::triggerEvent(int code, const char* s) {
     NUVTradeInterface::CommunicationServer* server = target();
     if (server == nullptr) return;
-    const std::string text = hostText(s);
-    callHost("onUpperEvent", [&] { server->onUpperEvent(code, text); });
+    deliver("onUpperEvent", s, [&](const std::string& text) { server->onUpperEvent(code, text); });
 }
 
 void CallbackWrapper::sendString(int /*bufLen*/, const char* s) {
     NUVTradeInterface::CommunicationServer* server = target();
     if (server == nullptr) return;
-    const std::string text = hostText(s);
-    callHost("SendString", [&] { server->SendString(text); });
+    deliver("SendString", s, [&](const std::string& text) { server->SendString(text); });
 }

@@ -119,16 +119,15 @@ std::string hostToNativeLossy(std::string_view utf8) {
 
 namespace {
 
-std::string convertToHost(std::string_view gbk) {
+void convertToHost(std::string_view gbk, std::string& out) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
-    std::string out(gbk.size() * 3, '\0');
+    out.resize(gbk.size() * 3);
     auto replacementCharacter = [](unsigned char, std::size_t, std::string_view& r, std::size_t& skip) {
         r = "\xEF\xBF\xBD";
         skip = 1;
         return true;
     };
-    if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) return std::string(gbk.size(), '?');
-    return out;
+    if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) out.assign(gbk.size(), '?');
 }
 
 // The last few short texts each thread converted, with their host forms. The
@@ -166,14 +165,19 @@ private:
 
 }  // namespace
 
-std::string nativeToHost(std::string_view gbk) {
-    if (isAscii(gbk)) return std::string(gbk);
-    if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk);
+void nativeToHost(std::string_view gbk, std::string& out) {
+    if (isAscii(gbk)) return static_cast<void>(out.assign(gbk));
+    if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk, out);
     thread_local RecentConversions recent;
-    if (const std::string* known = recent.find(gbk)) return *known;
-    std::string utf8 = convertToHost(gbk);
-    recent.keep(gbk, utf8);
-    return utf8;
+    if (const std::string* known = recent.find(gbk)) return static_cast<void>(out.assign(*known));
+    convertToHost(gbk, out);
+    recent.keep(gbk, out);
+}
+
+std::string nativeToHost(std::string_view gbk) {
+    std::string out;
+    nativeToHost(gbk, out);
+    return out;
 }
 
 const char* hostTextProblem(std::string_view utf8) {

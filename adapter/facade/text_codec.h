@@ -24,6 +24,8 @@ std::string hostToNativeLossy(std::string_view utf8);
 
 // GBK to UTF-8. Never fails: a byte sequence that is not GBK becomes U+FFFD.
 std::string nativeToHost(std::string_view gbk);
+// The same into out, reusing its capacity.
+void nativeToHost(std::string_view gbk, std::string& out);
 
 // Why hostToNative() refused utf8, for a log line: "is not valid UTF-8" or
 // "holds a character that has no GBK form".

@@ -50,6 +50,29 @@ TEST(Bridge, WhatTheHostThrowsStaysInTheBridge) {
     EXPECT_EQ("still delivered", host->events()[0].text);
 }
 
+// A host that, inside SendString, makes the adapter report again on the same
+// thread before it reads the message it was given.
+class NestingHost : public RecordingHost {
+public:
+    explicit NestingHost(CallbackWrapper& b) : bridge(b) {}
+    void SendString(const std::string& message) override {
+        bridge.log(2, "\xB3\xB7\xB5\xA5 nested");  // GBK, converted on the way
+        RecordingHost::SendString(message);
+    }
+    CallbackWrapper& bridge;
+};
+
+TEST(Bridge, TextOfACallSurvivesANestedCallOnTheSameThread) {
+    CallbackWrapper bridge;
+    auto host = std::make_shared<NestingHost>(bridge);
+    bridge.init(host);
+    bridge.sendString(0, "CANCEL01@G123@@@00000@@@@\x01");
+    bridge.sendString(0, "ORDER001@G124@@@20000@@@@\x01");
+    const std::vector<std::string> messages = {"CANCEL01@G123@@@00000@@@@\x01", "ORDER001@G124@@@20000@@@@\x01"};
+    EXPECT_EQ(messages, host->messages());
+    EXPECT_EQ((std::vector<std::string>{"撤单 nested", "撤单 nested"}), host->logs());
+}
+
 TEST(Bridge, LaterInitRedirectsEveryCallAndKeepsTheOldServerAlive) {
     CallbackWrapper bridge;
     auto first = std::make_shared<RecordingHost>();
