@@ -11,8 +11,10 @@ namespace NUVTradeInterface {
 // Implemented by the host. Every string is UTF-8. The methods are called
 // synchronously on the adapter's API thread (events, reports, log lines) and on
 // the host's own calling thread (refused order requests), so they must be safe
-// to call from two threads at once. Nothing they return is used; what they
-// throw is caught by the adapter and reported on standard error.
+// to call from two threads at once. A string argument is valid for the call
+// only: the adapter reuses its storage, so copy what you keep. Nothing they
+// return is used; what they throw is caught by the adapter and reported on
+// standard error.
 class NUVTRADE_API CommunicationServer {
 public:
     virtual ~CommunicationServer();
