@@ -3,19 +3,14 @@
 #include "orders/COrderInfo.h"
 #include "orders/command_numbers.h"
 #include "orders/host_codes.h"
-#include "refdata/code_map.h"
 #include "reports/record_field.h"
 
 namespace {
 
-enum Field { kContract = 15, kDirection = 16, kQuantity = 17, kPrice = 18, kPriceType = 20,
+enum Field { kDirection = 16, kQuantity = 17, kPrice = 18, kPriceType = 20,
              kTrigger = 23, kValidity = 24, kOffset = 25 };
 
 }  // namespace
-
-int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
-    return setCThostFtdcInputOrder(req, order, findByHostCode(order->field(kContract)));
-}
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
     if (contract != nullptr) copyRecordField(req->InstrumentID, contract->instrumentID);
