@@ -56,14 +56,6 @@ std::string description(const std::string& exchange, const std::string& code, co
            ",cu,1,2014,5,1000,1,500,2,5,20130415,20130516,20140515,20140516,20140520,1,1,2,1,0.07,0.12";
 }
 
-struct Event {
-    int code;
-    std::string text;
-    bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.code << " [" << e.text << "]"; }
-
 // Starts the adapter in a working directory whose contracts file knows
 // SHFE cu1405 under the exchange instrument code only once.
 class InstrumentDownloadTest : public AdapterFixture {
@@ -98,11 +90,7 @@ protected:
         front->waitIdle();
     }
 
-    std::vector<Event> events() const {
-        std::vector<Event> out;
-        for (const auto& e : host->events()) out.push_back({e.code, e.text});
-        return out;
-    }
+    std::vector<Event> events() const { return host->eventList(); }
 
     fs::path previous;
     fs::path directory;

@@ -13,14 +13,6 @@
 
 namespace {
 
-struct Event {
-    int code;
-    std::string text;
-    bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.code << " [" << e.text << "]"; }
-
 class AccountPositionTest : public AdapterFixture {
 protected:
     void SetUp() override {
@@ -32,11 +24,7 @@ protected:
         host->clear();
     }
 
-    std::vector<Event> events() const {
-        std::vector<Event> out;
-        for (const auto& e : host->events()) out.push_back({e.code, e.text});
-        return out;
-    }
+    std::vector<Event> events() const { return host->eventList(); }
 
     void deliverAndWait(std::function<void(CThostFtdcTraderSpi&)> callback) {
         front->deliver(std::move(callback));

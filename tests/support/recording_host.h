@@ -3,10 +3,20 @@
 #define NUVTRADE_TESTS_RECORDING_HOST_H
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "nuvtrade/CommunicationServer.h"
+
+// An event as a test expects it: its code and text.
+struct Event {
+    int code;
+    std::string text;
+    bool operator==(const Event&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.code << " [" << e.text << "]"; }
 
 class RecordingHost : public NUVTradeInterface::CommunicationServer {
 public:
@@ -31,6 +41,14 @@ public:
         std::vector<Entry> out;
         for (const Entry& e : entries()) {
             if (e.kind == Kind::Event) out.push_back(e);
+        }
+        return out;
+    }
+    // The events alone, as codes and texts, in order.
+    std::vector<Event> eventList() const {
+        std::vector<Event> out;
+        for (const Entry& e : entries()) {
+            if (e.kind == Kind::Event) out.push_back({e.code, e.text});
         }
         return out;
     }
