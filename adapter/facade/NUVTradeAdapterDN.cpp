@@ -74,10 +74,11 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operat
         refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem);
         return refused;
     }
-    std::shared_lock<std::shared_mutex> request;
-    if (impl != nullptr) request = impl->enterRequest();
-    if (!request) {
-        std::snprintf(problem, sizeof problem, "%s: the adapter is %s", operation, impl ? "stopped" : "disposed");
+    // A request that meets stop() half-way is refused further in, where the
+    // API object is reached; this only spares the rest of the work.
+    if (impl == nullptr || impl->stopping()) {
+        std::snprintf(problem, sizeof problem, "%s: the adapter is %s; not sent", operation,
+                      impl ? "stopped" : "disposed");
         refuseCommand(kind, native.c_str(), problem);
         return refused;
     }
@@ -139,9 +140,8 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
         gCallbackObj.log(2, "reqMiscellaneous: the adapter is disposed");
         return -4;
     }
-    auto request = m_impl->enterRequest();
-    if (!request) {
-        gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped");
+    if (m_impl->stopping()) {
+        gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped; nothing sent");
         return -4;
     }
     return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
@@ -149,6 +149,10 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }
 
-void NUVTradeAdapterDN::Dispose() { m_impl.reset(); }
+void NUVTradeAdapterDN::Dispose() {
+    // The API thread ends first: a callback in progress may still read m_impl.
+    if (m_impl) m_impl->releaseApi();
+    m_impl.reset();
+}
 
 }  // namespace NUVTradeInterface

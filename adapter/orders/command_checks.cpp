@@ -8,7 +8,6 @@
 #include "orders/api_failure.h"
 #include "orders/command_fields.h"
 #include "orders/order_reference.h"
-#include "refdata/code_map.h"
 #include "reports/message_framing.h"
 
 namespace {
@@ -65,11 +64,8 @@ bool identifierFits(CommandKind kind, const char* name, const char* value, std::
     return false;
 }
 
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem) {
-    if (const CodeBean* bean = findByHostCode(hostCode)) return bean;
-    describe(problem, "%s: host contract code '%.40s' is not mapped to an instrument; not sent", operationName(kind),
-             hostCode);
-    return nullptr;
+void describeStopped(CommandKind kind, CommandProblem& problem) {
+    describe(problem, "%s: the adapter is stopped; not sent", operationName(kind));
 }
 
 void refuseHeader(CommandKind kind, char* const* header, const char* problem) {

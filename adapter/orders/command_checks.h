@@ -9,7 +9,6 @@
 #include <cstddef>
 
 #include "orders/order_entry.h"
-#include "refdata/CodeBean.h"
 
 struct CommandProblem {
     char text[256] = {};
@@ -27,9 +26,9 @@ bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
                     CommandProblem& problem);
-// The host contract code is mapped to an exchange instrument: the contract
-// record found (valid until the code map is released), or null.
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem);
+
+// The problem of a command that came once stop() had begun.
+void describeStopped(CommandKind kind, CommandProblem& problem);
 
 // Refuses the command whose header block is header: the layout-B message with
 // the kind's failure code, then the problem as a level-2 log line.

@@ -3,17 +3,18 @@
 #include "orders/COrderInfo.h"
 #include "orders/command_numbers.h"
 #include "orders/host_codes.h"
+#include "refdata/code_map.h"
 #include "reports/record_field.h"
 
 namespace {
 
-enum Field { kDirection = 16, kQuantity = 17, kPrice = 18, kPriceType = 20,
+enum Field { kHostCode = 15, kDirection = 16, kQuantity = 17, kPrice = 18, kPriceType = 20,
              kTrigger = 23, kValidity = 24, kOffset = 25 };
 
 }  // namespace
 
-int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
-    if (contract != nullptr) copyRecordField(req->InstrumentID, contract->instrumentID);
+int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
+    copyInstrumentOf(order->field(kHostCode), req->InstrumentID, sizeof req->InstrumentID);
     req->OrderPriceType = frontPriceType(order->field(kPriceType)[0]);
     req->Direction = frontDirection(order->field(kDirection)[0]);
     req->CombOffsetFlag[0] = frontOffset(order->field(kOffset)[0]);

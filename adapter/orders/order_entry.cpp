@@ -25,7 +25,20 @@ constexpr int kModifyFields = 22;
 // The room of the action record's ExchangeID and OrderSysID.
 constexpr std::size_t kExchangeIDChars = sizeof(CThostFtdcInputOrderActionField::ExchangeID) - 1;
 constexpr std::size_t kOrderSysIDChars = sizeof(CThostFtdcInputOrderActionField::OrderSysID) - 1;
-constexpr int kHostContractField = 15;
+
+// A request the API object never saw because stop() had begun is refused as
+// the adapter's own refusals are; any other non-zero result is the API's.
+bool reportUnsent(CommandKind kind, int result, char** header) {
+    if (result == 0) return false;
+    if (result != kAdapterStopped) {
+        handleAPIFail(result, header);
+        return false;
+    }
+    CommandProblem problem;
+    describeStopped(kind, problem);
+    refuseHeader(kind, header, problem.text);
+    return true;
+}
 
 bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, CommandProblem& problem) {
     return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
@@ -38,15 +51,13 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     orderID = 0;
     COrderInfo order(orderCmd);
     CommandProblem problem;
-    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Insert, order.fieldCount(), kInsertFields, problem) ||
-        !referenceFits(CommandKind::Insert, order.field(1), problem) ||
-        (contract = mappedContract(CommandKind::Insert, order.field(kHostContractField), problem)) == nullptr) {
+        !referenceFits(CommandKind::Insert, order.field(1), problem)) {
         refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
         return -4;
     }
     CThostFtdcInputOrderField req{};
-    setCThostFtdcInputOrder(&req, &order, contract);
+    setCThostFtdcInputOrder(&req, &order);
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);
@@ -54,19 +65,17 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     const int requestID = adapter.getRequestID();
     int orderNumber = 0;
     const int result = adapter.placeOrder(&req, &order, &orderNumber, requestID);
+    if (reportUnsent(CommandKind::Insert, result, order.getHeader())) return -4;
     orderID = orderNumber;
-    if (result != 0) handleAPIFail(result, order.getHeader());
     return result;
 }
 
 int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     CCancelInfo cancel(orderCmd);
     CommandProblem problem;
-    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), kCancelFields, problem) ||
         !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
-        !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem) ||
-        (contract = mappedContract(CommandKind::Cancel, cancel.getCode(), problem)) == nullptr) {
+        !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem)) {
         refuseHeader(CommandKind::Cancel, cancel.getHeader(), problem.text);
         return 0;
     }
@@ -78,10 +87,12 @@ int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);
     copyRecordField(req.UserID, login.UserID);
-    copyRecordField(req.InstrumentID, contract->instrumentID);
+    // An unmapped code leaves the instrument empty: the front finds the order
+    // by ExchangeID and OrderSysID.
+    copyInstrumentOf(cancel.getCode(), req.InstrumentID, sizeof req.InstrumentID);
     const int requestID = adapter.getRequestID();
     const int result = adapter.cancleOrder(&req, requestID);
-    if (result != 0) handleAPIFail(result, cancel.getHeader());
+    reportUnsent(CommandKind::Cancel, result, cancel.getHeader());
     return 0;
 }
 
@@ -104,6 +115,6 @@ int32_t modifyOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     copyRecordField(req.OrderSysID, modify.getOrderNo());
     const int requestID = adapter.getRequestID();
     const int result = adapter.modifyOrder(&req, requestID);
-    if (result != 0) handleAPIFail(result, modify.getHeader());
+    reportUnsent(CommandKind::Modify, result, modify.getHeader());
     return 0;
 }

@@ -9,7 +9,8 @@ class NUVTradeAdapter;
 
 enum class CommandKind { Insert, Cancel, Modify };
 
-// The caller holds adapter.enterRequest() for each of these three.
+// None of these holds a lock while it reports to the host. A command that
+// meets a stopping adapter is refused like the adapter's other refusals.
 // Returns the API's result, or -4 when the adapter refused the command.
 int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orderID);
 // Always 0.

@@ -12,7 +12,7 @@ int NUVTradeAdapter::placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderIn
     copyRecordField(pInputOrder->OrderRef, orderReference(order->field(1)));
     // The host is told the order number it sent: the reference read as a number.
     if (orderNo != nullptr) *orderNo = readOrderNumber(pInputOrder->OrderRef);
-    return traderApi->ReqOrderInsert(pInputOrder, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderInsert(pInputOrder, nRequestID); });
 }
 
 namespace {
@@ -29,10 +29,10 @@ void fillAction(CThostFtdcInputOrderActionField* action, char actionFlag, const 
 
 int NUVTradeAdapter::cancleOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) {
     fillAction(pInputOrderAction, THOST_FTDC_AF_Delete, *handler, nRequestID);
-    return traderApi->ReqOrderAction(pInputOrderAction, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderAction(pInputOrderAction, nRequestID); });
 }
 
 int NUVTradeAdapter::modifyOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) {
     fillAction(pInputOrderAction, THOST_FTDC_AF_Modify, *handler, nRequestID);
-    return traderApi->ReqOrderAction(pInputOrderAction, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderAction(pInputOrderAction, nRequestID); });
 }

@@ -9,8 +9,8 @@ class NUVTradeAdapter;
 
 // cmdCode 10, 100, 102 or 104 with its native (GBK) command text. Returns the
 // API's result, 0 for any other code, or -4 when the command is refused (a
-// level-2 log line says why; nothing is sent or stored). The caller holds
-// adapter.enterRequest().
+// level-2 log line says why; nothing is sent or stored), also when stop() has
+// begun. No lock is held while it logs.
 int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
 
 #endif

@@ -2,7 +2,9 @@
 // calling order, refused calls and commands refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "orders/command_lines.h"
 #include "support/adapter_fixture.h"
@@ -172,8 +174,6 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         std::string command;
         const char* problemStart;
     } cases[] = {
-        {"contract not mapped", newOrder("G123", {{15, "SQ-zz9999"}}),
-         "placeOrder: host contract code 'SQ-zz9999' is not mapped"},
         {"too short for field 25", newOrder("G123", {}, 25), "placeOrder: the command holds 25 fields, the operation reads 26"},
         {"order reference of 13", newOrder("G1234567890123"),
          "placeOrder: order reference '1234567890123' is 13 characters, OrderRef holds 12"},
@@ -199,6 +199,29 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
     int32_t orderID = 0;
     ASSERT_EQ(0, adapter->placeOrder(newOrder("G5"), orderID));
     EXPECT_EQ(nextNumber, front->orderInserts().back().requestID);
+}
+
+// A host code the maps do not hold is sent with an empty instrument; the
+// front refuses it through its answers, which reach the host as ORDER001.
+TEST_F(OrderInsert, UnmappedContractIsSentWithoutInstrument) {
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", {{15, "INE-sc2501"}}), orderID));
+    EXPECT_EQ(123, orderID);
+    const auto inserts = front->orderInserts();
+    ASSERT_EQ(1u, inserts.size());
+    EXPECT_STREQ("", inserts[0].record.InstrumentID);
+    EXPECT_STREQ("123", inserts[0].record.OrderRef);
+    EXPECT_EQ(2, inserts[0].record.VolumeTotalOriginal);
+    EXPECT_TRUE(host->entries().empty());
+    front->deliver([](CThostFtdcTraderSpi& spi) {
+        CThostFtdcInputOrderField order{};
+        std::snprintf(order.OrderRef, sizeof order.OrderRef, "%s", "123");
+        CThostFtdcRspInfoField info{};
+        info.ErrorID = 16;
+        spi.OnRspOrderInsert(&order, &info, 9, true);
+    });
+    front->waitIdle();
+    EXPECT_EQ(std::vector<std::string>{"ORDER001@G123@@@20000@@@@\x01"}, host->messages());
 }
 
 TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
