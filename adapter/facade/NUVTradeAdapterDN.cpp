@@ -21,43 +21,61 @@ void logLine(const char* format, const char* a, const char* b = "") {
     gCallbackObj.log(2, line);
 }
 
-// Converts one init value and checks it fits its room; logs and gives nothing
-// otherwise. The value itself is never logged: it may be the password.
+bool hasNulByte(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// Converts one init value as the host runtime does ('?' for what has no GBK
+// form, with a log line) and checks it fits its room. A value that does not
+// fit, or holds a NUL that would cut it, gives nothing: that value alone is
+// not stored. The value itself is never logged: it may be the password.
 std::optional<std::string> initValue(const char* name, const std::string& value, std::size_t room) {
-    std::optional<std::string> native = textcodec::hostToNative(value);
-    if (!native) {
-        logLine("init: %s %s; login data not stored", name, textcodec::hostTextProblem(value));
-        return std::nullopt;
-    }
-    if (native->size() > room) {
-        char line[256];
-        std::snprintf(line, sizeof line, "init: %s is longer than %zu bytes; login data not stored", name, room);
+    char line[160];
+    if (hasNulByte(value)) {
+        std::snprintf(line, sizeof line, "init: %s holds a NUL byte; %s not stored", name, name);
         gCallbackObj.log(2, line);
         return std::nullopt;
+    }
+    bool substituted = false;
+    std::string native = textcodec::hostToNativeLossy(value, &substituted);
+    if (native.size() > room) {
+        std::snprintf(line, sizeof line, "init: %s is longer than %zu bytes; %s not stored", name, room, name);
+        gCallbackObj.log(2, line);
+        return std::nullopt;
+    }
+    if (substituted) {
+        std::snprintf(line, sizeof line, "init: %s has characters with no GBK form; stored with '?' for them", name);
+        gCallbackObj.log(2, line);
     }
     return native;
 }
 
-// A host command as native text. Pure ASCII reads the same in GBK, so the
-// host's own bytes are used as they stand and no copy is made; other text is
-// converted into a string of its own. Empty when the text has no native form.
+// A host command as native text, converted as the host runtime does. Pure
+// ASCII reads the same in GBK, so the host's own bytes are used as they stand
+// and no copy is made; other text is converted into a string of its own, with
+// '?' for each character that has no GBK form. A command holding a NUL is
+// refused: the native side would read it cut short.
 class NativeCommand {
 public:
-    explicit NativeCommand(const std::string& host) {
+    explicit NativeCommand(const std::string& host) : holdsNul_(hasNulByte(host)) {
         if (textcodec::isAscii(host)) {
             text_ = host.c_str();
             return;
         }
-        converted_ = textcodec::hostToNative(host);
-        if (converted_) text_ = converted_->c_str();
+        converted_ = textcodec::hostToNativeLossy(host, &substituted_);
+        text_ = converted_.c_str();
     }
-    explicit operator bool() const { return text_ != nullptr; }
+    bool holdsNul() const { return holdsNul_; }
+    // Logs, once for the call, that '?' stands for characters of the command.
+    void logSubstitution(const char* operation) const {
+        if (substituted_) logLine("%s: the command has characters with no GBK form; sent with '?' for them", operation);
+    }
     // NUL-terminated; valid while this object and the host's string live.
     const char* c_str() const { return text_; }
 
 private:
-    std::optional<std::string> converted_;
+    std::string converted_;
     const char* text_ = nullptr;
+    bool holdsNul_ = false;
+    bool substituted_ = false;
 };
 
 // The path every order command takes: host text to native text, then the
@@ -68,10 +86,9 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operat
                      int32_t refused, Forward forward) {
     char problem[128];
     const NativeCommand native(orderCmd);
-    if (!native) {
-        logLine("%s: the command %s", operation, textcodec::hostTextProblem(orderCmd));
-        std::snprintf(problem, sizeof problem, "%s: command text refused", operation);
-        refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem);
+    if (native.holdsNul()) {
+        std::snprintf(problem, sizeof problem, "%s: the command holds a NUL byte; not sent", operation);
+        refuseCommand(kind, native.c_str(), problem);
         return refused;
     }
     // A request that meets stop() half-way is refused further in, where the
@@ -82,6 +99,7 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operat
         refuseCommand(kind, native.c_str(), problem);
         return refused;
     }
+    native.logSubstitution(operation);
     return forward(*impl, native.c_str());
 }
 
@@ -96,14 +114,16 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
     gCallbackObj.init(server);
     commuServer = std::move(server);
     if (!m_impl) return;
-    // All four are checked before any is stored, so a refused init changes nothing.
+    // Each value on its own: one that does not fit is not stored (its earlier
+    // value stays), and the others are, so the front address still reaches
+    // start() and a wrong login shows at the front.
     std::optional<std::string> broker = initValue("brokerID", brokerID, 10);
     std::optional<std::string> user = initValue("userID", userID, 12);
     std::optional<std::string> password = initValue("psw", psw, 40);
     std::optional<std::string> url = initValue("upperURL", upperURL, sizeof gUpperURL - 1);
-    if (!broker || !user || !password || !url) return;
-    m_impl->getHandler().setLogin(broker->c_str(), user->c_str(), password->c_str());
-    std::memcpy(gUpperURL, url->c_str(), url->size() + 1);
+    m_impl->getHandler().setLogin(broker ? broker->c_str() : nullptr, user ? user->c_str() : nullptr,
+                                  password ? password->c_str() : nullptr);
+    if (url) std::memcpy(gUpperURL, url->c_str(), url->size() + 1);
 }
 
 void NUVTradeAdapterDN::start() {
@@ -132,8 +152,8 @@ int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
     const NativeCommand native(orderCmd);
-    if (!native) {
-        logLine("reqMiscellaneous: the command %s", textcodec::hostTextProblem(orderCmd));
+    if (native.holdsNul() && isMiscellaneousRequest(cmdCode)) {
+        gCallbackObj.log(2, "reqMiscellaneous: the command holds a NUL byte; nothing sent");
         return -4;
     }
     if (!m_impl) {
@@ -144,6 +164,7 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
         gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped; nothing sent");
         return -4;
     }
+    if (isMiscellaneousRequest(cmdCode)) native.logSubstitution("reqMiscellaneous");
     return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
 }
 

@@ -42,6 +42,15 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// The bytes one '?' stands for at text: a whole character, or a lead byte with
+// the continuation bytes that follow it, so the next character is kept.
+std::size_t unconvertibleLength(const unsigned char* text, std::size_t left) {
+    const std::size_t announced = utf8SequenceLength(text[0]);
+    std::size_t n = 1;
+    while (n < announced && n < left && (text[n] & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 // Converts in into out (sized by the caller to the largest possible result).
 // On a sequence the converter cannot take, onBad decides: return the
 // replacement to write and how many input bytes to skip, or false to fail.
@@ -105,15 +114,22 @@ std::optional<std::string> hostToNative(std::string_view utf8) {
     return out;
 }
 
-std::string hostToNativeLossy(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
+std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
+    bool any = false;
     std::string out(utf8.size(), '\0');
-    auto question = [](unsigned char lead, std::size_t, std::string_view& r, std::size_t& skip) {
+    auto question = [&any](unsigned char& at, std::size_t left, std::string_view& r, std::size_t& skip) {
         r = "?";
-        skip = utf8SequenceLength(lead);
+        skip = unconvertibleLength(&at, left);
+        any = true;
         return true;
     };
-    if (!convert(utf8ToGbk(), utf8, out, question)) return std::string(utf8.size(), '?');
+    if (isAscii(utf8)) {
+        out.assign(utf8);
+    } else if (!convert(utf8ToGbk(), utf8, out, question)) {
+        out.assign(utf8.size(), '?');
+        any = true;
+    }
+    if (substituted != nullptr) *substituted = any;
     return out;
 }
 

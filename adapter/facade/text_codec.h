@@ -18,9 +18,10 @@ bool isAscii(std::string_view text);
 // with no GBK form; the caller refuses such text.
 std::optional<std::string> hostToNative(std::string_view utf8);
 
-// UTF-8 to GBK for text that is only echoed back (the header block of a
-// refused command): characters with no GBK form, and invalid bytes, become '?'.
-std::string hostToNativeLossy(std::string_view utf8);
+// UTF-8 to GBK as the host runtime converts to the system code page: each
+// character with no GBK form, and each invalid byte sequence, becomes one
+// '?'. substituted, when given, tells whether any did.
+std::string hostToNativeLossy(std::string_view utf8, bool* substituted = nullptr);
 
 // GBK to UTF-8. Never fails: a byte sequence that is not GBK becomes U+FFFD.
 std::string nativeToHost(std::string_view gbk);

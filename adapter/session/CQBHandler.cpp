@@ -27,9 +27,9 @@ CThostFtdcReqUserLoginField CQBHandler::loginSnapshot() const {
 
 void CQBHandler::setLogin(const char* brokerID, const char* userID, const char* password) {
     MutexLock lock(loginMutex);
-    copyRecordField(loginReq->BrokerID, brokerID);
-    copyRecordField(loginReq->UserID, userID);
-    copyRecordField(loginReq->Password, password);
+    if (brokerID != nullptr) copyRecordField(loginReq->BrokerID, brokerID);
+    if (userID != nullptr) copyRecordField(loginReq->UserID, userID);
+    if (password != nullptr) copyRecordField(loginReq->Password, password);
 }
 
 void CQBHandler::setUserAndPassword(const char* userID, const char* password) {

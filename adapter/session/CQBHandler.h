@@ -63,8 +63,9 @@ public:
 
     // A consistent copy of the login record (broker, user, password).
     CThostFtdcReqUserLoginField loginSnapshot() const EXCLUDES(loginMutex);
-    // Stores broker, user and password as given; the caller has checked that
-    // each fits its record field.
+    // Stores broker, user and password as given, each but a null one, which
+    // keeps its earlier value; the caller has checked that each fits its
+    // record field.
     void setLogin(const char* brokerID, const char* userID, const char* password) EXCLUDES(loginMutex);
     // Stores user and password, keeping the broker.
     void setUserAndPassword(const char* userID, const char* password) EXCLUDES(loginMutex);

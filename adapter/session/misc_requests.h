@@ -13,4 +13,9 @@ class NUVTradeAdapter;
 // begun. No lock is held while it logs.
 int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
 
+// cmdCode is one of the requests above (10, 100, 102, 104).
+inline bool isMiscellaneousRequest(int32_t cmdCode) {
+    return cmdCode == 10 || cmdCode == 100 || cmdCode == 102 || cmdCode == 104;
+}
+
 #endif

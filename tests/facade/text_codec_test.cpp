@@ -38,8 +38,25 @@ TEST(TextCodec, RefusesInvalidUtf8AndCharactersWithoutGbkForm) {
 }
 
 TEST(TextCodec, LossyConversionKeepsEveryOtherCharacter) {
-    EXPECT_EQ("a?b\xB3\xB7", textcodec::hostToNativeLossy("a\xF0\x9F\x98\x80" "b\xE6\x92\xA4"));
-    EXPECT_EQ("a?b", textcodec::hostToNativeLossy("a\xFF" "b"));
+    static const struct {
+        const char* utf8;
+        const char* gbk;
+        bool substituted;
+    } cases[] = {
+        {"a\xF0\x9F\x98\x80" "b\xE6\x92\xA4", "a?b\xB3\xB7", true},
+        {"a\xFF" "b", "a?b", true},
+        // One '?' for a cut sequence, and the character after it is kept.
+        {"a\xE4" "b", "a?b", true},
+        {"a\xE6\x92" "bc", "a?bc", true},
+        {"\xF0\x9F\x98", "?", true},
+        {"\xE6\x92\xA4", "\xB3\xB7", false},
+        {"plain", "plain", false},
+    };
+    for (const auto& c : cases) {
+        bool substituted = !c.substituted;
+        EXPECT_EQ(c.gbk, textcodec::hostToNativeLossy(c.utf8, &substituted)) << c.utf8;
+        EXPECT_EQ(c.substituted, substituted) << c.utf8;
+    }
 }
 
 TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {
