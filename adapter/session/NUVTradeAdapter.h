@@ -9,6 +9,7 @@
 
 #include "ThostFtdcTraderApi.h"
 #include "base/annotated_mutex.h"
+#include "base/request_results.h"
 #include "session/CQBHandler.h"
 
 class COrderInfo;
@@ -18,7 +19,7 @@ extern char gUpperURL[256];
 
 // What a forwarder returns when stop() or destruction has begun: nothing was
 // sent. The trader API's own results are 0 and -1 to -3.
-inline constexpr int kAdapterStopped = -4;
+inline constexpr int kAdapterStopped = kRefusedByAdapter;
 
 class NUVTradeAdapter {
 public:

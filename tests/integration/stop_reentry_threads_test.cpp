@@ -6,17 +6,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ctp/sim_harness.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "support/recording_host.h"
+#include "support/scoped_workdir.h"
+#include "support/sim_harness.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -76,15 +75,11 @@ class StopReentryOnSim : public ::testing::Test {
 protected:
     void SetUp() override {
         simtest::testClock();
-        dir = simtest::freshFolder("work");
-        std::filesystem::create_directories(dir + "config");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-stop");
     }
-    void TearDown() override { std::filesystem::current_path(previous); }
+    void TearDown() override { workDir.reset(); }
 
-    std::string dir;
-    std::filesystem::path previous;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
 };
 
 TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
