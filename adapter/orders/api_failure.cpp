@@ -1,6 +1,7 @@
 #include "orders/api_failure.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "facade/CallbackWrapper.h"
 #include "reports/message_framing.h"
@@ -37,10 +38,13 @@ void sendFailureMessage(char* const* header, std::string_view resultCode) {
     char buf[kFailureBuffer] = {};
     const std::size_t length = makeErrorMessage(buf, sizeof buf, header, resultCode);
     if (length < sizeof buf) return gCallbackObj.sendString(0, buf);
-    std::snprintf(buf, sizeof buf,
-                  "failure message %.*s not sent: the command's header block makes it %zu bytes, more than %zu",
-                  static_cast<int>(resultCode.size()), resultCode.data(), length, kFailureBuffer - 1);
-    gCallbackObj.log(2, buf);
+    // The host's own header block is longer than the usual buffer holds: the
+    // message goes out whole from one of its measured length, since a cancel
+    // or modify returns 0 and this message is the host's only word of the
+    // failure.
+    auto larger = std::make_unique<char[]>(length + 1);
+    makeErrorMessage(larger.get(), length + 1, header, resultCode);
+    gCallbackObj.sendString(0, larger.get());
 }
 
 int handleAPIFail(int ret, char** header) {

@@ -230,17 +230,40 @@ TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
     EXPECT_STREQ("42", front->orderInserts().back().record.OrderRef);
 }
 
-TEST_F(OrderInsert, FailureMessageThatDoesNotFitIsNotSentCut) {
+// A cancel or modify returns 0 whatever happens: its failure message is the
+// host's only word, so one longer than the usual buffer still goes out whole.
+TEST_F(OrderInsert, FailureMessageLongerThanItsBufferIsSentWhole) {
     const std::string longHost(250, 'h');
-    front->queueResult("ReqOrderInsert", -1);
-    int32_t orderID = 0;
-    EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
-    EXPECT_TRUE(host->messages().empty());
-    const auto logs = host->logs();
-    ASSERT_EQ(2u, logs.size());
-    EXPECT_EQ("failure message 20002 not sent: the command's header block makes it 282 bytes, more than 255",
-              logs[0]);
-    EXPECT_EQ("ErrorCode=[-1], ErrorMsg=[API接口网络连接失败]\n", logs[1]);
+    static const struct {
+        const char* name;
+        const char* operation;
+        const char* type;
+        const char* code;
+    } cases[] = {
+        {"new order refused by the API", "ReqOrderInsert", "ORDER001", "20002"},
+        {"cancel refused by the API", "ReqOrderAction", "CANCEL01", "20002"},
+        {"modify refused by the API", "ReqOrderAction", "MODIFY01", "20002"},
+        {"cancel refused by the adapter", nullptr, "CANCEL01", "20014"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        if (c.operation != nullptr) front->queueResult(c.operation, -1);
+        const std::string type = c.type;
+        int32_t orderID = 0;
+        if (type == "ORDER001") {
+            EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
+        } else if (type == "MODIFY01") {
+            EXPECT_EQ(0, adapter->modifyOrder(modifyCommand("G123", {{2, longHost}})));
+        } else {
+            const char* local = c.operation != nullptr ? "G123" : "G1234567890123";
+            EXPECT_EQ(0, adapter->cancelOrder(cancelCommand(local, {{2, longHost}})));
+        }
+        const std::string local = c.operation != nullptr ? "G123" : "G1234567890123";
+        const std::string expected = type + "@" + local + "@" + longHost + "@h3@" + c.code + "@h5@SHFE&";
+        EXPECT_GT(expected.size(), 255u);
+        EXPECT_EQ(std::vector<std::string>{expected}, host->messages());
+    }
 }
 
 TEST_F(OrderInsert, FailureMessageOfExactlyTheBufferFitsWhole) {
