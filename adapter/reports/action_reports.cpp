@@ -28,8 +28,12 @@ const ActionKind* actionKindOf(char actionFlag) {
     return actionFlag == '0' ? &cancel : actionFlag == '3' ? &modify : nullptr;
 }
 
-// An answer without response information reports no error.
+// A notice without response information reports no error.
 int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
+
+// The front answers an action only to reject it: an answer without response
+// information is a rejection too, never a success the host would act on.
+bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
 
 std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
     return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
@@ -51,6 +55,10 @@ void logAction(char* buf, const char* name, std::string_view orderRef, const CTh
     w.append(name);
     w.append("() : OrderRef=");
     w.append(orderRef);
+    if (info == nullptr) {
+        w.append(", answer without response information");
+        return gCallbackObj.log(2, buf);
+    }
     w.append(", code=");
     w.whole(errorOf(info));
     if (withText) {
@@ -83,8 +91,8 @@ void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bo
 void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
                                   CThostFtdcRspInfoField* pRspInfo, int, bool) {
     char buf[kActionBuffer] = {};
-    const bool failed = errorOf(pRspInfo) != 0;
-    if (failed) {
+    const bool failed = answerFailed(pRspInfo);
+    if (pRspInfo != nullptr && failed) {
         char code[kWholeChars];
         printLine(">>>>>OnRspOrderAction: ", std::string_view(code, formatWhole(code, pRspInfo->ErrorID)), "  ",
                   errorTextOf(pRspInfo));

@@ -7,8 +7,12 @@
 
 namespace {
 
-// An answer without response information reports no error.
+// A notice without response information reports no error.
 int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
+
+// The front answers an insert only to reject it: an answer without response
+// information is a rejection too, never a success the host would act on.
+bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
 
 std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
     return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
@@ -20,11 +24,15 @@ void logRejection(char* buf, std::size_t size, const char* name, const CThostFtd
     buf[0] = '\0';
     MessageWriter w(buf, size);
     w.append(name);
-    w.append("() : code=");
-    w.whole(errorOf(info));
-    w.append(" msg=");
-    w.append(errorTextOf(info));
-    w.append(" OrderRef=");
+    if (info == nullptr) {
+        w.append("() : answer without response information, OrderRef=");
+    } else {
+        w.append("() : code=");
+        w.whole(errorOf(info));
+        w.append(" msg=");
+        w.append(errorTextOf(info));
+        w.append(" OrderRef=");
+    }
     w.append(recordField(order.OrderRef));
     gCallbackObj.log(2, buf);
 }
@@ -44,7 +52,7 @@ void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThost
                                   bool) {
     char buf[512] = {};
     if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, "OnRspOrderInsert", pRspInfo);
-    const bool failed = errorOf(pRspInfo) != 0;
+    const bool failed = answerFailed(pRspInfo);
     makeHeader(buf, sizeof buf, kOrderMessage, recordField(pInputOrder->OrderRef),
                failed ? kResultInsertFailed : kResultOk);
     gCallbackObj.sendString(0, buf);
