@@ -4,7 +4,7 @@
 #include "base/command_layout.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "refdata/code_map.h"
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {

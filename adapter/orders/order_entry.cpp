@@ -11,7 +11,7 @@
 #include "orders/COrderInfo.h"
 #include "orders/api_failure.h"
 #include "orders/command_checks.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "orders/input_order.h"
 #include "orders/order_reference.h"
 #include "refdata/code_map.h"

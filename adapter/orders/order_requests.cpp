@@ -3,7 +3,7 @@
 #include "base/command_layout.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "orders/order_reference.h"
 #include "session/NUVTradeAdapter.h"
 
