@@ -86,8 +86,10 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
          52300.0, 0.0, 2},
         {"blank before a code is the code", {{16, " 1"}}, '2', ' ', '0', '3', '1', 52300.0, 0.0, 2},
         {"blanks before a quantity are skipped", {{17, " 5"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 5},
-        {"quantity without digits reads 0", {{17, "abc"}, {18, "3500.5abc"}}, '2', '0', '0', '3', '1', 3500.5,
-         0.0, 0},
+        {"quantity with a zero fraction is whole", {{17, "2.0"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 2},
+        {"price with an exponent", {{18, "3.5e3"}}, '2', '0', '0', '3', '1', 3500.0, 0.0, 2},
+        {"market order's price is not read", {{20, "2"}, {18, "any"}}, '1', '0', '0', '3', '1', 0.0, 0.0, 2},
+        {"limit order's trigger is not read", {{23, "x"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +104,37 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
         EXPECT_DOUBLE_EQ(c.limitPrice, r.LimitPrice);
         EXPECT_DOUBLE_EQ(c.stopPrice, r.StopPrice);
         EXPECT_EQ(c.volume, r.VolumeTotalOriginal);
+    }
+}
+
+// A number the reading would turn into another one (a quantity of 2.9 into
+// 2 lots, a trigger of 'abc' into 0, which fires at once) is refused unsent,
+// naming the field.
+TEST_F(OrderInsert, NumbersTheReadingWouldChangeAreRefused) {
+    static const struct {
+        CommandFields fields;
+        const char* problem;
+    } cases[] = {
+        {{{17, "2.9"}}, "placeOrder: quantity '2.9' is not a whole number; not sent"},
+        {{{17, "1e3"}}, "placeOrder: quantity '1e3' is not a whole number; not sent"},
+        {{{17, "abc"}}, "placeOrder: quantity 'abc' is not a number; not sent"},
+        {{{17, ""}}, "placeOrder: quantity '' is not a number; not sent"},
+        {{{17, "2 "}}, "placeOrder: quantity '2 ' has characters after its number; not sent"},
+        {{{18, "74500abc"}}, "placeOrder: limit price '74500abc' has characters after its number; not sent"},
+        {{{18, "."}}, "placeOrder: limit price '.' is not a number; not sent"},
+        {{{18, "0x1p3"}}, "placeOrder: limit price '0x1p3' has characters after its number; not sent"},
+        {{{20, "3"}, {23, "abc"}}, "placeOrder: trigger price 'abc' is not a number; not sent"},
+        {{{20, "3"}, {23, "1e3"}}, "placeOrder: trigger price '1e3' has an exponent; not sent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        host->clear();
+        int32_t orderID = -1;
+        EXPECT_EQ(-4, adapter->placeOrder(newOrder("G123", c.fields), orderID));
+        EXPECT_EQ(0, orderID);
+        EXPECT_TRUE(front->orderInserts().empty());
+        EXPECT_EQ(std::vector<std::string>{"ORDER001@G123@h2@h3@20000@h5@SHFE&"}, host->messages());
+        EXPECT_EQ(std::vector<std::string>{c.problem}, host->logs());
     }
 }
 
