@@ -105,15 +105,6 @@ bool isAscii(std::string_view s) {
     return (bits & kHighBits) == 0;
 }
 
-std::optional<std::string> hostToNative(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    // A GBK character never takes more bytes than its UTF-8 form.
-    std::string out(utf8.size(), '\0');
-    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
-    if (!convert(utf8ToGbk(), utf8, out, refuse)) return std::nullopt;
-    return out;
-}
-
 std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
     bool any = false;
     std::string out(utf8.size(), '\0');
@@ -194,21 +185,6 @@ std::string nativeToHost(std::string_view gbk) {
     std::string out;
     nativeToHost(gbk, out);
     return out;
-}
-
-const char* hostTextProblem(std::string_view utf8) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = utf8SequenceLength(lead);
-        if (n == 1 && lead >= 0x80) return "is not valid UTF-8";
-        if (i + n > utf8.size()) return "is not valid UTF-8";
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return "is not valid UTF-8";
-        }
-        i += n;
-    }
-    return "holds a character that has no GBK form";
 }
 
 }  // namespace textcodec

@@ -4,7 +4,6 @@
 #define NUVTRADE_FACADE_TEXT_CODEC_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +12,6 @@ namespace textcodec {
 // True when every byte is below 0x80: such text reads the same in UTF-8 and
 // in GBK, so it passes either way unconverted.
 bool isAscii(std::string_view text);
-
-// UTF-8 to GBK. Empty when the text is not valid UTF-8 or holds a character
-// with no GBK form; the caller refuses such text.
-std::optional<std::string> hostToNative(std::string_view utf8);
 
 // UTF-8 to GBK as the host runtime converts to the system code page: each
 // character with no GBK form, and each invalid byte sequence, becomes one
@@ -27,10 +22,6 @@ std::string hostToNativeLossy(std::string_view utf8, bool* substituted = nullptr
 std::string nativeToHost(std::string_view gbk);
 // The same into out, reusing its capacity.
 void nativeToHost(std::string_view gbk, std::string& out);
-
-// Why hostToNative() refused utf8, for a log line: "is not valid UTF-8" or
-// "holds a character that has no GBK form".
-const char* hostTextProblem(std::string_view utf8);
 
 }  // namespace textcodec
 

@@ -15,25 +15,9 @@ TEST(TextCodec, HostTextBecomesGbk) {
         {"a\xEF\xBC\x9A" "b", "a\xA3\xBA" "b"},          // full-width colon
     };
     for (const auto& c : cases) {
-        auto native = textcodec::hostToNative(c.utf8);
-        ASSERT_TRUE(native.has_value()) << c.utf8;
-        EXPECT_EQ(c.gbk, *native);
-    }
-}
-
-TEST(TextCodec, RefusesInvalidUtf8AndCharactersWithoutGbkForm) {
-    static const struct {
-        const char* utf8;
-        const char* problem;
-    } cases[] = {
-        {"abc\xFF", "is not valid UTF-8"},
-        {"\xE6\x92", "is not valid UTF-8"},                                   // cut sequence
-        {"\xC0\xAF", "is not valid UTF-8"},                                   // overlong '/'
-        {"x\xF0\x9F\x98\x80", "holds a character that has no GBK form"},      // emoji
-    };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(textcodec::hostToNative(c.utf8).has_value()) << c.utf8;
-        EXPECT_STREQ(c.problem, textcodec::hostTextProblem(c.utf8)) << c.utf8;
+        bool substituted = true;
+        EXPECT_EQ(c.gbk, textcodec::hostToNativeLossy(c.utf8, &substituted)) << c.utf8;
+        EXPECT_FALSE(substituted) << c.utf8;
     }
 }
 
@@ -49,6 +33,9 @@ TEST(TextCodec, LossyConversionKeepsEveryOtherCharacter) {
         {"a\xE4" "b", "a?b", true},
         {"a\xE6\x92" "bc", "a?bc", true},
         {"\xF0\x9F\x98", "?", true},
+        {"abc\xFF", "abc?", true},
+        {"\xC0\xAF", "??", true},  // an overlong '/' is two invalid bytes
+        {"x\xF0\x9F\x98\x80", "x?", true},
         {"\xE6\x92\xA4", "\xB3\xB7", false},
         {"plain", "plain", false},
     };
