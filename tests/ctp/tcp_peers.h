@@ -4,7 +4,7 @@
 #ifndef NUVTRADE_TESTS_CTP_TCP_PEERS_H
 #define NUVTRADE_TESTS_CTP_TCP_PEERS_H
 
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 #include "simfront/engine.h"
 #include "simfront/front_server.h"
 #include "simfront/settings.h"

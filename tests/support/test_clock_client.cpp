@@ -1,6 +1,6 @@
 // The client's tests make their clients on the test clock.
 #include "ctp/src/client_factory.h"
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 namespace simtest {
 

@@ -1,6 +1,6 @@
 // A host's view: clients come from the shared library's factory and run on
 // the system clock, as the adapter's own client does.
-#include "ctp/sim_harness.h"
+#include "support/sim_harness.h"
 
 namespace simtest {
 
