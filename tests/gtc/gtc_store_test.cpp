@@ -41,10 +41,12 @@ protected:
     }
     void TearDown() override { gtctest::startEmpty(); }
 
-    // Loads the file, writes it back, and gives the file that results.
-    std::optional<std::string> roundTrip() {
-        loadGTC();
-        persistGTC();
+    // Loads the file with a fresh store, writes it back, and gives the file
+    // that results.
+    static std::optional<std::string> roundTrip() {
+        GtcStore store;
+        store.loadGTC();
+        store.persistGTC();
         return gtctest::readFile(kFile);
     }
 
@@ -122,27 +124,31 @@ TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
 
 TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
     gtctest::WorkDir dir;
-    EXPECT_EQ(0, loadGTC());
+    GtcStore store;
+    EXPECT_EQ(0, store.loadGTC());
     EXPECT_TRUE(gXRefMap.m_map.empty());
-    EXPECT_EQ(0, persistGTC());
+    EXPECT_EQ(0, store.persistGTC());
     EXPECT_EQ(std::optional<std::string>(""), gtctest::readFile(kFile));
     EXPECT_TRUE(host->logs().empty());
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
     gtctest::WorkDir dir(false);
-    EXPECT_EQ(0, loadGTC());
-    EXPECT_EQ(0, persistGTC());
+    GtcStore store;
+    EXPECT_EQ(0, store.loadGTC());
+    EXPECT_EQ(0, store.persistGTC());
     EXPECT_FALSE(std::filesystem::exists("config"));
     EXPECT_TRUE(host->logs().empty());
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
     gtctest::WorkDir dir(false);
+    GtcStore store;
+    store.loadGTC();
     auto* record = new COrderInfo(kGtc7.c_str());
     ASSERT_TRUE(record->setGTCInfo());
     gXRefMap.addPair(7, record);
-    persistGTC();
+    store.persistGTC();
     EXPECT_FALSE(std::filesystem::exists("config"));
     ASSERT_EQ(1u, host->logs().size());
     EXPECT_EQ("persistGTC: no directory config: No such file or directory; the old file is left as it was",
@@ -153,10 +159,11 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
     gtctest::WorkDir dir;
     const std::string old = kGtc9 + CRLF + kGtc7 + CRLF;
     gtctest::writeFile(kFile, old);
-    loadGTC();
+    GtcStore store;
+    store.loadGTC();
     // A directory where the temporary file goes: it cannot be created.
     std::filesystem::create_directory(kFile + ".tmp");
-    persistGTC();
+    store.persistGTC();
     EXPECT_EQ(old, gtctest::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
     EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
@@ -167,11 +174,12 @@ TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
     gtctest::WorkDir dir;
     std::filesystem::create_directory(kFile);
     std::filesystem::create_directory(kFile + "/orders-kept-here");
-    loadGTC();
+    GtcStore store;
+    store.loadGTC();
     auto* record = new COrderInfo(kGtc7.c_str());
     ASSERT_TRUE(record->setGTCInfo());
     gXRefMap.addPair(7, record);
-    persistGTC();
+    store.persistGTC();
     EXPECT_TRUE(std::filesystem::exists(kFile + "/orders-kept-here"));
     EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
     const std::vector<std::string> expected = {
