@@ -71,6 +71,14 @@ std::string GtcStore::reverseRecordsIntoFileContent() {
     return out;
 }
 
+std::size_t GtcStore::recordsToWrite() const {
+    std::size_t count = 0;
+    for (const auto& entry : registry.m_map) {
+        if (!gtcfile::isDayOrder(entry.second->getValidDate())) ++count;
+    }
+    return count;
+}
+
 int GtcStore::loadGTC() {
     unreadLines.clear();
     std::error_code ec;
@@ -90,6 +98,18 @@ int GtcStore::loadGTC() {
 }
 
 int GtcStore::persistGTC() {
+    // Never loaded (stop without start): the file holds orders this store has
+    // not seen, and writing the registry would replace them.
+    if (state == FileState::NotLoaded) {
+        if (const std::size_t count = recordsToWrite(); count > 0) {
+            char line[192];
+            std::snprintf(line, sizeof line,
+                          "persistGTC: the store was not loaded at start; %zu %s not written, %s left as it was",
+                          count, count == 1 ? "order" : "orders", kFileName);
+            gCallbackObj.log(2, line);
+        }
+        return 0;
+    }
     if (state == FileState::Unreadable) {
         gCallbackObj.log(2, "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was");
         return 0;

@@ -45,6 +45,8 @@ private:
     // The file as it is to be written. Reverses every record written (its field
     // accessors no longer yield single fields afterwards).
     std::string reverseRecordsIntoFileContent();
+    // Records that a write would hold: those that are not day orders.
+    std::size_t recordsToWrite() const;
 
     XRefMap& registry;
     FileState state = FileState::NotLoaded;

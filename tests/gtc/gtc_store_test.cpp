@@ -122,6 +122,38 @@ TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
     EXPECT_EQ(3u, gXRefMap.m_map.size());
 }
 
+TEST_F(GTCStoreTest, StoreNeverLoadedWritesNothingAndSaysSoWhenOrdersWouldHaveBeenWritten) {
+    static const struct {
+        const char* name;
+        std::vector<std::string> registryLines;
+        std::vector<std::string> logs;
+    } cases[] = {
+        {"empty registry: nothing lost, nothing said", {}, {}},
+        {"only day orders: nothing lost, nothing said", {kDay8}, {}},
+        {"one order", {kGtc7, kDay8},
+         {"persistGTC: the store was not loaded at start; 1 order not written, GTC_China.dat left as it was"}},
+        {"two orders", {kGtc7, kGtc9},
+         {"persistGTC: the store was not loaded at start; 2 orders not written, GTC_China.dat left as it was"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gtctest::WorkDir dir;
+        gtctest::startEmpty();
+        host->clear();
+        const std::string old = kNeg5 + CRLF;
+        gtctest::writeFile(kFile, old);
+        for (const std::string& line : c.registryLines) {
+            auto* record = new COrderInfo(line.c_str());
+            ASSERT_TRUE(record->setGTCInfo());
+            gXRefMap.addPair(record->m_gtcKey, record);
+        }
+        GtcStore store;
+        EXPECT_EQ(0, store.persistGTC());
+        EXPECT_EQ(old, gtctest::readFile(kFile));
+        EXPECT_EQ(c.logs, host->logs());
+    }
+}
+
 TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
     gtctest::WorkDir dir;
     GtcStore store;
