@@ -53,7 +53,20 @@ void GtcStore::takeLine(const std::string& text, std::size_t lineNumber, LineOfK
     }
 }
 
+// The later line wins; the earlier one is dropped, and the log says which.
 void GtcStore::addRecord(int32_t key, COrderInfo* record, std::size_t lineNumber, LineOfKey& lineOfKey) {
+    if (registry.m_map.count(key) != 0) {
+        char line[160];
+        const auto earlier = lineOfKey.find(key);
+        if (earlier != lineOfKey.end()) {
+            std::snprintf(line, sizeof line, "loadGTC: %s line %zu has the key %ld of line %zu; line %zu dropped",
+                          kFileName, lineNumber, static_cast<long>(key), earlier->second, earlier->second);
+        } else {
+            std::snprintf(line, sizeof line, "loadGTC: %s line %zu has the key %ld of a record already loaded; that record dropped",
+                          kFileName, lineNumber, static_cast<long>(key));
+        }
+        gCallbackObj.log(2, line);
+    }
     lineOfKey[key] = lineNumber;
     registry.addPair(key, record);
 }

@@ -75,8 +75,21 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
         {"ampersand separators written as at", gtcLine("2", "EX", "X", "12", '&') + CRLF,
          gtcLine("2", "EX", "X", "12") + CRLF, {}},
         {"LF only and no end on the last line", kGtc9 + "\n" + kGtc7, kGtc7 + CRLF + kGtc9 + CRLF, {}},
-        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF, {}},
-        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "", {}},
+        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF,
+         {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
+        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "",
+         {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
+        {"same key three times, apart, keys read alike", gtcLine("2", "A", "X", "7") + CRLF + kGtc9 + CRLF +
+                                                             gtcLine("2", "B", "X", "007") + CRLF + kNeg5 + CRLF +
+                                                             gtcLine("2", "C", "X", " 7") + CRLF,
+         kNeg5 + CRLF + gtcLine("2", "C", "X", "7") + CRLF + kGtc9 + CRLF,
+         {"loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped",
+          "loadGTC: GTC_China.dat line 5 has the key 7 of line 3; line 3 dropped"}},
+        {"an unread line between does not count as the earlier one",
+         kGtc7 + CRLF + k28Fields + CRLF + gtcLine("2", "NEW", "X", "7") + CRLF,
+         gtcLine("2", "NEW", "X", "7") + CRLF + k28Fields + CRLF,
+         {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is",
+          "loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped"}},
         {"empty validity kept", gtcLine("", "EX", "X", "2") + CRLF, gtcLine("", "EX", "X", "2") + CRLF, {}},
         {"texts filling their rooms", kRoomFull + CRLF, kRoomFull + CRLF, {}},
         {"28 fields kept after the records", k28Fields + CRLF + kGtc7 + CRLF, kGtc7 + CRLF + k28Fields + CRLF,
@@ -152,6 +165,21 @@ TEST_F(GTCStoreTest, StoreNeverLoadedWritesNothingAndSaysSoWhenOrdersWouldHaveBe
         EXPECT_EQ(old, gtctest::readFile(kFile));
         EXPECT_EQ(c.logs, host->logs());
     }
+}
+
+TEST_F(GTCStoreTest, LineDisplacingARecordLoadedBeforeThisFileIsLogged) {
+    gtctest::WorkDir dir;
+    gtctest::writeFile(kFile, gtcLine("2", "OLD", "X", "7") + CRLF);
+    GtcStore earlier;
+    earlier.loadGTC();
+    gtctest::writeFile(kFile, kGtc9 + CRLF + kGtc7 + CRLF);
+    GtcStore store;
+    store.loadGTC();
+    const std::vector<std::string> expected = {
+        "loadGTC: GTC_China.dat line 2 has the key 7 of a record already loaded; that record dropped"};
+    EXPECT_EQ(expected, host->logs());
+    ASSERT_EQ(2u, gXRefMap.m_map.size());
+    EXPECT_STREQ("EX1", gXRefMap.m_map.at(7)->m_gtcInfo1);
 }
 
 TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
