@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "reports/record_field.h"
+#include "base/record_field.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/record_field.h"
 #include "support/bench_adapter.h"
 #include "support/c_formats.h"
-#include "reports/record_field.h"
 
 namespace {
 
