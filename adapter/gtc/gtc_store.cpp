@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/line_splitter.h"
 #include "facade/CallbackWrapper.h"
 #include "gtc/atomic_file.h"
 #include "gtc/gtc_lines.h"
@@ -106,7 +107,7 @@ int GtcStore::loadGTC() {
     if (!content) return 0;
     LineOfKey lineOfKey;
     std::size_t lineNumber = 0;
-    for (const std::string& line : gtcfile::splitLines(*content)) takeLine(line, ++lineNumber, lineOfKey);
+    for (std::string_view line : splitLines(*content)) takeLine(std::string(line), ++lineNumber, lineOfKey);
     return 0;
 }
 
