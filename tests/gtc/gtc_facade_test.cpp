@@ -23,9 +23,9 @@ const std::string kShortLine = "ORDER001@G1@x@2";
 class GTCFacadeTest : public AdapterFixture {
 protected:
     void SetUp() override {
-        dir = std::make_unique<gtctest::WorkDir>();
+        dir = std::make_unique<testsupport::ScopedWorkDir>("gtc-test");
         gtctest::startEmpty();
-        gtctest::writeFile(kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3"));
+        ASSERT_TRUE(testsupport::writeFile(kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3")));
         AdapterFixture::SetUp();
     }
     void TearDown() override {
@@ -34,16 +34,16 @@ protected:
         dir.reset();
     }
 
-    std::unique_ptr<gtctest::WorkDir> dir;
+    std::unique_ptr<testsupport::ScopedWorkDir> dir;
 };
 
 TEST_F(GTCFacadeTest, StartLoadsTheFileAndStopWritesItBack) {
     EXPECT_EQ(3u, gXRefMap.m_map.size());
     // The file is not touched while the adapter runs.
     EXPECT_EQ(kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3"),
-              gtctest::readFile(kFile));
+              testsupport::readFile(kFile));
     stopAdapter();
-    EXPECT_EQ(gtcLine("2", "EX", "X", "-3") + CRLF + kGbkLine + CRLF + kShortLine + CRLF, gtctest::readFile(kFile));
+    EXPECT_EQ(gtcLine("2", "EX", "X", "-3") + CRLF + kGbkLine + CRLF + kShortLine + CRLF, testsupport::readFile(kFile));
     EXPECT_TRUE(front->released());
 }
 
@@ -71,10 +71,10 @@ TEST(GTCStopWithoutStartTest, LeavesTheFileAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gtctest::WorkDir dir;
+        testsupport::ScopedWorkDir dir("gtc-test");
         gtctest::startEmpty();
         const std::string stored = gtcLine("2", "EX", "X", "7") + CRLF + kDayLine + CRLF;
-        gtctest::writeFile(kFile, stored);
+        ASSERT_TRUE(testsupport::writeFile(kFile, stored));
         auto host = std::make_shared<RecordingHost>();
         {
             NUVTradeInterface::NUVTradeAdapterDN adapter(500);
@@ -83,7 +83,7 @@ TEST(GTCStopWithoutStartTest, LeavesTheFileAsItWas) {
             adapter.Dispose();
         }
         ScriptedFront::forgetAll();
-        EXPECT_EQ(stored, gtctest::readFile(kFile));
+        EXPECT_EQ(stored, testsupport::readFile(kFile));
         EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
         for (const std::string& line : host->logs()) EXPECT_EQ(std::string::npos, line.find("GTC")) << line;
     }
