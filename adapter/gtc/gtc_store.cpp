@@ -63,7 +63,8 @@ void GtcStore::addRecord(int32_t key, COrderInfo* record, std::size_t lineNumber
             std::snprintf(line, sizeof line, "loadGTC: %s line %zu has the key %ld of line %zu; line %zu dropped",
                           kFileName, lineNumber, static_cast<long>(key), earlier->second, earlier->second);
         } else {
-            std::snprintf(line, sizeof line, "loadGTC: %s line %zu has the key %ld of a record already loaded; that record dropped",
+            std::snprintf(line, sizeof line,
+                          "loadGTC: %s line %zu has the key %ld of a record already loaded; that record dropped",
                           kFileName, lineNumber, static_cast<long>(key));
         }
         gCallbackObj.log(2, line);

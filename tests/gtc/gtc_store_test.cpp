@@ -221,12 +221,14 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
     ASSERT_TRUE(testsupport::writeFile(kFile, old));
     GtcStore store;
     store.loadGTC();
-    // A directory where the temporary file goes: it cannot be created.
+    // A directory where the temporary file goes: it cannot be removed to make
+    // the temporary file.
     std::filesystem::create_directory(kFile + ".tmp");
     store.persistGTC();
     EXPECT_EQ(old, testsupport::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
-    EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
+    EXPECT_EQ("persistGTC: cannot remove the stale config/GTC_China.dat.tmp: Is a directory; "
+              "the old file is left as it was",
               host->logs()[0]);
 }
 
