@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/record_field.h"
 #include "support/null_front_adapter.h"
 #include "support/records.h"
 #include "support/c_formats.h"
-#include "reports/record_field.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/record_field.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "support/records.h"
 
 namespace {
