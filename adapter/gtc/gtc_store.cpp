@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc/atomic_file.h"
 #include "gtc/gtc_lines.h"
 #include "gtc/unread_lines.h"

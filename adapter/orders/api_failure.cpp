@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "reports/message_framing.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // "MODIFY01" messages, told apart by the action record's ActionFlag.
 #include <cstdio>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bo
 
 }  // namespace
 
-void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
-                                  CThostFtdcRspInfoField* pRspInfo, int, bool) {
+void reportActionAnswer(const CThostFtdcInputOrderActionField* pInputOrderAction,
+                        const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kActionBuffer] = {};
     const bool failed = errorOf(pRspInfo) != 0;
     if (failed) {
@@ -98,7 +98,7 @@ void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAc
     if (failed) logAction(buf, "OnRspOrderAction", orderRef, pRspInfo, false);
 }
 
-void CQBHandler::OnErrRtnOrderAction(CThostFtdcOrderActionField* pOrderAction, CThostFtdcRspInfoField* pRspInfo) {
+void reportActionError(const CThostFtdcOrderActionField* pOrderAction, const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kActionBuffer] = {};
     if (errorOf(pRspInfo) == 0) return;
     if (pOrderAction == nullptr) return printLine(">>>>>pOrderAction is null");

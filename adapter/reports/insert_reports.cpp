@@ -1,9 +1,9 @@
 // The front's answers to order inserts: header-only "ORDER001" messages.
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ void logMissingRecord(char* buf, std::size_t size, const char* name, const CThos
 
 }  // namespace
 
-void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int,
-                                  bool) {
+void reportInsertAnswer(const CThostFtdcInputOrderField* pInputOrder, const CThostFtdcRspInfoField* pRspInfo) {
     char buf[512] = {};
     if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, "OnRspOrderInsert", pRspInfo);
     const bool failed = errorOf(pRspInfo) != 0;
@@ -51,7 +50,7 @@ void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThost
     if (failed) logRejection(buf, sizeof buf, "OnRspOrderInsert", pRspInfo, *pInputOrder);
 }
 
-void CQBHandler::OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo) {
+void reportInsertError(const CThostFtdcInputOrderField* pInputOrder, const CThostFtdcRspInfoField* pRspInfo) {
     char buf[256] = {};
     if (errorOf(pRspInfo) == 0) return;
     if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, "OnErrRtnOrderInsert", pRspInfo);

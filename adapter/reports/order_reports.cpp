@@ -2,12 +2,12 @@
 // and trade reports.
 #include <cstring>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
 #include "reports/report_bodies.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void logNotice(char* buf, const CThostFtdcOrderField& order) {
 
 }  // namespace
 
-void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
+void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
     if (pOrder == nullptr) return gCallbackObj.log(2, "OnRtnOrder() - order notice without its record");
     char buf[kReportBuffer];  // the writers read it up to its first NUL only
     buf[0] = '\0';
@@ -62,7 +62,7 @@ void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     gCallbackObj.sendString(0, buf);
 }
 
-void CQBHandler::OnRtnTrade(CThostFtdcTradeField* pTrade) {
+void reportTradeNotice(const CThostFtdcTradeField* pTrade) {
     if (pTrade == nullptr) return gCallbackObj.log(2, "OnRtnTrade() - trade notice without its record");
     char buf[kReportBuffer];  // the writers read it up to its first NUL only
     buf[0] = '\0';

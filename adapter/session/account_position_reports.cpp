@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 #include "session/CQBHandler.h"
 
