@@ -1,5 +1,6 @@
 // Order and trade notices from the front become order state, cancelled-order
 // and trade reports.
+#include <algorithm>
 #include <cstring>
 
 #include "base/CallbackWrapper.h"
@@ -12,6 +13,12 @@
 namespace {
 
 constexpr std::size_t kReportBuffer = 512;
+// Its largest content: a header with the longest order reference and the
+// longest of the three bodies, then the NUL. The notice's log line written
+// into it first is shorter.
+constexpr std::size_t kLongestNoticeHeader = longestHeader(sizeof(CThostFtdcOrderField::OrderRef));
+static_assert(kLongestNoticeHeader + std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) <
+              kReportBuffer);
 // "onrtnorder撤单返回"
 constexpr const char* kCancelReturnedLog = "onrtnorder\xb3\xb7\xb5\xa5\xb7\xb5\xbb\xd8";
 
