@@ -1,25 +1,33 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "base/CallbackWrapper.h"
+#include "base/refusal_line.h"
 #include "base/request_results.h"
-#include "facade/CallbackWrapper.h"
-#include "facade/text_codec.h"
-#include "orders/order_entry.h"
+#include "base/text_codec.h"
+#include "orders/command_checks.h"
 #include "session/NUVTradeAdapter.h"
 #include "session/misc_requests.h"
+#include "session/order_entry.h"
 
 namespace NUVTradeInterface {
 
 namespace {
 
-void logLine(const char* format, const char* a, const char* b = "") {
-    char line[256];
-    std::snprintf(line, sizeof line, format, a, b);
-    gCallbackObj.log(2, line);
+// Logs operation's refusal line. problem names what was refused, never a
+// value the host gave: that may be a password.
+__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...) {
+    RefusalLine line;
+    va_list args;
+    va_start(args, problemFormat);
+    vformatRefusal(line, operation, problemFormat, args);
+    va_end(args);
+    gCallbackObj.log(2, line.text);
 }
 
 bool hasNulByte(const std::string& text) { return text.find('\0') != std::string::npos; }
@@ -29,20 +37,18 @@ bool hasNulByte(const std::string& text) { return text.find('\0') != std::string
 // fit, or holds a NUL that would cut it, gives nothing: that value alone is
 // not stored. The value itself is never logged: it may be the password.
 std::optional<std::string> initValue(const char* name, const std::string& value, std::size_t room) {
-    char line[160];
     if (hasNulByte(value)) {
-        std::snprintf(line, sizeof line, "init: %s holds a NUL byte; %s not stored", name, name);
-        gCallbackObj.log(2, line);
+        logRefusal("init", "%s holds a NUL byte", name);
         return std::nullopt;
     }
     bool substituted = false;
     std::string native = textcodec::hostToNativeLossy(value, &substituted);
     if (native.size() > room) {
-        std::snprintf(line, sizeof line, "init: %s is longer than %zu bytes; %s not stored", name, room, name);
-        gCallbackObj.log(2, line);
+        logRefusal("init", "%s is longer than %zu bytes", name, room);
         return std::nullopt;
     }
     if (substituted) {
+        char line[128];
         std::snprintf(line, sizeof line, "init: %s has characters with no GBK form; stored with '?' for them", name);
         gCallbackObj.log(2, line);
     }
@@ -67,7 +73,11 @@ public:
     bool holdsNul() const { return holdsNul_; }
     // Logs, once for the call, that '?' stands for characters of the command.
     void logSubstitution(const char* operation) const {
-        if (substituted_) logLine("%s: the command has characters with no GBK form; sent with '?' for them", operation);
+        if (!substituted_) return;
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: the command has characters with no GBK form; sent with '?' for them",
+                      operation);
+        gCallbackObj.log(2, line);
     }
     // NUL-terminated; valid while this object and the host's string live.
     const char* c_str() const { return text_; }
@@ -85,19 +95,18 @@ private:
 template <class Forward>
 int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operation, const std::string& orderCmd,
                      int32_t refused, Forward forward) {
-    char problem[128];
+    RefusalLine problem;
     const NativeCommand native(orderCmd);
     if (native.holdsNul()) {
-        std::snprintf(problem, sizeof problem, "%s: the command holds a NUL byte; not sent", operation);
-        refuseCommand(kind, native.c_str(), problem);
+        formatRefusal(problem, operation, "the command holds a NUL byte");
+        refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
     // A request that meets stop() half-way is refused further in, where the
     // API object is reached; this only spares the rest of the work.
     if (impl == nullptr || impl->stopping()) {
-        std::snprintf(problem, sizeof problem, "%s: the adapter is %s; not sent", operation,
-                      impl ? "stopped" : "disposed");
-        refuseCommand(kind, native.c_str(), problem);
+        formatRefusal(problem, operation, "the adapter is %s", impl ? "stopped" : "disposed");
+        refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
     native.logSubstitution(operation);
@@ -140,33 +149,29 @@ void NUVTradeAdapterDN::stop() {
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
     return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, kRefusedByAdapter,
-                        [&](NUVTradeAdapter& impl, const char* cmd) { return ::placeOrder(impl, cmd, orderID); });
+                        [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, ::cancelOrder);
+    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, ::modifyOrder);
+    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
     const NativeCommand native(orderCmd);
     if (native.holdsNul() && isMiscellaneousRequest(cmdCode)) {
-        gCallbackObj.log(2, "reqMiscellaneous: the command holds a NUL byte; nothing sent");
+        logRefusal("reqMiscellaneous", "the command holds a NUL byte");
         return kRefusedByAdapter;
     }
-    if (!m_impl) {
-        gCallbackObj.log(2, "reqMiscellaneous: the adapter is disposed");
-        return kRefusedByAdapter;
-    }
-    if (m_impl->stopping()) {
-        gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped; nothing sent");
+    if (!m_impl || m_impl->stopping()) {
+        logRefusal("reqMiscellaneous", "the adapter is %s", m_impl ? "stopped" : "disposed");
         return kRefusedByAdapter;
     }
     if (isMiscellaneousRequest(cmdCode)) native.logSubstitution("reqMiscellaneous");
-    return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
+    return enterMiscellaneous(*m_impl, cmdCode, native.c_str());
 }
 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }

@@ -1,18 +1,15 @@
 // The checks a command passes before anything is sent for it. Each returns
-// true when the command passes, and otherwise writes the problem, naming the
-// operation, into problem.
+// true when the command passes, and otherwise writes the refusal line, naming
+// the operation, into problem.
 #ifndef NUVTRADE_ORDERS_COMMAND_CHECKS_H
 #define NUVTRADE_ORDERS_COMMAND_CHECKS_H
 
+#include <cstddef>
 #include <string_view>
 
-#include <cstddef>
+#include "base/refusal_line.h"
 
-#include "orders/order_entry.h"
-
-struct CommandProblem {
-    char text[256] = {};
-};
+enum class CommandKind { Insert, Cancel, Modify };
 
 // "placeOrder", "cancelOrder" or "modifyOrder".
 const char* operationName(CommandKind kind);
@@ -20,12 +17,12 @@ const char* operationName(CommandKind kind);
 std::string_view failureCodeOf(CommandKind kind);
 
 // The command holds at least `needed` fields.
-bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem);
+bool holdsFields(CommandKind kind, int fieldCount, int needed, RefusalLine& problem);
 // The order reference behind the local system code's marker fits OrderRef.
-bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem& problem);
+bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& problem);
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
-                    CommandProblem& problem);
+                    RefusalLine& problem);
 
 // What a number field of a command must hold as a whole: a quantity is a
 // whole number ("2", or "2.0"), a trigger price a decimal without exponent
@@ -35,13 +32,18 @@ enum class NumberField { Quantity, Trigger, Price };
 // The field `name` holds one number of its kind and nothing after it, so the
 // reading sends what the host wrote ("2.9" would send 2, "74500abc" 74500,
 // "abc" 0). Leading white space is allowed, as the reading skips it.
-bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, CommandProblem& problem);
+bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, RefusalLine& problem);
 
 // The problem of a command that came once stop() had begun.
-void describeStopped(CommandKind kind, CommandProblem& problem);
+void describeStopped(CommandKind kind, RefusalLine& problem);
 
 // Refuses the command whose header block is header: the layout-B message with
 // the kind's failure code, then the problem as a level-2 log line.
 void refuseHeader(CommandKind kind, char* const* header, const char* problem);
+
+// Refuses a command line before anything is sent: a layout-B message echoing
+// its header block with the kind's failure code, and the problem as a level-2
+// log line.
+void refuseCommand(CommandKind kind, const char* orderCmd, const char* problem);
 
 #endif

@@ -1,7 +1,6 @@
 #include "session/NUVTradeAdapter.h"
 
-#include "facade/CallbackWrapper.h"
-#include "gtc/gtc_store.h"
+#include "base/CallbackWrapper.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 
@@ -48,7 +47,7 @@ void NUVTradeAdapter::start() {
         started = true;
     }
     if (refusal != nullptr) return gCallbackObj.log(2, refusal);
-    loadGTC();
+    gtcStore.loadGTC();
     loadContracts();
     withApi([](CThostFtdcTraderApi& api) {
         api.SubscribePrivateTopic(THOST_TERT_RESTART);
@@ -63,7 +62,7 @@ void NUVTradeAdapter::stop() {
     bool firstStop = false;
     CThostFtdcTraderApi* api = takeApi(true, firstStop);
     if (!firstStop) return gCallbackObj.log(2, "stop: the adapter is already stopped");
-    persistGTC();
+    gtcStore.persistGTC();
     if (api != nullptr) api->Release();
     releaseCodeMap();
 }

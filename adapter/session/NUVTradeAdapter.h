@@ -10,6 +10,7 @@
 #include "ThostFtdcTraderApi.h"
 #include "base/annotated_mutex.h"
 #include "base/request_results.h"
+#include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
 
 class COrderInfo;
@@ -48,7 +49,7 @@ public:
 
     // Forwarders: each returns the API's result unchanged, or kAdapterStopped
     // when the API object is being released. placeOrder, cancleOrder and
-    // modifyOrder are defined with the order entry (orders/).
+    // modifyOrder are defined in order_requests.cpp.
     int doLogin() EXCLUDES(apiMutex);
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) EXCLUDES(apiMutex);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID)
@@ -79,6 +80,8 @@ private:
     CThostFtdcTraderApi* takeApi(bool stopCall, bool& firstStop) EXCLUDES(apiMutex);
 
     std::unique_ptr<CQBHandler> handler;
+    // Loaded by start(), written by stop(); start() and stop() alone touch it.
+    GtcStore gtcStore;
 
     // The adapter's locks, in the order they may be taken (a thread holding
     // one takes only locks further down this list):
@@ -89,7 +92,7 @@ private:
     //      contract up under 1; the front's thread stores instruments.
     //   3. CQBHandler::loginMutex: a request copies the login record under 1.
     //   Leaves, taken with nothing else held: the registry's CriticalSection
-    //   (orders/XRefMap.h) and the bridge's ownersMutex (facade/).
+    //   (orders/XRefMap.h) and the bridge's ownersMutex (base/CallbackWrapper.h).
     // No lock is held across a call into the host (the bridge) or across
     // Release(), which joins the API thread where the host's callbacks run:
     // a host method may call any facade operation, stop() included.

@@ -11,7 +11,7 @@ class NUVTradeAdapter;
 // API's result, 0 for any other code, or -4 when the command is refused (a
 // level-2 log line says why; nothing is sent or stored), also when stop() has
 // begun. No lock is held while it logs.
-int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
+int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
 
 // cmdCode is one of the requests above (10, 100, 102, 104).
 inline bool isMiscellaneousRequest(int32_t cmdCode) {

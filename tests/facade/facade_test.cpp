@@ -143,10 +143,42 @@ TEST_F(Facade, CommandTextWithANulIsRefusedUnsent) {
     EXPECT_TRUE(front->logins().empty());
     EXPECT_EQ((std::vector<std::string>{"ORDER001@G1@h2@h3@20000@h5@SHFE&", "CANCEL01@G2@h2@h3@20014@h5@SHFE&"}),
               host->messages());
-    EXPECT_EQ((std::vector<std::string>{"placeOrder: the command holds a NUL byte; not sent",
-                                        "cancelOrder: the command holds a NUL byte; not sent",
-                                        "reqMiscellaneous: the command holds a NUL byte; nothing sent"}),
+    EXPECT_EQ((std::vector<std::string>{"placeOrder: the command holds a NUL byte; refused",
+                                        "cancelOrder: the command holds a NUL byte; refused",
+                                        "reqMiscellaneous: the command holds a NUL byte; refused"}),
               host->logs());
+}
+
+// Every refusal of a host call, whatever refused it, is one log line of the
+// same shape: the operation, the problem, "; refused".
+TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
+    const std::string badText("ORDER001@G1\0x", 13);
+    int32_t orderID = 0;
+    static const struct {
+        const char* name;
+        int operation;
+        const char* line;
+    } cases[] = {
+        {"init value too long", 0, "init: brokerID is longer than 10 bytes; refused"},
+        {"order text with a NUL", 1, "placeOrder: the command holds a NUL byte; refused"},
+        {"order too short", 2, "placeOrder: the command holds 1 fields, the operation reads 26; refused"},
+        {"cancel text with a NUL", 3, "cancelOrder: the command holds a NUL byte; refused"},
+        {"login without comma", 4, "reqMiscellaneous: the login command has no ',' between user and password; refused"},
+        {"misc text with a NUL", 5, "reqMiscellaneous: the command holds a NUL byte; refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        switch (c.operation) {
+            case 0: adapter->init(host, "sim://", std::string(11, 'b'), "8001", "pw"); break;
+            case 1: adapter->placeOrder(badText, orderID); break;
+            case 2: adapter->placeOrder("ORDER001", orderID); break;
+            case 3: adapter->cancelOrder(badText); break;
+            case 4: adapter->reqMiscellaneous(10, "8001"); break;
+            case 5: adapter->reqMiscellaneous(10, badText); break;
+        }
+        EXPECT_EQ(std::vector<std::string>{c.line}, host->logs());
+    }
 }
 
 TEST_F(Facade, DisposeDestroysTheAdapterAndLaterCallsAreRefused) {

@@ -116,13 +116,13 @@ TEST_F(StopReentry, CallsFromCallbacksAreRefusedWhileTheAdapterEnds) {
         const char* refusalLog;
     } cases[] = {
         {"fill places an order during stop", Trigger::Fill, Ending::Stop,
-         "placeOrder: the adapter is stopped; not sent"},
+         "placeOrder: the adapter is stopped; refused"},
         {"download end queries positions during stop", Trigger::DownloadEnd, Ending::Stop,
-         "reqMiscellaneous: the adapter is stopped; nothing sent"},
+         "reqMiscellaneous: the adapter is stopped; refused"},
         {"fill places an order during Dispose", Trigger::Fill, Ending::Dispose,
-         "placeOrder: the adapter is stopped; not sent"},
+         "placeOrder: the adapter is stopped; refused"},
         {"download end queries positions during destruction", Trigger::DownloadEnd, Ending::Destroy,
-         "reqMiscellaneous: the adapter is stopped; nothing sent"},
+         "reqMiscellaneous: the adapter is stopped; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,11 +154,11 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         {"modify: order number of 21", false, modifyCommand("G123", {{13, std::string(21, '7')}}),
          "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: OrderSysID '777777777777777777777'"},
         {"modify: fractional quantity", false, modifyCommand("G123", {{20, "2.9"}}),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity '2.9' is not a whole number; not sent"},
+         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity '2.9' is not a whole number; refused"},
         {"modify: price with a tail", false, modifyCommand("G123", {{21, "3510.5x"}}),
          "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: price '3510.5x' has characters after its number"},
         {"modify: quantity not a number", false, modifyCommand("G123", {{20, "abc"}}),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity 'abc' is not a number; not sent"},
+         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity 'abc' is not a number; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +173,7 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         EXPECT_EQ(c.message, entries[0].text);
         EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
         EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
+        EXPECT_TRUE(entries[1].text.ends_with("; refused")) << entries[1].text;
     }
 }
 

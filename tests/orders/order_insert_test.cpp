@@ -115,16 +115,16 @@ TEST_F(OrderInsert, NumbersTheReadingWouldChangeAreRefused) {
         CommandFields fields;
         const char* problem;
     } cases[] = {
-        {{{17, "2.9"}}, "placeOrder: quantity '2.9' is not a whole number; not sent"},
-        {{{17, "1e3"}}, "placeOrder: quantity '1e3' is not a whole number; not sent"},
-        {{{17, "abc"}}, "placeOrder: quantity 'abc' is not a number; not sent"},
-        {{{17, ""}}, "placeOrder: quantity '' is not a number; not sent"},
-        {{{17, "2 "}}, "placeOrder: quantity '2 ' has characters after its number; not sent"},
-        {{{18, "74500abc"}}, "placeOrder: limit price '74500abc' has characters after its number; not sent"},
-        {{{18, "."}}, "placeOrder: limit price '.' is not a number; not sent"},
-        {{{18, "0x1p3"}}, "placeOrder: limit price '0x1p3' has characters after its number; not sent"},
-        {{{20, "3"}, {23, "abc"}}, "placeOrder: trigger price 'abc' is not a number; not sent"},
-        {{{20, "3"}, {23, "1e3"}}, "placeOrder: trigger price '1e3' has an exponent; not sent"},
+        {{{17, "2.9"}}, "placeOrder: quantity '2.9' is not a whole number; refused"},
+        {{{17, "1e3"}}, "placeOrder: quantity '1e3' is not a whole number; refused"},
+        {{{17, "abc"}}, "placeOrder: quantity 'abc' is not a number; refused"},
+        {{{17, ""}}, "placeOrder: quantity '' is not a number; refused"},
+        {{{17, "2 "}}, "placeOrder: quantity '2 ' has characters after its number; refused"},
+        {{{18, "74500abc"}}, "placeOrder: limit price '74500abc' has characters after its number; refused"},
+        {{{18, "."}}, "placeOrder: limit price '.' is not a number; refused"},
+        {{{18, "0x1p3"}}, "placeOrder: limit price '0x1p3' has characters after its number; refused"},
+        {{{20, "3"}, {23, "abc"}}, "placeOrder: trigger price 'abc' is not a number; refused"},
+        {{{20, "3"}, {23, "1e3"}}, "placeOrder: trigger price '1e3' has an exponent; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -227,6 +227,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         EXPECT_NE(std::string::npos, entries[0].text.find("@h3@20000@h5@SHFE&"));
         EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
         EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
+        EXPECT_TRUE(entries[1].text.ends_with("; refused")) << entries[1].text;
     }
     // No request number was taken: the next order gets the next one after login.
     int32_t orderID = 0;
