@@ -6,8 +6,7 @@
 
 char gUpperURL[256];
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
-    : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
