@@ -1,11 +1,11 @@
-#include "simfront/wire_format.h"
+#include "wire/wire_format.h"
 
 #include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
-namespace simfront::wire {
+namespace wire {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
@@ -130,7 +130,9 @@ template <class Variant, size_t... I>
 bool readAlternative(Reader &r, size_t index, Variant &out, std::index_sequence<I...>)
 {
     bool ok = false;
-    ((index == I ? (ok = readAlternativeAt<Variant, I>(r, out), true) : false) || ...);
+    // The fold stops at the alternative whose index matches; its value is
+    // only that stop, the result is in ok.
+    static_cast<void>(((index == I ? (ok = readAlternativeAt<Variant, I>(r, out), true) : false) || ...));
     return ok;
 }
 
@@ -248,4 +250,4 @@ bool decodeNotice(const Frame &frame, Notice &out)
     return readBody(r, bodyIndex, out.body);
 }
 
-} // namespace simfront::wire
+} // namespace wire
