@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace gtcfile {
 
 namespace {
-
-constexpr int kCommandFields = 26;
 
 // The part of a reversed command text that holds fields 0 to 25: up to the
 // 26th separator, or the whole text when it has fewer.
@@ -16,7 +15,7 @@ std::string_view commandPart(const COrderInfo& record) {
     std::string_view text(record.text(), static_cast<std::size_t>(record.textLength()));
     int separators = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '@' && ++separators == kCommandFields) return text.substr(0, i);
+        if (text[i] == '@' && ++separators == orderfield::kCommandFields) return text.substr(0, i);
     }
     return text;
 }
@@ -29,23 +28,6 @@ const char* unreadableBecause(const std::string& line, const COrderInfo& record)
 }
 
 }  // namespace
-
-std::vector<std::string> splitLines(std::string_view content) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(content.substr(start));
-            break;
-        }
-        std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r') --stop;
-        lines.emplace_back(content.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool isDayOrder(const char* validity) { return validity != nullptr && validity[0] == '1'; }
 
