@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "nuvtrade/export.h"
-#include "support/bench_adapter.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr int kInstruments = 10000;
 constexpr int kInstrument = 4321;
 
 const CThostFtdcOrderField& working() {
-    static const CThostFtdcOrderField o = workingOrderNotice(kInstrument, 123, 52300.0);
+    static const CThostFtdcOrderField o = testsupport::workingOrderNotice(kInstrument, 123, 52300.0);
     return o;
 }
 
@@ -27,20 +28,20 @@ NUVTRADE_API void nuvtrade_bench_prepare() { adapterWithInstruments(kInstruments
 
 // Points the bridge at the native host that does nothing.
 NUVTRADE_API void nuvtrade_bench_use_native_host() {
-    BenchAdapter& bench = BenchAdapter::get();
+    NullFrontAdapter& bench = NullFrontAdapter::get();
     bench.adapter->init(bench.host, "sim://", "9999", "8001", "secret-pw");
 }
 
 // count working-order notices, each reported to whichever host the bridge has.
 NUVTRADE_API void nuvtrade_bench_deliver_orders(int32_t count) {
-    CThostFtdcTraderSpi& spi = BenchAdapter::get().spi();
+    CThostFtdcTraderSpi& spi = NullFrontAdapter::get().spi();
     for (int32_t i = 0; i < count; ++i) spi.OnRtnOrder(const_cast<CThostFtdcOrderField*>(&working()));
 }
 
 // The messages the native host received while it kept them (for the check
 // made before timing): their number.
 NUVTRADE_API int32_t nuvtrade_bench_native_messages(int32_t count) {
-    NullHost& host = *BenchAdapter::get().host;
+    NullHost& host = *NullFrontAdapter::get().host;
     host.keep();
     nuvtrade_bench_deliver_orders(count);
     host.drop();
