@@ -55,7 +55,7 @@ namespace NUVTradeInterface.Tests
             a.placeOrder(Commands.NewOrder("G11", "75100"), ref orderID);
             b.placeOrder(Commands.NewOrder("G12", "75100"), ref orderID);
             a.start();  // the connection event comes on the first adapter's API thread
-            second.WaitForEvent(0);
+            Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(0).ThreadId);
             Assert.Empty(first.Entries());
             Assert.Equal(2, second.Messages().Count(m => m.StartsWith("ORDER001@G1", StringComparison.Ordinal)));
             a.stop();

@@ -31,7 +31,7 @@ namespace NUVTradeInterface
                 if (string.IsNullOrEmpty(root)) continue;
                 foreach (string folder in new[] { root, Path.Combine(root, PackageFolder) })
                 {
-                    string full = Path.GetFullPath(folder);
+                    string full = Path.TrimEndingDirectorySeparator(Path.GetFullPath(folder));
                     if (!folders.Contains(full)) folders.Add(full);
                 }
             }
