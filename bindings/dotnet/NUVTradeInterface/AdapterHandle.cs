@@ -18,7 +18,8 @@ namespace NUVTradeInterface
 
         public override bool IsInvalid => handle == IntPtr.Zero;
 
-        /// <summary>Destroys the native adapter before returning.</summary>
+        /// <summary>Destroys the native adapter on this thread, or on the thread of a
+        /// call still using it, as that call returns.</summary>
         public void ReleaseNow()
         {
             releasedByHost = true;

@@ -135,8 +135,9 @@ namespace NUVTradeInterface
             return id;
         }
 
-        /// <summary>Destroys the native adapter (after a call still running on another
-        /// thread returns). Call <see cref="stop"/> first; a second Dispose does nothing.</summary>
+        /// <summary>Destroys the native adapter; if a call is still running on another
+        /// thread, the destroy happens as that call returns. Call <see cref="stop"/> first;
+        /// a second Dispose does nothing.</summary>
         public void Dispose()
         {
             m_impl.ReleaseNow();
