@@ -1,5 +1,6 @@
 // Connects to the embedded simulated front through the packaged adapter and
-// says what it saw; exits 1 when the connection event does not come.
+// says what it saw; exits 1 when the connection event does not come, 3 when
+// the native libraries are not found.
 using System;
 using System.Threading;
 using NUVTradeInterface;
@@ -18,6 +19,19 @@ sealed class Host : CommunicationServer
 static class Program
 {
     static int Main()
+    {
+        try
+        {
+            return Run();
+        }
+        catch (DllNotFoundException e)
+        {
+            Console.Error.WriteLine($"package consumer: {e.GetType().FullName}: {e.Message}");
+            return 3;
+        }
+    }
+
+    static int Run()
     {
         var host = new Host();
         using var adapter = new NUVTradeAdapterDN(42);
