@@ -121,17 +121,15 @@ int32_t nuvtrade_place_order(nuvtrade_adapter* adapter, const char* command, siz
 }
 
 int32_t nuvtrade_cancel_order(nuvtrade_adapter* adapter, const char* command, size_t length) {
-    return withText(adapter, command, length, "nuvtrade_cancel_order",
-                    [](NUVTradeInterface::NUVTradeAdapterDN& facade, const std::string& text) {
-                        return facade.cancelOrder(text);
-                    });
+    return withText(
+        adapter, command, length, "nuvtrade_cancel_order",
+        [](NUVTradeInterface::NUVTradeAdapterDN& facade, const std::string& text) { return facade.cancelOrder(text); });
 }
 
 int32_t nuvtrade_modify_order(nuvtrade_adapter* adapter, const char* command, size_t length) {
-    return withText(adapter, command, length, "nuvtrade_modify_order",
-                    [](NUVTradeInterface::NUVTradeAdapterDN& facade, const std::string& text) {
-                        return facade.modifyOrder(text);
-                    });
+    return withText(
+        adapter, command, length, "nuvtrade_modify_order",
+        [](NUVTradeInterface::NUVTradeAdapterDN& facade, const std::string& text) { return facade.modifyOrder(text); });
 }
 
 int32_t nuvtrade_req_miscellaneous(nuvtrade_adapter* adapter, int32_t code, const char* text, size_t length) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "nuvtrade/nuvtrade.h"
 #include "orders/command_lines.h"
 #include "support/scripted_front.h"
@@ -36,7 +36,9 @@ struct CHost {
     }
 };
 
-void onMessage(void* context, const char* text, size_t length) { static_cast<CHost*>(context)->add('m', 0, text, length); }
+void onMessage(void* context, const char* text, size_t length) {
+    static_cast<CHost*>(context)->add('m', 0, text, length);
+}
 void onEvent(void* context, int32_t code, const char* text, size_t length) {
     static_cast<CHost*>(context)->add('e', code, text, length);
 }
@@ -115,7 +117,8 @@ TEST_F(CInterface, NullTextsAreRefusedAndNothingIsSent) {
         nuvtrade_req_miscellaneous(adapter, 100, nullptr, 0),
         nuvtrade_current_order_id(adapter, nullptr),
     };
-    for (std::size_t i = 0; i < std::size(results); ++i) EXPECT_EQ(NUVTRADE_E_NULL_ARGUMENT, results[i]) << "call " << i;
+    for (std::size_t i = 0; i < std::size(results); ++i)
+        EXPECT_EQ(NUVTRADE_E_NULL_ARGUMENT, results[i]) << "call " << i;
     EXPECT_EQ(before, front->calls());
 }
 
@@ -172,7 +175,8 @@ TEST_F(CInterface, CallsAfterStopAreTheFacadesRefusals) {
     EXPECT_EQ(-4, nuvtrade_req_miscellaneous(adapter, 100, "", 0));
     EXPECT_EQ(0, front->requestCount("ReqOrderInsert"));
     bool refusalReported = false;
-    for (const auto& call : received.snapshot()) refusalReported |= call.kind == 'm' && call.text.rfind("ORDER001@G124@", 0) == 0;
+    for (const auto& call : received.snapshot())
+        refusalReported |= call.kind == 'm' && call.text.rfind("ORDER001@G124@", 0) == 0;
     EXPECT_TRUE(refusalReported);
 }
 

@@ -26,9 +26,9 @@ extern "C" {
 #define NUVTRADE_ABI_VERSION 1
 
 /* Results of this interface's own; distinct from every facade result. */
-#define NUVTRADE_E_NULL_HANDLE (-100) /* the adapter handle is null */
+#define NUVTRADE_E_NULL_HANDLE (-100)   /* the adapter handle is null */
 #define NUVTRADE_E_NULL_ARGUMENT (-101) /* a text, the host record or an out pointer is null */
-#define NUVTRADE_E_FAILED (-102)      /* the adapter failed inside; reported on standard error */
+#define NUVTRADE_E_FAILED (-102)        /* the adapter failed inside; reported on standard error */
 
 typedef struct nuvtrade_adapter nuvtrade_adapter;
 
