@@ -81,6 +81,8 @@ namespace NuvtradeBench
         public static int Main(string[] args)
         {
             if (!CheckOutput()) return 1;
+            // --check: the output and allocation checks alone, without timing (CI).
+            if (args.Contains("--check")) return PrintAllocations() ? 0 : 1;
             var job = (args.Contains("--quick") ? Job.ShortRun : Job.Default).WithToolchain(InProcessEmitToolchain.Instance);
             var config = DefaultConfig.Instance.AddJob(job).WithOptions(ConfigOptions.DisableLogFile);
             var summary = BenchmarkRunner.Run<ReportPath>(config);
@@ -108,7 +110,7 @@ namespace NuvtradeBench
 
         // Managed bytes a notice allocates, beside the strings it must make: an
         // order notice reaches the host twice, a log line and the report.
-        private static void PrintAllocations()
+        private static bool PrintAllocations()
         {
             ReportPath.UseManagedHost();
             BenchNative.nuvtrade_bench_deliver_orders(100);
@@ -119,6 +121,7 @@ namespace NuvtradeBench
             long log = StringBytes(ReportPath.Server.LastLog);
             Console.WriteLine($"managed allocation per order notice: {perNotice} bytes; the report's string {message} + the log line's string {log} = {message + log}" +
                               (perNotice == message + log ? " (one allocation per host call: its string)" : " (more than the host's strings)"));
+            return perNotice == message + log;
         }
 
         // A string's size on a 64-bit runtime: header, method table, length, the characters and a NUL, 8-aligned.
