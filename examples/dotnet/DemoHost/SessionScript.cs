@@ -173,7 +173,8 @@ namespace NuvtradeDemo
             return string.Join("@", values);
         }
 
-        // As C's %g prints a price: no trailing zeros.
+        // As the C++ demo's "%g" prints the session's prices (under 10^6): six
+        // significant digits, no trailing zeros.
         private static string Number(double value) => value.ToString("G6", CultureInfo.InvariantCulture);
     }
 }
