@@ -2,6 +2,7 @@
 // callback; Release stops the thread and deletes the client.
 #include "trader_client.h"
 
+#include "network_failure.h"
 #include "spi_dispatch.h"
 
 #include <cstdio>
@@ -183,23 +184,15 @@ void TraderClient::tryConnect()
     post(Disconnected{kReasonNetworkReadFailed});
 }
 
-void TraderClient::dispatch(Event &event)
+namespace {
+
+// What a callback throws is reported and goes no further: the client thread
+// and the callbacks after it go on.
+template <class Call>
+void guarded(Call &&call)
 {
-    CThostFtdcTraderSpi *spi = spi_.load();
     try {
-        if (std::holds_alternative<Connected>(event)) {
-            if (spi)
-                spi->OnFrontConnected();
-        } else if (auto *failed = std::get_if<Disconnected>(&event)) {
-            if (spi)
-                spi->OnFrontDisconnected(failed->reason);
-        } else if (auto *lost = std::get_if<LinkLost>(&event)) {
-            forgetLink();
-            if (spi)
-                spi->OnFrontDisconnected(lost->reason);
-        } else {
-            dispatchNotice(spi, std::get<simfront::Notice>(event));
-        }
+        call();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
     } catch (...) {
@@ -207,15 +200,55 @@ void TraderClient::dispatch(Event &event)
     }
 }
 
-void TraderClient::forgetLink()
+} // namespace
+
+void TraderClient::dispatch(Event &event)
+{
+    CThostFtdcTraderSpi *spi = spi_.load();
+    if (std::holds_alternative<Connected>(event)) {
+        if (spi)
+            guarded([&] { spi->OnFrontConnected(); });
+    } else if (auto *failed = std::get_if<Disconnected>(&event)) {
+        if (spi)
+            guarded([&] { spi->OnFrontDisconnected(failed->reason); });
+    } else if (auto *lost = std::get_if<LinkLost>(&event)) {
+        auto undelivered = forgetLink();
+        if (spi)
+            guarded([&] { spi->OnFrontDisconnected(lost->reason); });
+        answerUndelivered(spi_.load(), undelivered);
+    } else {
+        guarded([&] { dispatchNotice(spi, std::get<simfront::Notice>(event)); });
+    }
+}
+
+// Every order request the client accepted ends in an answer: those the lost
+// link did not see through are refused here, as the front would refuse them.
+void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
+                                     const std::vector<std::pair<simfront::Request, int>> &failed)
+{
+    for (const auto &[request, errorId] : failed) {
+        for (const simfront::Notice &notice : networkFailureNotices(request, errorId)) {
+            if (spi)
+                guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
+        }
+    }
+}
+
+std::vector<std::pair<simfront::Request, int>> TraderClient::forgetLink()
 {
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
-    // Orders held for the next second would reach a new session that has not
-    // logged in; like requests in flight, they are lost with the link.
+    // Written requests first: they were accepted before the held ones. Held
+    // orders are never sent into the next session, which has not logged in.
+    std::vector<std::pair<simfront::Request, int>> failed;
+    for (simfront::Request &request : unanswered_.takeAll())
+        failed.emplace_back(std::move(request), kErrorNoAnswer);
+    for (simfront::Request &request : heldOrders_)
+        failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
     retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
+    return failed;
 }
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice)
@@ -224,8 +257,10 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Noti
         std::lock_guard<std::mutex> lock(flowMutex_);
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded(); // before the callback, which may send the next query
+        unanswered_.observe(notice);
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == simfront::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+            unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
             flowPoint_.tradingDay = tradingDay_;
         }

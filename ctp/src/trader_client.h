@@ -7,6 +7,7 @@
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
+#include "unanswered_requests.h"
 #include "simfront/clock.h"
 #include "simfront/messages.h"
 
@@ -17,7 +18,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace nuvtrade {
 
@@ -63,8 +66,11 @@ private:
     void run();
     void tryConnect();
     void dispatch(Event &event);
-    // Closes the lost link and schedules the next attempt.
-    void forgetLink();
+    // Closes the lost link and schedules the next attempt. Returns the
+    // order requests accepted for it that it did not see through, each with
+    // the network error that answers it.
+    std::vector<std::pair<simfront::Request, int>> forgetLink();
+    void answerUndelivered(CThostFtdcTraderSpi *spi, const std::vector<std::pair<simfront::Request, int>> &failed);
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
     void dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice);
     void sendHeldOrders();
@@ -105,6 +111,7 @@ private:
     int64_t retryAtMs_ = -1;
     FlowControl flow_;
     std::deque<simfront::Request> heldOrders_;
+    UnansweredRequests unanswered_;
     std::string flowFile_;
     FlowPoint flowPoint_;
     bool flowPointDirty_ = false;

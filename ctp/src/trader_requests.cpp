@@ -48,7 +48,9 @@ int TraderClient::send(simfront::Request request)
 
 void TraderClient::sendHeldOrdersLocked(int64_t nowMs)
 {
-    while (!heldOrders_.empty() && flow_.admitOrder(nowMs)) {
+    // A lost link keeps them held: they are answered as never sent.
+    while (!heldOrders_.empty() && link_->up() && flow_.admitOrder(nowMs)) {
+        unanswered_.written(heldOrders_.front());
         link_->send(heldOrders_.front());
         heldOrders_.pop_front();
     }
