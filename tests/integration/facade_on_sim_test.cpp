@@ -4,15 +4,14 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "ctp/sim_harness.h"
+#include "support/sim_harness.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "support/recording_host.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
@@ -87,18 +86,15 @@ class FacadeOnSim : public ::testing::Test {
 protected:
     void SetUp() override {
         simtest::testClock();
-        dir = simtest::freshFolder("work");
-        std::filesystem::create_directories(dir + "config");
-        std::ofstream(dir + "config/NUVContracts.cfg") << "SHFE,zz2501\n";  // mapped, unknown to the front
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-work");
+        ASSERT_TRUE(testsupport::writeFile("config/NUVContracts.cfg", "SHFE,zz2501\n"));  // mapped, unknown to the front
     }
     void TearDown() override {
         if (adapter) {
             adapter->stop();
             adapter->Dispose();
         }
-        std::filesystem::current_path(previous);
+        workDir.reset();
     }
 
     void startAdapter(const std::string& settings = "") {
@@ -116,8 +112,7 @@ protected:
 
     std::shared_ptr<WaitingHost> host = std::make_shared<WaitingHost>();
     std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    std::string dir;
-    std::filesystem::path previous;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
 };
 
 TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
