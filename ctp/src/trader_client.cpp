@@ -5,11 +5,15 @@
 #include "network_failure.h"
 #include "spi_dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace nuvtrade {
+
+// A changed flow point waits at most this long (real time) to be written.
+constexpr int kFlowWriteIntervalMs = 20;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock))
@@ -262,15 +266,25 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Noti
         if (notice.kind == simfront::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
-            flowPoint_.tradingDay = tradingDay_;
-        }
-        if (notice.flowSequence > 0) {
-            flowPoint_.lastSequence = notice.flowSequence;
+            if (flowPoint_.tradingDay != tradingDay_)
+                flowPoint_ = FlowPoint{tradingDay_, 0}; // a new day's flow numbers from 1
             flowPointDirty_ = true;
         }
     }
     if (spi)
         nuvtrade::dispatchNotice(*spi, notice);
+    noteFlowPoint(notice);
+}
+
+// Only once its callback has returned does a notice count as received, so
+// the point written never runs ahead of what the host was given.
+void TraderClient::noteFlowPoint(const simfront::Notice &notice)
+{
+    if (notice.flowSequence <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    flowPoint_.lastSequence = notice.flowSequence;
+    flowPointDirty_ = true;
 }
 
 int64_t TraderClient::nextDeadlineMs()
@@ -298,14 +312,19 @@ void TraderClient::waitForWork(int64_t deadlineMs)
             tryConnect();
         return;
     }
+    // The deadline is in the client's clock; a manual clock wakes the thread
+    // when it moves, so the real wait below is only an upper bound. A
+    // changed flow point is written on real time.
+    int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
+    int64_t flowDueMs = flowPointDueMs();
+    if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs))
+        waitMs = flowDueMs;
     std::unique_lock<std::mutex> lock(queueMutex_);
     auto ready = [this] { return !events_.empty() || stopping_ || woken_; };
-    // The deadline is in the client's clock; a manual clock wakes the thread
-    // when it moves, so the real wait below is only an upper bound.
-    if (deadlineMs < 0)
+    if (waitMs < 0)
         queueReady_.wait(lock, ready);
     else
-        queueReady_.wait_for(lock, std::chrono::milliseconds(std::min<int64_t>(deadlineMs - now, 1000)), ready);
+        queueReady_.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
     woken_ = false;
 }
 
@@ -325,23 +344,31 @@ void TraderClient::shutDown()
             link_->close();
         connected_ = false;
     }
-    saveFlowPoint();
+    saveFlowPoint(true);
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    flowFile_.reset(); // flushed to disk, its slot given back
 }
 
-void TraderClient::saveFlowPoint()
+void TraderClient::saveFlowPoint(bool now)
 {
-    std::string path;
-    FlowPoint point;
-    {
-        std::lock_guard<std::mutex> lock(flowMutex_);
-        if (!flowPointDirty_ || flowFile_.empty())
-            return;
-        flowPointDirty_ = false;
-        path = flowFile_;
-        point = flowPoint_;
-    }
-    if (!writeFlowPoint(path, point))
-        std::fprintf(stderr, "nuvtrade traderapi: cannot write the flow file %s\n", path.c_str());
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    if (!flowPointDirty_ || !flowFile_)
+        return;
+    auto time = std::chrono::steady_clock::now();
+    if (!now && time < nextFlowWrite_)
+        return;
+    flowPointDirty_ = false;
+    nextFlowWrite_ = time + std::chrono::milliseconds(kFlowWriteIntervalMs);
+    flowFile_->write(flowPoint_); // in place: a few bytes at the slot's offset
+}
+
+int64_t TraderClient::flowPointDueMs()
+{
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    if (!flowPointDirty_ || !flowFile_)
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
+    return std::max<int64_t>(left.count(), 0);
 }
 
 } // namespace nuvtrade

@@ -12,6 +12,7 @@
 #include "simfront/messages.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -81,8 +82,12 @@ private:
     // Host side of a request: flow control, then the link.
     int send(simfront::Request request);
     void sendHeldOrdersLocked(int64_t nowMs);
-    void recordFlowPoint(int sequence);
-    void saveFlowPoint();
+    void noteFlowPoint(const simfront::Notice &notice);
+    // Writes the flow point when it changed, at most once per write interval
+    // unless `now`.
+    void saveFlowPoint(bool now = false);
+    // Milliseconds of real time until a changed flow point is due; -1 when none is.
+    int64_t flowPointDueMs();
 
     const std::string flowPath_;
     const std::shared_ptr<simfront::Clock> clock_;
@@ -112,9 +117,10 @@ private:
     FlowControl flow_;
     std::deque<simfront::Request> heldOrders_;
     UnansweredRequests unanswered_;
-    std::string flowFile_;
-    FlowPoint flowPoint_;
+    std::unique_ptr<FlowFile> flowFile_;
+    FlowPoint flowPoint_; // the truth; the file follows it
     bool flowPointDirty_ = false;
+    std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;
 };
 

@@ -36,8 +36,15 @@ int TraderClient::send(simfront::Request request)
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
         const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
-        flowFile_ = flowFilePath(flowPath_, simfront::textOf(login.BrokerID), simfront::textOf(login.UserID));
-        flowPoint_ = readFlowPoint(flowFile_);
+        std::string path = flowFilePath(flowPath_, simfront::textOf(login.BrokerID), simfront::textOf(login.UserID));
+        // The file is read once per user; later logins resume from memory.
+        if (!flowFile_ || flowFile_->path() != path) {
+            if (flowFile_)
+                flowFile_->write(flowPoint_);
+            flowFile_ = std::make_unique<FlowFile>(path);
+            flowPoint_ = flowFile_->start();
+            flowPointDirty_ = false;
+        }
         request.flow.mode = privateMode_;
         request.flow.lastSequence = flowPoint_.lastSequence;
         simfront::setText(request.flow.tradingDay, flowPoint_.tradingDay);
