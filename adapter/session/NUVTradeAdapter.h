@@ -8,6 +8,7 @@
 #include <shared_mutex>
 
 #include "ThostFtdcTraderApi.h"
+#include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
 
 class COrderInfo;
@@ -53,6 +54,7 @@ public:
 
 private:
     std::unique_ptr<CQBHandler> handler;
+    GtcStore gtcStore;               // loaded by start(), written by stop()
     CThostFtdcTraderApi* traderApi;  // released by stop(), then null
     std::shared_mutex stopMutex;     // requests share it, stop() takes it alone
     bool started = false;            // guarded by stopMutex

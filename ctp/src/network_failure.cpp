@@ -6,8 +6,8 @@
 namespace nuvtrade {
 namespace {
 
-using simfront::Notice;
-using simfront::NoticeKind;
+using wire::Notice;
+using wire::NoticeKind;
 
 // GBK texts: "网络连接断开，请求未发出" and "网络连接断开，请求未获应答".
 constexpr const char *kTextNotSent =
@@ -15,7 +15,7 @@ constexpr const char *kTextNotSent =
 constexpr const char *kTextNoAnswer =
     "\xcd\xf8\xc2\xe7\xc1\xac\xbd\xd3\xb6\xcf\xbf\xaa\xa3\xac\xc7\xeb\xc7\xf3\xce\xb4\xbb\xf1\xd3\xa6\xb4\xf0";
 
-Notice failureNotice(NoticeKind kind, const simfront::Request &request, int errorId)
+Notice failureNotice(NoticeKind kind, const wire::Request &request, int errorId)
 {
     Notice notice;
     notice.kind = kind;
@@ -58,7 +58,7 @@ CThostFtdcRspInfoField networkFailureInfo(int errorId)
     return info;
 }
 
-std::vector<Notice> networkFailureNotices(const simfront::Request &request, int errorId)
+std::vector<Notice> networkFailureNotices(const wire::Request &request, int errorId)
 {
     std::vector<Notice> notices;
     if (auto *insert = std::get_if<CThostFtdcInputOrderField>(&request.body)) {

@@ -5,7 +5,7 @@
 #ifndef NUVTRADE_CTP_NETWORK_FAILURE_H
 #define NUVTRADE_CTP_NETWORK_FAILURE_H
 
-#include "simfront/messages.h"
+#include "wire/messages.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ constexpr int kErrorNoAnswer = -2;
 CThostFtdcRspInfoField networkFailureInfo(int errorId);
 
 // The two notices that answer an order insert or action with the error.
-std::vector<simfront::Notice> networkFailureNotices(const simfront::Request &request, int errorId);
+std::vector<wire::Notice> networkFailureNotices(const wire::Request &request, int errorId);
 
 } // namespace nuvtrade
 

@@ -15,7 +15,7 @@ namespace nuvtrade {
 // A changed flow point waits at most this long (real time) to be written.
 constexpr int kFlowWriteIntervalMs = 20;
 
-TraderClient::TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock)
+TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock))
 {
 }
@@ -94,7 +94,7 @@ const char *TraderClient::GetTradingDay()
     return day;
 }
 
-void TraderClient::deliver(const simfront::Notice &notice)
+void TraderClient::deliver(const wire::Notice &notice)
 {
     post(notice);
 }
@@ -177,7 +177,13 @@ void TraderClient::tryConnect()
         retryAtMs_ = opened ? -1 : clock_->nowMs() + retryMs;
     }
     if (opened) {
-        post(Connected{});
+        // The open link's own thread may have queued its loss already: the
+        // connection goes before anything the link reported.
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            events_.push_front(Connected{});
+        }
+        queueReady_.notify_all();
         return;
     }
     static std::mutex printMutex;
@@ -221,41 +227,41 @@ void TraderClient::dispatch(Event &event)
             guarded([&] { spi->OnFrontDisconnected(lost->reason); });
         answerUndelivered(spi_.load(), undelivered);
     } else {
-        guarded([&] { dispatchNotice(spi, std::get<simfront::Notice>(event)); });
+        guarded([&] { dispatchNotice(spi, std::get<wire::Notice>(event)); });
     }
 }
 
 // Every order request the client accepted ends in an answer: those the lost
 // link did not see through are refused here, as the front would refuse them.
 void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
-                                     const std::vector<std::pair<simfront::Request, int>> &failed)
+                                     const std::vector<std::pair<wire::Request, int>> &failed)
 {
     for (const auto &[request, errorId] : failed) {
-        for (const simfront::Notice &notice : networkFailureNotices(request, errorId)) {
+        for (const wire::Notice &notice : networkFailureNotices(request, errorId)) {
             if (spi)
                 guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
         }
     }
 }
 
-std::vector<std::pair<simfront::Request, int>> TraderClient::forgetLink()
+std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
 {
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
     // Written requests first: they were accepted before the held ones. Held
     // orders are never sent into the next session, which has not logged in.
-    std::vector<std::pair<simfront::Request, int>> failed;
-    for (simfront::Request &request : unanswered_.takeAll())
+    std::vector<std::pair<wire::Request, int>> failed;
+    for (wire::Request &request : unanswered_.takeAll())
         failed.emplace_back(std::move(request), kErrorNoAnswer);
-    for (simfront::Request &request : heldOrders_)
+    for (wire::Request &request : heldOrders_)
         failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
     retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
     return failed;
 }
 
-void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice)
+void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice)
 {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
@@ -263,7 +269,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Noti
             flow_.queryEnded(); // before the callback, which may send the next query
         unanswered_.observe(notice);
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
-        if (notice.kind == simfront::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+        if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
             if (flowPoint_.tradingDay != tradingDay_)
@@ -278,7 +284,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Noti
 
 // Only once its callback has returned does a notice count as received, so
 // the point written never runs ahead of what the host was given.
-void TraderClient::noteFlowPoint(const simfront::Notice &notice)
+void TraderClient::noteFlowPoint(const wire::Notice &notice)
 {
     if (notice.flowSequence <= 0)
         return;

@@ -7,9 +7,9 @@
 namespace nuvtrade {
 namespace {
 
-using simfront::NoticeKind;
-using simfront::Request;
-using simfront::RequestKind;
+using wire::NoticeKind;
+using wire::Request;
+using wire::RequestKind;
 
 // The text after leading spaces and zeros, up to its NUL or trailing spaces.
 std::string_view significant(const char *text, size_t room)
@@ -79,7 +79,7 @@ void UnansweredRequests::written(const Request &request)
     requests_.push_back(request);
 }
 
-void UnansweredRequests::observe(const simfront::Notice &notice)
+void UnansweredRequests::observe(const wire::Notice &notice)
 {
     if (requests_.empty())
         return;

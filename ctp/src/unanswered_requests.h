@@ -7,7 +7,7 @@
 #ifndef NUVTRADE_CTP_UNANSWERED_REQUESTS_H
 #define NUVTRADE_CTP_UNANSWERED_REQUESTS_H
 
-#include "simfront/messages.h"
+#include "wire/messages.h"
 
 #include <deque>
 #include <string>
@@ -22,11 +22,11 @@ public:
     // session carry it in their notices.
     void sessionOpened(int frontId, int sessionId);
     // An order request handed to the link.
-    void written(const simfront::Request &request);
+    void written(const wire::Request &request);
     // Drops the requests the notice answers.
-    void observe(const simfront::Notice &notice);
+    void observe(const wire::Notice &notice);
     // Everything still unanswered, in the order written; leaves it empty.
-    std::vector<simfront::Request> takeAll();
+    std::vector<wire::Request> takeAll();
     bool empty() const { return requests_.empty(); }
 
 private:
@@ -35,7 +35,7 @@ private:
     int frontId_ = 0;
     int sessionId_ = 0;
     std::string highestRef_; // of this session's orders seen, as digits
-    std::deque<simfront::Request> requests_;
+    std::deque<wire::Request> requests_;
 };
 
 // Order references compare as numbers: "  0012" and "12" are the same order.

@@ -1,6 +1,6 @@
-#include "simfront/frame_reader.h"
+#include "wire/frame_reader.h"
 
-namespace simfront::wire {
+namespace wire {
 
 void FrameReader::append(const uint8_t *bytes, size_t size)
 {
@@ -38,4 +38,4 @@ FrameReader::Result FrameReader::next(Frame &frame)
     return Result::Frame;
 }
 
-} // namespace simfront::wire
+} // namespace wire

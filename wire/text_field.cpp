@@ -1,6 +1,6 @@
-#include "simfront/text_field.h"
+#include "wire/text_field.h"
 
-namespace simfront {
+namespace wire {
 
 std::string trimmed(const std::string &text)
 {
@@ -11,4 +11,4 @@ std::string trimmed(const std::string &text)
     return text.substr(first, last - first + 1);
 }
 
-} // namespace simfront
+} // namespace wire

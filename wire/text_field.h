@@ -1,12 +1,12 @@
 // Bounded copies into the records' fixed character fields.
-#ifndef NUVTRADE_SIMFRONT_TEXT_FIELD_H
-#define NUVTRADE_SIMFRONT_TEXT_FIELD_H
+#ifndef NUVTRADE_WIRE_TEXT_FIELD_H
+#define NUVTRADE_WIRE_TEXT_FIELD_H
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
-namespace simfront {
+namespace wire {
 
 // Copies what fits of `text` and always ends the field with a NUL.
 template <size_t N>
@@ -28,6 +28,6 @@ std::string textOf(const char (&field)[N])
 // The text without leading and trailing spaces.
 std::string trimmed(const std::string &text);
 
-} // namespace simfront
+} // namespace wire
 
 #endif

@@ -1,14 +1,14 @@
 // The boundary between a trader API client session and the front: requests in,
 // notices out. Both are plain records tagged by kind, so a socket can carry
 // them as they stand (kind, numbers, then the record's bytes).
-#ifndef NUVTRADE_SIMFRONT_MESSAGES_H
-#define NUVTRADE_SIMFRONT_MESSAGES_H
+#ifndef NUVTRADE_WIRE_MESSAGES_H
+#define NUVTRADE_WIRE_MESSAGES_H
 
 #include "ThostFtdcUserApiStruct.h"
 
 #include <variant>
 
-namespace simfront {
+namespace wire {
 
 enum class RequestKind : int {
     UserLogin,
@@ -98,6 +98,6 @@ inline bool isOrderRequest(RequestKind kind)
     return kind == RequestKind::OrderInsert || kind == RequestKind::OrderAction;
 }
 
-} // namespace simfront
+} // namespace wire
 
 #endif

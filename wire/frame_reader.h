@@ -2,16 +2,16 @@
 // beyond kMaxFrameLength and never reserves memory for what a peer claims: it
 // holds only bytes appended and not yet handed out, so a caller that drains
 // every frame after each append of a bounded read stays bounded.
-#ifndef NUVTRADE_SIMFRONT_FRAME_READER_H
-#define NUVTRADE_SIMFRONT_FRAME_READER_H
+#ifndef NUVTRADE_WIRE_FRAME_READER_H
+#define NUVTRADE_WIRE_FRAME_READER_H
 
-#include "simfront/wire_format.h"
+#include "wire/wire_format.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace simfront::wire {
+namespace wire {
 
 class FrameReader
 {
@@ -31,6 +31,6 @@ private:
     bool broken_ = false;
 };
 
-} // namespace simfront::wire
+} // namespace wire
 
 #endif

@@ -1,8 +1,8 @@
-#include "simfront/clock.h"
+#include "wire/clock.h"
 
 #include <chrono>
 
-namespace simfront {
+namespace wire {
 
 int64_t SystemClock::nowMs() const
 {
@@ -55,4 +55,4 @@ std::shared_ptr<Clock> systemClock()
     return clock;
 }
 
-} // namespace simfront
+} // namespace wire

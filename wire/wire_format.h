@@ -26,16 +26,16 @@
 // Notice (4):    i32 NoticeKind | i32 requestId | u8 isLast | u8 hasRspInfo |
 //                i32 flowSequence | 88 bytes rspInfo | u8 body index |
 //                the body's record (nothing for index 0, a null record)
-#ifndef NUVTRADE_SIMFRONT_WIRE_FORMAT_H
-#define NUVTRADE_SIMFRONT_WIRE_FORMAT_H
+#ifndef NUVTRADE_WIRE_WIRE_FORMAT_H
+#define NUVTRADE_WIRE_WIRE_FORMAT_H
 
-#include "simfront/messages.h"
+#include "wire/messages.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace simfront::wire {
+namespace wire {
 
 constexpr uint32_t kVersion = 1;
 constexpr size_t kLengthBytes = 4;
@@ -74,6 +74,6 @@ bool decodeHello(const Frame &frame, Hello &out);
 bool decodeRequest(const Frame &frame, Request &out);
 bool decodeNotice(const Frame &frame, Notice &out);
 
-} // namespace simfront::wire
+} // namespace wire
 
 #endif

@@ -1,7 +1,7 @@
 // The time source of the simulated front and of the trader API client. Tests
 // inject a ManualClock and move time forward instead of sleeping.
-#ifndef NUVTRADE_SIMFRONT_CLOCK_H
-#define NUVTRADE_SIMFRONT_CLOCK_H
+#ifndef NUVTRADE_WIRE_CLOCK_H
+#define NUVTRADE_WIRE_CLOCK_H
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace simfront {
+namespace wire {
 
 class Clock
 {
@@ -56,6 +56,6 @@ int64_t chinaTimeMs(int year, int month, int day, int hour, int minute, int seco
 // The process's shared system clock.
 std::shared_ptr<Clock> systemClock();
 
-} // namespace simfront
+} // namespace wire
 
 #endif

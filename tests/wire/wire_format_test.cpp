@@ -1,14 +1,14 @@
 // The networked front's frames: exact header bytes, round trips of every
 // request and notice shape, and refusal of frames a peer got wrong.
-#include "simfront/frame_reader.h"
-#include "simfront/wire_format.h"
+#include "wire/frame_reader.h"
+#include "wire/wire_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-using namespace simfront;
-using namespace simfront::wire;
+
+using namespace wire;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "simfront/wire_format.h"
+#include "wire/wire_format.h"
 
 #include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
-namespace simfront::wire {
+namespace wire {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
@@ -248,4 +248,4 @@ bool decodeNotice(const Frame &frame, Notice &out)
     return readBody(r, bodyIndex, out.body);
 }
 
-} // namespace simfront::wire
+} // namespace wire
