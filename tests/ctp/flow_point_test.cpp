@@ -168,7 +168,7 @@ TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease)
     Client trader(address);
     trader.open("8001");
     CheckingSpi spi(folder + kFlowFile);
-    auto *api = CThostFtdcTraderApi::CreateFtdcTraderApi(folder.c_str());
+    auto *api = newTestClient(folder);
     api->RegisterSpi(&spi);
     api->SubscribePrivateTopic(THOST_TERT_RESUME);
     std::string front = address;
