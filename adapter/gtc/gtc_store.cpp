@@ -9,8 +9,8 @@
 #include <iterator>
 #include <optional>
 
+#include "base/CallbackWrapper.h"
 #include "base/line_splitter.h"
-#include "facade/CallbackWrapper.h"
 #include "gtc/atomic_file.h"
 #include "gtc/gtc_lines.h"
 

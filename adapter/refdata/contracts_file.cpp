@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/CallbackWrapper.h"
 #include "base/line_splitter.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"

@@ -38,8 +38,8 @@ public:
     std::shared_lock<std::shared_mutex> enterRequest();
 
     // Forwarders: each returns the API's result unchanged. The caller holds
-    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined with
-    // the order entry (orders/).
+    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined in
+    // order_requests.cpp.
     int doLogin();
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc/gtc_store.h"
 #include "gtc_files.h"
 #include "support/recording_host.h"
