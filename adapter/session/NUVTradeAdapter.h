@@ -36,7 +36,7 @@ public:
     // Loads the good-till-cancel store and the contracts file, subscribes the
     // flows, registers gUpperURL and starts the API. Once only.
     void start() EXCLUDES(apiMutex);
-    // Saves the store, releases the API (no callback follows), releases the
+    // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
     // code maps. From its first step on every request is refused at once;
     // it waits only for request calls already inside the API object, which
     // never call the host, so a host method may call stop() from any thread.
