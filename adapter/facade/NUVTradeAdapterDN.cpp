@@ -68,21 +68,22 @@ private:
 
 // The path every order command takes: host text to native text, then the
 // adapter's state; a command refused on the way gets its failure message and
-// the refusal result (-4 for a new order, 0 for cancel and modify).
+// the refusal result (kRefusedByAdapter for a new order, 0 for cancel and
+// modify).
 template <class Forward>
-int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operation, const std::string& orderCmd,
+int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string& orderCmd,
                      int32_t refused, Forward forward) {
     RefusalLine problem;
     const NativeCommand native(orderCmd);
     if (!native) {
-        formatRefusal(problem, operation, "the command %s", textcodec::hostTextProblem(orderCmd));
+        formatRefusal(problem, operationName(kind), "the command %s", textcodec::hostTextProblem(orderCmd));
         refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem.text);
         return refused;
     }
     std::shared_lock<std::shared_mutex> request;
     if (impl != nullptr) request = impl->enterRequest();
     if (!request) {
-        formatRefusal(problem, operation, "the adapter is %s", impl ? "stopped" : "disposed");
+        formatRefusal(problem, operationName(kind), "the adapter is %s", impl ? "stopped" : "disposed");
         refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
@@ -122,16 +123,16 @@ void NUVTradeAdapterDN::stop() {
 
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
-    return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, kRefusedByAdapter,
+    return orderCommand(m_impl.get(), CommandKind::Insert, orderCmd, kRefusedByAdapter,
                         [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, enterCancel);
+    return orderCommand(m_impl.get(), CommandKind::Cancel, orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, enterModify);
+    return orderCommand(m_impl.get(), CommandKind::Modify, orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {

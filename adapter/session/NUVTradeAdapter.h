@@ -21,7 +21,8 @@ public:
     // Creates the API object (flow path "", no UDP) and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
     explicit NUVTradeAdapter(int32_t lastOrderID);
-    // Deletes the handler. Does not release the API object: stop() does.
+    // Releases the API object unless stop() has (so no callback reaches the
+    // deleted handler), then deletes the handler.
     ~NUVTradeAdapter();
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;

@@ -75,7 +75,6 @@ private:
     // Host side of a request: flow control, then the link.
     int send(wire::Request request);
     void sendHeldOrdersLocked(int64_t nowMs);
-    void recordFlowPoint(int sequence);
     void saveFlowPoint();
 
     const std::string flowPath_;
