@@ -1,6 +1,5 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
-#include <cstdarg>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,16 +17,6 @@ namespace NUVTradeInterface {
 
 namespace {
 
-// Logs operation's refusal line. problem names what was refused, never a
-// value the host gave: that may be a password.
-__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...) {
-    RefusalLine line;
-    va_list args;
-    va_start(args, problemFormat);
-    vformatRefusal(line, operation, problemFormat, args);
-    va_end(args);
-    gCallbackObj.log(2, line.text);
-}
 
 // Converts one init value and checks it fits its room; logs and gives nothing
 // otherwise. The value itself is never logged: it may be the password.
@@ -112,12 +101,12 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
 }
 
 void NUVTradeAdapterDN::start() {
-    if (!m_impl) return gCallbackObj.log(2, "start: the adapter is disposed");
+    if (!m_impl) return logRefusal("start", "the adapter is disposed");
     m_impl->start();
 }
 
 void NUVTradeAdapterDN::stop() {
-    if (!m_impl) return gCallbackObj.log(2, "stop: the adapter is disposed");
+    if (!m_impl) return logRefusal("stop", "the adapter is disposed");
     m_impl->stop();
 }
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "base/CallbackWrapper.h"
+#include "base/refusal_line.h"
 #include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
@@ -30,7 +30,7 @@ NUVTradeAdapter::~NUVTradeAdapter() {
 void NUVTradeAdapter::start() {
     std::unique_lock<std::shared_mutex> lock(stopMutex);
     if (stopped || started) {
-        gCallbackObj.log(2, stopped ? "start: the adapter is stopped" : "start: the adapter is already started");
+        logRefusal("start", "%s", stopped ? "the adapter is stopped" : "the adapter is already started");
         return;
     }
     started = true;
@@ -45,7 +45,7 @@ void NUVTradeAdapter::start() {
 void NUVTradeAdapter::stop() {
     std::unique_lock<std::shared_mutex> lock(stopMutex);
     if (stopped) {
-        gCallbackObj.log(2, "stop: the adapter is already stopped");
+        logRefusal("stop", "the adapter is already stopped");
         return;
     }
     stopped = true;
