@@ -41,6 +41,8 @@ public:
     void tick(int64_t nowMs);
     // Ends the session and closes the socket. Idempotent.
     void end(const std::string &why);
+    // Queued for the client and not yet written.
+    size_t unsentBytes() const { return link_->unsentBytes(); }
 
 private:
     // NoticeSink: any thread, with the engine's lock held; only queues.

@@ -14,7 +14,6 @@
 #include <asio.hpp>
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,12 +25,20 @@
 namespace wire {
 
 // Bytes queued and not yet written, summed over many links, so that peers
-// that do not read cannot together hold more than `limit`.
+// that do not read cannot together hold more than `limit`. Used from one
+// thread: the io thread of every link that shares it.
 struct OutboxBudget
 {
     explicit OutboxBudget(size_t maxBytes) : limit(maxBytes) {}
+    // Takes `size` bytes; when they do not fit, asks makeRoom (which may end
+    // links, this one too) until they do or it frees nothing.
+    bool take(size_t size);
+    void giveBack(size_t size) { used -= size; }
+
     const size_t limit;
-    std::atomic<size_t> used{0};
+    size_t used = 0;
+    // Ends a link to free its bytes; false when there is none to end.
+    std::function<bool()> makeRoom;
 };
 
 // How much a link may queue unwritten before it is ended.
