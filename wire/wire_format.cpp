@@ -130,7 +130,9 @@ template <class Variant, size_t... I>
 bool readAlternative(Reader &r, size_t index, Variant &out, std::index_sequence<I...>)
 {
     bool ok = false;
-    ((index == I ? (ok = readAlternativeAt<Variant, I>(r, out), true) : false) || ...);
+    // The fold stops at the alternative whose index matches; its value is
+    // only that stop, the result is in ok.
+    static_cast<void>(((index == I ? (ok = readAlternativeAt<Variant, I>(r, out), true) : false) || ...));
     return ok;
 }
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
@@ -34,7 +34,7 @@ void NUVTradeAdapter::start() {
         return;
     }
     started = true;
-    loadGTC();
+    gtcStore.loadGTC();
     loadContracts();
     traderApi->SubscribePrivateTopic(THOST_TERT_RESTART);
     traderApi->SubscribePublicTopic(THOST_TERT_RESUME);
@@ -49,7 +49,7 @@ void NUVTradeAdapter::stop() {
         return;
     }
     stopped = true;
-    persistGTC();
+    gtcStore.persistGTC();
     traderApi->Release();
     traderApi = nullptr;
     releaseCodeMap();

@@ -8,6 +8,7 @@
 #include <shared_mutex>
 
 #include "ThostFtdcTraderApi.h"
+#include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
 
 class COrderInfo;
@@ -37,8 +38,8 @@ public:
     std::shared_lock<std::shared_mutex> enterRequest();
 
     // Forwarders: each returns the API's result unchanged. The caller holds
-    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined with
-    // the order entry (orders/).
+    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined in
+    // order_requests.cpp.
     int doLogin();
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID);
@@ -53,6 +54,7 @@ public:
 
 private:
     std::unique_ptr<CQBHandler> handler;
+    GtcStore gtcStore;               // loaded by start(), written by stop()
     CThostFtdcTraderApi* traderApi;  // released by stop(), then null
     std::shared_mutex stopMutex;     // requests share it, stop() takes it alone
     bool started = false;            // guarded by stopMutex

@@ -1,6 +1,6 @@
 // The callback bridge: the one way native code reaches the host.
-#ifndef NUVTRADE_FACADE_CALLBACK_WRAPPER_H
-#define NUVTRADE_FACADE_CALLBACK_WRAPPER_H
+#ifndef NUVTRADE_BASE_CALLBACK_WRAPPER_H
+#define NUVTRADE_BASE_CALLBACK_WRAPPER_H
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,4 @@
-// New orders, cancels and modifies from the host's command lines: each is
-// checked, turned into the front's request and sent with the next request
-// number; a call the front refuses at once is reported by handleAPIFail.
-#include "orders/order_entry.h"
+#include "session/order_entry.h"
 
 #include "base/command_layout.h"
 #include "base/record_field.h"
@@ -23,17 +20,17 @@ namespace {
 constexpr std::size_t kExchangeIDChars = sizeof(CThostFtdcInputOrderActionField::ExchangeID) - 1;
 constexpr std::size_t kOrderSysIDChars = sizeof(CThostFtdcInputOrderActionField::OrderSysID) - 1;
 
-bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, CommandProblem& problem) {
+bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, RefusalLine& problem) {
     return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
            identifierFits(kind, "OrderSysID", orderSysID, kOrderSysIDChars, problem);
 }
 
 }  // namespace
 
-int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orderID) {
+int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orderID) {
     orderID = 0;
     COrderInfo order(orderCmd);
-    CommandProblem problem;
+    RefusalLine problem;
     const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Insert, order.fieldCount(), orderfield::kCommandFields, problem) ||
         !referenceFits(CommandKind::Insert, order.field(headerfield::kLocalSystemCode), problem) ||
@@ -55,9 +52,9 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     return result;
 }
 
-int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
+int32_t enterCancel(NUVTradeAdapter& adapter, const char* orderCmd) {
     CCancelInfo cancel(orderCmd);
-    CommandProblem problem;
+    RefusalLine problem;
     const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), cancelfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
@@ -81,9 +78,9 @@ int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     return 0;
 }
 
-int32_t modifyOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
+int32_t enterModify(NUVTradeAdapter& adapter, const char* orderCmd) {
     CModifyInfo modify(orderCmd);
-    CommandProblem problem;
+    RefusalLine problem;
     if (!holdsFields(CommandKind::Modify, modify.fieldCount(), modifyfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Modify, modify.getLocalSystemCode(), problem) ||
         !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem)) {

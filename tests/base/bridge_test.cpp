@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "support/recording_host.h"
 
 namespace {

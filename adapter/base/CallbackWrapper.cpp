@@ -1,10 +1,10 @@
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "facade/text_codec.h"
+#include "base/text_codec.h"
 
 CallbackWrapper gCallbackObj;
 

@@ -1,7 +1,7 @@
 // Conversion between host text (UTF-8) and native text (GBK). Descriptors are
 // cached per thread; pure ASCII is copied without conversion.
-#ifndef NUVTRADE_FACADE_TEXT_CODEC_H
-#define NUVTRADE_FACADE_TEXT_CODEC_H
+#ifndef NUVTRADE_BASE_TEXT_CODEC_H
+#define NUVTRADE_BASE_TEXT_CODEC_H
 
 #include <cstddef>
 #include <optional>
