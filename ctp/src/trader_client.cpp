@@ -11,7 +11,7 @@
 namespace nuvtrade {
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
-    : flowPath_(std::move(flowPath)), clock_(std::move(clock))
+    : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}())
 {
 }
 
@@ -168,8 +168,11 @@ void TraderClient::tryConnect()
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link_->limits());
-        retryMs = link_->limits().reconnectMs;
-        retryAtMs_ = opened ? -1 : clock_->nowMs() + retryMs;
+        int64_t now = clock_->nowMs();
+        retryMs = opened ? 0 : int(backoff_.nextWaitMs(link_->limits().reconnectMs));
+        retryAtMs_ = opened ? -1 : now + retryMs;
+        if (opened)
+            openedAtMs_ = now;
     }
     if (opened) {
         // The open link's own thread may have queued its loss already: the
@@ -184,7 +187,7 @@ void TraderClient::tryConnect()
     static std::mutex printMutex;
     {
         std::lock_guard<std::mutex> lock(printMutex);
-        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (retrying every %d ms)\n", why.c_str(), retryMs);
+        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (next attempt in %d ms)\n", why.c_str(), retryMs);
     }
     post(Disconnected{kReasonNetworkReadFailed});
 }
@@ -221,7 +224,9 @@ void TraderClient::forgetLink()
     // Orders held for the next second would reach a new session that has not
     // logged in; like requests in flight, they are lost with the link.
     heldOrders_.clear();
-    retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
+    int64_t now = clock_->nowMs();
+    backoff_.linkHeld(openedAtMs_, now);
+    retryAtMs_ = now + backoff_.nextWaitMs(link_->limits().reconnectMs);
 }
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice)

@@ -237,9 +237,9 @@ TEST(FrontServerLimits, AConnectionWithoutAHelloIsClosedAtItsDeadline)
     EXPECT_FALSE(silent.closedWithin(200)) << "not before its deadline";
     testClock().advance(1);
     EXPECT_TRUE(silent.closedWithin(5000)) << "closed at the deadline";
-    EXPECT_EQ(log.countContaining("no hello within 2000 ms"), 1u);
+    EXPECT_TRUE(waitFor([&] { return log.countContaining("no hello within 2000 ms") == 1; }));
     ping(helloed, 1); // a connection that said hello in time stays
-    EXPECT_EQ(front.server->connectionCount(), 1);
+    EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
 }
 
 TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive)
@@ -311,9 +311,10 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
         greedy.back()->send(bytes);
     }
     // The server drops them while they still read nothing.
-    ASSERT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }, 20000))
-        << front.server->connectionCount() << " connections still open";
-    EXPECT_EQ(log.countContaining("together leave more unread than the server holds"), size_t(greedyCount));
+    const std::string dropped = "together leave more unread than the server holds";
+    EXPECT_TRUE(waitFor([&] { return log.countContaining(dropped) == size_t(greedyCount); }, 20000))
+        << log.countContaining(dropped) << " dropped";
+    EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
     EXPECT_EQ(front.server->unsentTotalBytes(), 0u) << "what the dropped clients held is given back";
     for (auto &peer : greedy)
         EXPECT_TRUE(peer->closedWithin(5000));
