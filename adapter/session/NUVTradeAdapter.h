@@ -29,8 +29,9 @@ public:
     // Loads the good-till-cancel store and the contracts file, subscribes the
     // flows, registers gUpperURL and starts the API. Once only.
     void start();
-    // Saves the store, releases the API (no callback follows), releases the
-    // code maps. Waits for host requests in progress; later ones are refused.
+    // Saves the store (when start() loaded it), releases the API (no callback
+    // follows), releases the code maps. Waits for host requests in progress;
+    // later ones are refused.
     void stop();
 
     // Held by a host request for as long as it uses the API object; empty
