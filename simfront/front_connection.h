@@ -43,6 +43,8 @@ public:
     void end(const std::string &why);
     // Queued for the client and not yet written.
     size_t unsentBytes() const { return link_->unsentBytes(); }
+    // What its outbox held when it ended.
+    size_t heldAtEnd() const { return link_->heldAtClose(); }
 
 private:
     // NoticeSink: any thread, with the engine's lock held; only queues.

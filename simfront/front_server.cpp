@@ -5,6 +5,10 @@
 
 #include <asio.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -29,6 +33,17 @@ std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_
 // accept (out of file descriptors, say); the wait doubles from the shortest.
 constexpr int kAcceptRetryFirstMs = 10;
 constexpr int kAcceptRetryMaxMs = 1000;
+// Outboxes given back, in bytes, past which the heap is handed back to the
+// system: the allocator keeps what is freed for the process otherwise, and a
+// burst of clients that do not read would leave the server that large.
+constexpr size_t kTrimAfterBytes = 8u << 20;
+
+void giveHeapBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 struct FrontServer::Impl
 {
@@ -66,6 +81,7 @@ struct FrontServer::Impl
     bool stopping = false;
     int acceptRetryMs = 0;   // 0 after an accept that worked
     bool atLimit = false;    // the connection limit was reached and said so
+    size_t releasedSinceTrim = 0;
     wire::OutboxBudget budget;
     // The open connections, which end themselves.
     std::map<FrontConnection *, std::shared_ptr<FrontConnection>> connections;
@@ -132,6 +148,12 @@ void FrontServer::Impl::refuse(asio::ip::tcp::socket socket)
 
 void FrontServer::Impl::ended(FrontConnection *connection)
 {
+    releasedSinceTrim += connection->heldAtEnd();
+    if (releasedSinceTrim >= kTrimAfterBytes) {
+        releasedSinceTrim = 0;
+        // After the aborted writes of the closed sockets have freed theirs.
+        asio::post(io, giveHeapBack);
+    }
     connections.erase(connection);
     open = int(connections.size());
     if (atLimit && int(connections.size()) < options.maxConnections) {

@@ -90,6 +90,7 @@ void FramedSocket::close()
     asio::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
+    heldAtClose_ = unsentBytes_;
     releaseOutbox();
 }
 

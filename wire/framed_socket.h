@@ -93,6 +93,8 @@ public:
     void close();
 
     bool closed() const { return closed_; }
+    // What the outbox held when the link closed, now given back.
+    size_t heldAtClose() const { return heldAtClose_; }
     size_t unsentBytes() const { return unsentBytes_; }
     asio::ip::tcp::socket &socket() { return socket_; }
 
@@ -116,6 +118,7 @@ private:
     std::vector<std::vector<uint8_t>> inFlight_;
     std::vector<asio::const_buffer> gathered_;
     size_t unsentBytes_ = 0; // in outbox_ and inFlight_
+    size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool closed_ = false;
     bool held_ = false;
