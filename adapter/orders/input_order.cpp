@@ -4,10 +4,11 @@
 #include "base/command_layout.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
+#include "refdata/code_map.h"
 
-int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
-    if (contract != nullptr) copyRecordField(req->InstrumentID, contract->instrumentID);
+int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
+    copyInstrumentOf(order->field(orderfield::kHostContract), req->InstrumentID, sizeof req->InstrumentID);
     req->OrderPriceType = toFront(kPriceTypeCodes, order->field(orderfield::kPriceType)[0]);
     req->Direction = toFront(kDirectionCodes, order->field(orderfield::kDirection)[0]);
     req->CombOffsetFlag[0] = toFront(kOffsetCodes, order->field(orderfield::kOffset)[0]);

@@ -1,9 +1,6 @@
 #include "session/NUVTradeAdapter.h"
 
-#include <mutex>
-
 #include "base/CallbackWrapper.h"
-#include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 
@@ -13,67 +10,77 @@ NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
     : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
-    traderApi->RegisterSpi(handler.get());
+    // Nothing else can reach the object before the constructor returns.
+    CThostFtdcTraderApi* api = traderApi;
+    api->RegisterSpi(handler.get());
 }
 
-NUVTradeAdapter::~NUVTradeAdapter() {
+NUVTradeAdapter::~NUVTradeAdapter() { releaseApi(); }
+
+void NUVTradeAdapter::releaseApi() {
     // Destroyed without stop(): the API's thread would go on calling a deleted
     // handler, so the API is released here (the good-till-cancel file is left
     // as it was: only stop() writes it).
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (traderApi != nullptr) {
-        traderApi->Release();
-        traderApi = nullptr;
-    }
+    bool firstStop = false;
+    if (CThostFtdcTraderApi* api = takeApi(false, firstStop)) api->Release();
+}
+
+CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
+    closing.store(true, std::memory_order_release);
+    WriterLock lock(apiMutex);
+    firstStop = stopCall && !stopped;
+    if (stopCall) stopped = true;
+    CThostFtdcTraderApi* api = traderApi;
+    traderApi = nullptr;
+    return api;
 }
 
 void NUVTradeAdapter::start() {
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped || started) {
-        gCallbackObj.log(2, stopped ? "start: the adapter is stopped" : "start: the adapter is already started");
-        return;
+    const char* refusal = nullptr;
+    {
+        WriterLock lock(apiMutex);
+        if (stopped || traderApi == nullptr) {
+            refusal = "start: the adapter is stopped";
+        } else if (started) {
+            refusal = "start: the adapter is already started";
+        }
+        started = true;
     }
-    started = true;
+    if (refusal != nullptr) return gCallbackObj.log(2, refusal);
     gtcStore.loadGTC();
     loadContracts();
-    traderApi->SubscribePrivateTopic(THOST_TERT_RESTART);
-    traderApi->SubscribePublicTopic(THOST_TERT_RESUME);
-    traderApi->RegisterFront(gUpperURL);
-    traderApi->Init();
+    withApi([](CThostFtdcTraderApi& api) {
+        api.SubscribePrivateTopic(THOST_TERT_RESTART);
+        api.SubscribePublicTopic(THOST_TERT_RESUME);
+        api.RegisterFront(gUpperURL);
+        api.Init();
+        return 0;
+    });
 }
 
 void NUVTradeAdapter::stop() {
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped) {
-        gCallbackObj.log(2, "stop: the adapter is already stopped");
-        return;
-    }
-    stopped = true;
+    bool firstStop = false;
+    CThostFtdcTraderApi* api = takeApi(true, firstStop);
+    if (!firstStop) return gCallbackObj.log(2, "stop: the adapter is already stopped");
     gtcStore.persistGTC();
-    traderApi->Release();
-    traderApi = nullptr;
+    if (api != nullptr) api->Release();
     releaseCodeMap();
-}
-
-std::shared_lock<std::shared_mutex> NUVTradeAdapter::enterRequest() {
-    std::shared_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped) lock.unlock();
-    return lock;
 }
 
 int NUVTradeAdapter::doLogin() {
     CThostFtdcReqUserLoginField login = handler->loginSnapshot();
-    return traderApi->ReqUserLogin(&login, handler->getRequestID());
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, handler->getRequestID()); });
 }
 
 int NUVTradeAdapter::getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) {
-    return traderApi->ReqQryInstrument(pReq, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqQryInstrument(pReq, nRequestID); });
 }
 
 int NUVTradeAdapter::reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID) {
-    return traderApi->ReqQryInvestorPosition(pQryInvestorPosition, nRequestID);
+    return withApi(
+        [&](CThostFtdcTraderApi& api) { return api.ReqQryInvestorPosition(pQryInvestorPosition, nRequestID); });
 }
 
 int NUVTradeAdapter::reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) {
-    return traderApi->ReqQryTradingAccount(pQryTradingAccount, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqQryTradingAccount(pQryTradingAccount, nRequestID); });
 }

@@ -48,23 +48,27 @@ TEST(ReconnectBackoff, ManyClientsDoNotComeBackTogether)
     EXPECT_GE(laterWaits.size(), 10u);
 }
 
-TEST(ReconnectBackoff, OnlyALinkThatHeldStartsAgainFromTheInterval)
+TEST(ReconnectBackoff, OnlyALinkThatHeldOrLoggedInStartsAgainFromTheInterval)
 {
     const struct
     {
         const char *what;
         int64_t upForMs;
+        bool loggedIn;
         int64_t nextStep;
     } cases[] = {
-        {"dropped at once", 0, 4000},
-        {"dropped just short of holding", kStableLinkMs - 1, 4000},
-        {"held", kStableLinkMs, 500},
+        {"dropped at once", 0, false, 4000},
+        {"dropped just short of holding", kStableLinkMs - 1, false, 4000},
+        {"held", kStableLinkMs, false, 500},
+        {"dropped at once after an accepted login", 0, true, 500},
     };
     for (const auto &c : cases) {
         ReconnectBackoff backoff(3);
         backoff.nextWaitMs(500);
         backoff.nextWaitMs(500);
         backoff.nextWaitMs(500); // three failures in a row: the next step is 4000
+        if (c.loggedIn)
+            backoff.loggedIn();
         backoff.linkHeld(1000, 1000 + c.upForMs);
         int64_t wait = backoff.nextWaitMs(500);
         EXPECT_LE(wait, c.nextStep) << c.what;
