@@ -178,6 +178,9 @@ private:
 
 TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnceItCan)
 {
+#ifdef NUVTRADE_UNDEFINED_SANITIZER
+    GTEST_SKIP() << "UBSan needs free descriptors to check the server's virtual calls; runs in the other builds";
+#endif
     LogLines log;
     ServedFront front("", optionsWith(log));
     RawPeer peer; // its descriptor exists before the table is full
