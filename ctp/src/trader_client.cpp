@@ -113,6 +113,12 @@ void TraderClient::post(Event event)
     queueReady_.notify_all();
 }
 
+bool TraderClient::releasing()
+{
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return stopping_;
+}
+
 void TraderClient::wake()
 {
     {
@@ -241,8 +247,9 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
 {
     for (const auto &[request, errorId] : failed) {
         for (const wire::Notice &notice : networkFailureNotices(request, errorId)) {
-            if (spi)
-                guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
+            if (!spi || releasing())
+                return; // after Release no callback follows
+            guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
         }
     }
 }
@@ -379,7 +386,7 @@ int64_t TraderClient::flowPointDueMs()
     std::lock_guard<std::mutex> lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_)
         return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);
 }
 

@@ -63,6 +63,7 @@ private:
     void linkLost(int reason) override;
     void post(Event event);
     void wake();
+    bool releasing();
 
     // The client thread.
     void run();
