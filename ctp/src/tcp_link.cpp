@@ -96,9 +96,9 @@ bool TcpFrontLink::open(LinkSink &sink, std::string &why)
     openWhy_.clear();
     Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenTimeoutMs);
     std::string where = "tcp://" + address_.host + ":" + address_.port;
-    bool opened = false;
+    bool opened;
     {
-        // Ends before close() below can free the io context it belongs to.
+        // Gone before close() below can take the io context away.
         asio::ip::tcp::socket socket(*io_);
         opened = connect(socket, deadline, why);
         if (opened)
