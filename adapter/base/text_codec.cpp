@@ -51,17 +51,16 @@ std::size_t unconvertibleLength(const unsigned char* text, std::size_t left) {
     return n;
 }
 
-// Converts in into out (sized by the caller to the largest possible result).
-// On a sequence the converter cannot take, onBad decides: return the
-// replacement to write and how many input bytes to skip, or false to fail.
+// Converts in at dst, which has dstLeft bytes of room (sized by the caller to
+// the largest possible result); both advance past what was written. On a
+// sequence the converter cannot take, onBad decides: return the replacement
+// to write and how many input bytes to skip, or false to fail.
 template <class OnBad>
-bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
+bool convertAt(Converter& c, std::string_view in, char*& dst, std::size_t& dstLeft, OnBad onBad) {
     if (!c.valid()) return false;
     c.reset();
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
     while (srcLeft > 0) {
         if (iconv(c.cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) return false;
@@ -76,8 +75,33 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
         srcLeft -= skip;
         c.reset();
     }
+    return true;
+}
+
+// The same into out, which the caller sized to the largest possible result.
+template <class OnBad>
+bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    if (!convertAt(c, in, dst, dstLeft, onBad)) return false;
     out.resize(out.size() - dstLeft);
     return true;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Length of the run of bytes below 0x80 at the start of text, eight at a time.
+std::size_t asciiRun(const char* text, std::size_t size) {
+    std::size_t n = 0;
+    for (; n + 8 <= size; n += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + n, sizeof w);
+        if (const std::uint64_t high = w & kHighBits; high != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctzll(high)) / 8;  // the words are little-endian
+        }
+    }
+    while (n < size && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
 }
 
 }  // namespace
@@ -85,7 +109,6 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
 bool isAscii(std::string_view s) {
     // Eight bytes at a time, four words a block with no exit inside it: a
     // message of a few hundred bytes is checked in a few dozen steps.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     const char* p = s.data();
     std::size_t left = s.size();
     while (left >= 32) {
@@ -126,6 +149,20 @@ std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
 
 namespace {
 
+// The end of the stretch of text that must go through the converter together,
+// from a byte at or above 0x80 at begin: the high bytes and the one byte below
+// 0x80 after them. A GBK character is one or two bytes and never starts with
+// a byte below 0x80, so such a byte either stands alone or ends a character:
+// a character boundary follows it, and no character is split by cutting there.
+std::size_t convertedStretchEnd(std::string_view gbk, std::size_t begin) {
+    std::size_t end = begin;
+    while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) >= 0x80) ++end;
+    return end < gbk.size() ? end + 1 : end;
+}
+
+// Runs of ASCII are copied as they are; only the stretches holding other
+// bytes pass through iconv. GBK has no shift state, so the result is byte for
+// byte what converting the whole text at once gives.
 void convertToHost(std::string_view gbk, std::string& out) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     out.resize(gbk.size() * 3);
@@ -134,7 +171,23 @@ void convertToHost(std::string_view gbk, std::string& out) {
         skip = 1;
         return true;
     };
-    if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) out.assign(gbk.size(), '?');
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    std::size_t at = 0;
+    while (at < gbk.size()) {
+        const std::size_t ascii = asciiRun(gbk.data() + at, gbk.size() - at);
+        std::memcpy(dst, gbk.data() + at, ascii);
+        dst += ascii;
+        dstLeft -= ascii;
+        at += ascii;
+        if (at == gbk.size()) break;
+        const std::size_t end = convertedStretchEnd(gbk, at);
+        if (!convertAt(gbkToUtf8(), gbk.substr(at, end - at), dst, dstLeft, replacementCharacter)) {
+            return static_cast<void>(out.assign(gbk.size(), '?'));
+        }
+        at = end;
+    }
+    out.resize(out.size() - dstLeft);
 }
 
 // The last few short texts each thread converted, with their host forms. The
