@@ -160,9 +160,83 @@ std::size_t convertedStretchEnd(std::string_view gbk, std::size_t begin) {
     return end < gbk.size() ? end + 1 : end;
 }
 
+// Two-byte characters this thread converted lately, with their UTF-8 form: a
+// download's instrument names repeat a handful of characters thousands of
+// times, and one iconv call costs far more than the rest of a description.
+// Only pairs the converter took whole are kept; GBK has no shift state, so a
+// pair read at a character boundary converts the same wherever it stands.
+class RecentPairs {
+public:
+    // The UTF-8 form of the pair lead, trail, or an empty view when unknown.
+    std::string_view find(unsigned char lead, unsigned char trail) const {
+        const Slot& s = slots_[index(lead, trail)];
+        return s.lead == lead && s.trail == trail ? std::string_view(s.utf8, s.length) : std::string_view();
+    }
+    void keep(unsigned char lead, unsigned char trail, std::string_view utf8) {
+        if (utf8.empty() || utf8.size() > sizeof(Slot::utf8)) return;
+        Slot& s = slots_[index(lead, trail)];
+        s = Slot{lead, trail, static_cast<unsigned char>(utf8.size()), {}};
+        std::memcpy(s.utf8, utf8.data(), utf8.size());
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        unsigned char lead = 0;  // 0 is never a lead byte: an empty slot
+        unsigned char trail = 0;
+        unsigned char length = 0;
+        char utf8[6];  // two characters of three bytes at most
+    };
+    static std::size_t index(unsigned char lead, unsigned char trail) {
+        return (static_cast<std::size_t>(lead) * 31 + trail) % kSlots;
+    }
+    Slot slots_[kSlots];
+};
+
+// The UTF-8 form of a two-byte pair when the converter takes it whole.
+std::string_view convertPair(const char* pair, char (&out)[8]) {
+    char* dst = out;
+    std::size_t left = sizeof out;
+    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
+    if (!convertAt(gbkToUtf8(), std::string_view(pair, 2), dst, left, refuse)) return {};
+    return std::string_view(out, sizeof out - left);
+}
+
+// Converts one stretch (see convertedStretchEnd) at dst: pairs of a lead byte
+// and the byte after it that this thread has met are written from memory;
+// from the first other byte at or above 0x80 the converter takes the rest.
+template <class OnBad>
+bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, OnBad onBad) {
+    thread_local RecentPairs recent;
+    std::size_t at = 0;
+    while (at < stretch.size()) {
+        const auto lead = static_cast<unsigned char>(stretch[at]);
+        if (lead < 0x80) {  // the stretch's last byte
+            *dst++ = stretch[at++];
+            --dstLeft;
+            continue;
+        }
+        if (lead < 0x81 || lead > 0xFE || at + 1 == stretch.size()) break;
+        const auto trail = static_cast<unsigned char>(stretch[at + 1]);
+        std::string_view utf8 = recent.find(lead, trail);
+        char converted[8];
+        if (utf8.empty()) {
+            utf8 = convertPair(stretch.data() + at, converted);
+            if (utf8.empty()) break;
+            recent.keep(lead, trail, utf8);
+        }
+        if (utf8.size() > dstLeft) return false;
+        std::memcpy(dst, utf8.data(), utf8.size());
+        dst += utf8.size();
+        dstLeft -= utf8.size();
+        at += 2;
+    }
+    return at == stretch.size() || convertAt(gbkToUtf8(), stretch.substr(at), dst, dstLeft, onBad);
+}
+
 // Runs of ASCII are copied as they are; only the stretches holding other
-// bytes pass through iconv. GBK has no shift state, so the result is byte for
-// byte what converting the whole text at once gives.
+// bytes are converted. GBK has no shift state, so the result is byte for byte
+// what converting the whole text at once gives.
 void convertToHost(std::string_view gbk, std::string& out) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     out.resize(gbk.size() * 3);
@@ -182,7 +256,7 @@ void convertToHost(std::string_view gbk, std::string& out) {
         at += ascii;
         if (at == gbk.size()) break;
         const std::size_t end = convertedStretchEnd(gbk, at);
-        if (!convertAt(gbkToUtf8(), gbk.substr(at, end - at), dst, dstLeft, replacementCharacter)) {
+        if (!convertStretch(gbk.substr(at, end - at), dst, dstLeft, replacementCharacter)) {
             return static_cast<void>(out.assign(gbk.size(), '?'));
         }
         at = end;

@@ -123,4 +123,21 @@ TEST(TextCodec, NativeTextConvertsAsTheWholeTextDoes) {
     }
 }
 
+// Characters a thread met before are written from memory: many distinct ones,
+// colliding in any small table, and the same ones again, still convert as the
+// whole text does, also beside bytes that are not GBK.
+TEST(TextCodec, RepeatedCharactersConvertAsTheFirstTime) {
+    std::string many;
+    for (int lead = 0xB0; lead <= 0xB7; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; trail += 3) {
+            many += static_cast<char>(lead);
+            many += static_cast<char>(trail);
+            if (trail % 5 == 0) many += ",";
+            if (trail == 0xF6) many += "\xFF";
+        }
+    }
+    const std::string want = wholeTextConversion(many);
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(want, textcodec::nativeToHost(many)) << "round " << round;
+}
+
 }  // namespace
