@@ -132,9 +132,9 @@ TEST_F(StopReentry, CallsFromCallbacksAreRefusedWhileTheAdapterEnds) {
         ScriptedFront* f = front;
         runWithin(kLimit, c.name, [&] {
             switch (c.ending) {
-                case Ending::Stop: adapter->stop(); break;
-                case Ending::Dispose: adapter->Dispose(); break;
-                case Ending::Destroy: adapter.reset(); break;
+            case Ending::Stop: adapter->stop(); break;
+            case Ending::Dispose: adapter->Dispose(); break;
+            case Ending::Destroy: adapter.reset(); break;
             }
         });
         EXPECT_TRUE(f->released());

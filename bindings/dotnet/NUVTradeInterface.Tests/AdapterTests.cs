@@ -89,7 +89,9 @@ namespace NUVTradeInterface.Tests
                 using var adapter = new NUVTradeAdapterDN(300);
                 adapter.init(server, work.Front, "9999", "8001", "sim8001");
                 int orderID = 0;
-                Assert.Equal(-4, adapter.placeOrder(Commands.NewOrder("G301", "75100"), ref orderID));
+                // Not connected yet: the API refuses the order (-1) and its failure message
+                // reaches the throwing SendString on this thread.
+                Assert.Equal(-1, adapter.placeOrder(Commands.NewOrder("G301", "75100"), ref orderID));
                 adapter.start();
                 server.WaitForEvent(0);
                 Assert.Equal(0, adapter.reqMiscellaneous(10, "8001,sim8001"));
