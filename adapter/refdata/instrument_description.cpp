@@ -16,10 +16,13 @@ class DescriptionWriter {
 public:
     explicit DescriptionWriter(char* text) : at_(text) {}
 
-    void text(std::string_view value) {
+    // A record text field: copied at its whole width (the proof counts it),
+    // the text advanced by its length.
+    template <std::size_t N>
+    void text(const char (&field)[N]) {
         separate();
-        std::memcpy(at_, value.data(), value.size());
-        at_ += value.size();
+        std::memcpy(at_, field, N);
+        at_ += fieldLength(field);
     }
     void flag(char value) {
         separate();
@@ -55,22 +58,22 @@ private:
 
 void describeInstrument(const CThostFtdcInstrumentField& in, char (&text)[kInstrumentDescriptionSize]) {
     DescriptionWriter w(text);
-    w.text(recordField(in.ExchangeID));
-    w.text(recordField(in.InstrumentID));
+    w.text(in.ExchangeID);
+    w.text(in.InstrumentID);
     w.price(in.PriceTick);  // third, ahead of the names: the host reads it there
-    w.text(recordField(in.InstrumentName));
-    w.text(recordField(in.ExchangeInstID));
-    w.text(recordField(in.ProductID));
+    w.text(in.InstrumentName);
+    w.text(in.ExchangeInstID);
+    w.text(in.ProductID);
     w.flag(in.ProductClass);
     for (const int n : {in.DeliveryYear, in.DeliveryMonth, in.MaxMarketOrderVolume, in.MinMarketOrderVolume,
                         in.MaxLimitOrderVolume, in.MinLimitOrderVolume, in.VolumeMultiple}) {
         w.whole(n);
     }
-    w.text(recordField(in.CreateDate));
-    w.text(recordField(in.OpenDate));
-    w.text(recordField(in.ExpireDate));
-    w.text(recordField(in.StartDelivDate));
-    w.text(recordField(in.EndDelivDate));
+    w.text(in.CreateDate);
+    w.text(in.OpenDate);
+    w.text(in.ExpireDate);
+    w.text(in.StartDelivDate);
+    w.text(in.EndDelivDate);
     w.flag(in.InstLifePhase);
     w.whole(in.IsTrading);
     w.flag(in.PositionType);
