@@ -291,7 +291,9 @@ TEST_F(ReportBodies, UncheckedReportsStayInsideTheirProvenRoom) {
         EXPECT_EQ(orderReport(o), unchecked(writeOrderReport, o));
         EXPECT_EQ(cancelReport(o), unchecked(writeCancelReport, o));
     }
-    for (const CThostFtdcTradeField& t : {widestTrade, exampleTrade()}) EXPECT_EQ(tradeReport(t), unchecked(writeTradeReport, t));
+    for (const CThostFtdcTradeField& t : {widestTrade, exampleTrade()}) {
+        EXPECT_EQ(tradeReport(t), unchecked(writeTradeReport, t));
+    }
 }
 
 TEST_F(ReportBodies, BuildWithoutHeapMemory) {
