@@ -17,6 +17,20 @@ using namespace simtest;
 
 namespace {
 
+// The address sanitizer's runtime (and UBSan beside it) opens descriptors of
+// its own to check memory, so it cannot run in a process that has none left.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerNeedsDescriptors = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerNeedsDescriptors = true;
+#else
+constexpr bool kSanitizerNeedsDescriptors = false;
+#endif
+#else
+constexpr bool kSanitizerNeedsDescriptors = false;
+#endif
+
 // Log lines of a server, kept for the test to read.
 class LogLines
 {
@@ -178,6 +192,8 @@ private:
 
 TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnceItCan)
 {
+    if (kSanitizerNeedsDescriptors)
+        GTEST_SKIP() << "the sanitizer's runtime needs free descriptors of its own";
     LogLines log;
     ServedFront front("", optionsWith(log));
     RawPeer peer; // its descriptor exists before the table is full
