@@ -1,13 +1,13 @@
 #include "session/NUVTradeAdapter.h"
 
 #include "base/CallbackWrapper.h"
+#include "base/refusal_line.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 
 char gUpperURL[256];
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
-    : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
@@ -40,13 +40,13 @@ void NUVTradeAdapter::start() {
     {
         WriterLock lock(apiMutex);
         if (stopped || traderApi == nullptr) {
-            refusal = "start: the adapter is stopped";
+            refusal = "the adapter is stopped";
         } else if (started) {
-            refusal = "start: the adapter is already started";
+            refusal = "the adapter is already started";
         }
         started = true;
     }
-    if (refusal != nullptr) return gCallbackObj.log(2, refusal);
+    if (refusal != nullptr) return logRefusal("start", "%s", refusal);
     gtcStore.loadGTC();
     loadContracts();
     withApi([](CThostFtdcTraderApi& api) {
@@ -61,7 +61,7 @@ void NUVTradeAdapter::start() {
 void NUVTradeAdapter::stop() {
     bool firstStop = false;
     CThostFtdcTraderApi* api = takeApi(true, firstStop);
-    if (!firstStop) return gCallbackObj.log(2, "stop: the adapter is already stopped");
+    if (!firstStop) return logRefusal("stop", "the adapter is already stopped");
     gtcStore.persistGTC();
     if (api != nullptr) api->Release();
     releaseCodeMap();

@@ -16,7 +16,7 @@ namespace nuvtrade {
 constexpr int kFlowWriteIntervalMs = 20;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
-    : flowPath_(std::move(flowPath)), clock_(std::move(clock))
+    : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}())
 {
 }
 
@@ -184,8 +184,11 @@ void TraderClient::tryConnect()
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link_->limits());
-        retryMs = link_->limits().reconnectMs;
-        retryAtMs_ = opened ? -1 : clock_->nowMs() + retryMs;
+        int64_t now = clock_->nowMs();
+        retryMs = opened ? 0 : int(backoff_.nextWaitMs(link_->limits().reconnectMs));
+        retryAtMs_ = opened ? -1 : now + retryMs;
+        if (opened)
+            openedAtMs_ = now;
     }
     if (opened) {
         // The open link's own thread may have queued its loss already: the
@@ -200,7 +203,7 @@ void TraderClient::tryConnect()
     static std::mutex printMutex;
     {
         std::lock_guard<std::mutex> lock(printMutex);
-        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (retrying every %d ms)\n", why.c_str(), retryMs);
+        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (next attempt in %d ms)\n", why.c_str(), retryMs);
     }
     post(Disconnected{kReasonNetworkReadFailed});
 }
@@ -269,7 +272,9 @@ std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
     for (wire::Request &request : heldOrders_)
         failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
-    retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
+    int64_t now = clock_->nowMs();
+    backoff_.linkHeld(openedAtMs_, now);
+    retryAtMs_ = now + backoff_.nextWaitMs(link_->limits().reconnectMs);
     return failed;
 }
 
@@ -282,6 +287,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
         unanswered_.observe(notice);
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+            backoff_.loggedIn(); // the front took us in: its next loss waits its interval
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
             if (flowPoint_.tradingDay != tradingDay_)
