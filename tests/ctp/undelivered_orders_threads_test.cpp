@@ -95,7 +95,13 @@ TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredAsUnanswe
     ASSERT_EQ(client.action(cancel), 0);
     int actionId = client.requestId;
 
-    testClock().advance(3 * front.options.heartbeatMs);  // nothing heard for three intervals
+    // Nothing heard for three intervals; frames already on their way when it
+    // froze may still arrive and restart the silence, so move on again.
+    for (int i = 0; i < 5 && client.spi.count("OnFrontDisconnected") == 0; ++i) {
+        testClock().advance(3 * front.options.heartbeatMs);
+        for (int j = 0; j < 250 && client.spi.count("OnFrontDisconnected") == 0; ++j)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_TRUE(client.spi.waitCount("OnErrRtnOrderAction", 1));
     EXPECT_EQ(client.spi.calls("OnFrontDisconnected").at(0).reason, 0x2001);
     EXPECT_EQ(failures(client, "OnRspOrderInsert", kNoAnswer),
