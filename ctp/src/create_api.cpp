@@ -3,6 +3,11 @@
 #include "clock_hook.h"
 #include "trader_client.h"
 
+const char *CThostFtdcTraderApi::GetApiVersion()
+{
+    return "nuvtrade traderapi " NUVTRADE_TRADERAPI_VERSION;
+}
+
 CThostFtdcTraderApi *CThostFtdcTraderApi::CreateFtdcTraderApi(const char *pszFlowPath, const bool bIsUsingUdp)
 {
     (void)bIsUsingUdp; // no market data here: the trader flow never uses UDP

@@ -12,6 +12,8 @@ std::vector<std::unique_ptr<ScriptedFront>>& registry() {
 
 }  // namespace
 
+const char* CThostFtdcTraderApi::GetApiVersion() { return "scripted front"; }
+
 CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char*, const bool) {
     auto front = std::make_unique<ScriptedFront>();
     ScriptedFront* raw = front.get();

@@ -46,6 +46,7 @@ public:
     bool released() const;
     std::string frontAddress() const;
 
+    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications() const { return locked(authentications_); }
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins() const { return locked(logins_); }
     std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries() const { return locked(settlementQueries_); }
     std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms() const { return locked(settlementConfirms_); }
@@ -71,6 +72,9 @@ public:
     void RegisterSpi(CThostFtdcTraderSpi* pSpi) override;
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) override;
     void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) override;
+    int ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) override {
+        return record("ReqAuthenticate", authentications_, f, id);
+    }
     int ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) override { return record("ReqUserLogin", logins_, f, id); }
     int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override { return record("ReqOrderInsert", orderInserts_, f, id); }
     int ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) override { return record("ReqOrderAction", orderActions_, f, id); }
@@ -127,6 +131,7 @@ private:
     std::vector<int> requestIDs_;
     std::map<std::string, int> requestCounts_;
     bool keepRecords_ = true;
+    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications_;
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins_;
     std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries_;
     std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms_;
