@@ -13,7 +13,11 @@ enum Field { kDirection = 16, kQuantity = 17, kPrice = 18, kPriceType = 20,
 }  // namespace
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
-    if (contract != nullptr) copyRecordField(req->InstrumentID, contract->instrumentID);
+    if (contract != nullptr) {
+        copyRecordField(req->InstrumentID, contract->instrumentID);
+        // Production fronts refuse an insert without its exchange.
+        copyRecordField(req->ExchangeID, contract->exchangeID);
+    }
     req->OrderPriceType = frontPriceType(order->field(kPriceType)[0]);
     req->Direction = frontDirection(order->field(kDirection)[0]);
     req->CombOffsetFlag[0] = frontOffset(order->field(kOffset)[0]);

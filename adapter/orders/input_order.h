@@ -7,8 +7,8 @@
 
 class COrderInfo;
 
-// Fills, in a zeroed record, the instrument (from contract, the record the code
-// map holds for field 15; left empty when it is null) and the order's terms: price
+// Fills, in a zeroed record, the instrument and its exchange (from contract,
+// the record the code map holds for field 15; left empty when it is null) and the order's terms: price
 // type (20), direction (16), offset (25), hedge '1', limit price (18, for a
 // limit order only), quantity (17), validity (24), volume condition '1',
 // contingent condition ('2' for a host price type '3', with the trigger price

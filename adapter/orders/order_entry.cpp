@@ -47,6 +47,11 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     }
     CThostFtdcInputOrderField req{};
     setCThostFtdcInputOrder(&req, &order, contract);
+    // Production fronts take GFD and IOC only; the front config may send
+    // validity 2 as GFD. The command, and so the GTC store, keep validity 2.
+    if (req.TimeCondition == THOST_FTDC_TC_GTC && adapter.frontConfig().validityTwoAsGFD) {
+        req.TimeCondition = THOST_FTDC_TC_GFD;
+    }
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);

@@ -9,6 +9,7 @@
 
 #include "ThostFtdcTraderApi.h"
 #include "session/CQBHandler.h"
+#include "session/front_config.h"
 
 class COrderInfo;
 
@@ -17,7 +18,7 @@ extern char gUpperURL[256];
 
 class NUVTradeAdapter {
 public:
-    // Creates the API object (flow path "", no UDP) and the handler, sets the
+    // Creates the API object (flow path "") and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
     explicit NUVTradeAdapter(int32_t lastOrderID);
     // Deletes the handler. Does not release the API object: stop() does.
@@ -25,8 +26,10 @@ public:
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;
 
-    // Loads the good-till-cancel store and the contracts file, subscribes the
-    // flows, registers gUpperURL and starts the API. Once only.
+    // Loads the good-till-cancel store, the contracts file and the front
+    // config file (config/NUVFront.cfg), subscribes the flows, registers
+    // gUpperURL and the config's further addresses and starts the API. Once
+    // only.
     void start();
     // Saves the store, releases the API (no callback follows), releases the
     // code maps. Waits for host requests in progress; later ones are refused.
@@ -39,6 +42,7 @@ public:
     // Forwarders: each returns the API's result unchanged. The caller holds
     // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined with
     // the order entry (orders/).
+    // The host's login: authenticates first where the front config says so.
     int doLogin();
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID);
@@ -50,9 +54,14 @@ public:
     int getRequestID() { return handler->getRequestID(); }
     int32_t getCurOrderRef() const { return handler->getCurOrderRef(); }
     CQBHandler& getHandler() { return *handler; }
+    // Set by start(); the caller holds enterRequest().
+    const FrontConfig& frontConfig() const { return config; }
 
 private:
+    void applyFrontConfig();
+
     std::unique_ptr<CQBHandler> handler;
+    FrontConfig config;              // written by start() under stopMutex
     CThostFtdcTraderApi* traderApi;  // released by stop(), then null
     std::shared_mutex stopMutex;     // requests share it, stop() takes it alone
     bool started = false;            // guarded by stopMutex
