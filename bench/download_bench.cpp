@@ -11,7 +11,8 @@
 
 #include "refdata/code_map.h"
 #include "support/alloc_counter.h"
-#include "support/bench_adapter.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 #include "support/bench_summary.h"
 #include "support/plain_approach.h"
 
@@ -24,7 +25,7 @@ constexpr int kIterations = 5 * kInstruments;
 const std::vector<CThostFtdcInstrumentField>& instruments() {
     static const std::vector<CThostFtdcInstrumentField> all = [] {
         std::vector<CThostFtdcInstrumentField> out;
-        for (int i = 0; i < kInstruments; ++i) out.push_back(benchInstrument(i));
+        for (int i = 0; i < kInstruments; ++i) out.push_back(testsupport::numberedInstrument(i));
         return out;
     }();
     return all;
@@ -32,13 +33,13 @@ const std::vector<CThostFtdcInstrumentField>& instruments() {
 
 void answer(int i) {
     CThostFtdcRspInfoField info{};
-    BenchAdapter::get().spi().OnRspQryInstrument(const_cast<CThostFtdcInstrumentField*>(&instruments()[i]), &info,
+    NullFrontAdapter::get().spi().OnRspQryInstrument(const_cast<CThostFtdcInstrumentField*>(&instruments()[i]), &info,
                                                  2, i == kInstruments - 1);
 }
 
 // Every instrument's event 100 text, its mapping, and the end event.
 std::string checkDownload() {
-    NullHost& host = *BenchAdapter::get().host;
+    NullHost& host = *NullFrontAdapter::get().host;
     releaseCodeMap();
     host.keep();
     for (int i = 0; i < kInstruments; ++i) answer(i);
@@ -95,7 +96,7 @@ void floorPath(benchmark::State& state) {
 
 void plainPath(benchmark::State& state) {
     plain::Contracts contracts;
-    NullHost& host = *BenchAdapter::get().host;
+    NullHost& host = *NullFrontAdapter::get().host;
     int i = 0;
     for (auto _ : state) {
         if (i == kInstruments) {
@@ -118,6 +119,6 @@ int main(int argc, char** argv) {
     const std::vector<benchsummary::Check> checks = {checkDownload};
     const std::vector<benchsummary::Goal> goals = {{"download/instrument", 0, 0, 0}};
     const int result = benchsummary::run(argc, argv, checks, goals);
-    BenchAdapter::get().adapter->stop();
+    NullFrontAdapter::get().adapter->stop();
     return result;
 }

@@ -14,7 +14,8 @@
 
 #include "orders/command_numbers.h"
 #include "support/alloc_counter.h"
-#include "support/bench_adapter.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 #include "support/bench_summary.h"
 #include "support/plain_approach.h"
 
@@ -23,11 +24,11 @@ namespace {
 constexpr int kInstruments = 10000;
 constexpr int kInstrument = 4321;
 
-BenchAdapter& adapter() { return adapterWithInstruments(kInstruments); }
+NullFrontAdapter& adapter() { return adapterWithInstruments(kInstruments); }
 
 const plain::Contracts& contracts() { return plain::contracts(kInstruments); }
 
-std::string hostCode() { return plain::contractRecord(benchInstrument(kInstrument)).qbCode; }
+std::string hostCode() { return plain::contractRecord(testsupport::numberedInstrument(kInstrument)).qbCode; }
 
 // A limit buy to open, good for the day, as a host sends it: 26 fields,
 // about 200 bytes, host data filled in.

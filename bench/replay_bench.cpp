@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "support/alloc_counter.h"
-#include "support/bench_adapter.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 #include "support/bench_summary.h"
 #include "support/plain_approach.h"
 
@@ -29,14 +30,14 @@ const plain::Contracts& contracts() { return plain::contracts(kInstruments); }
 
 const Ring& ring() {
     static const Ring r = [] {
-        BenchAdapter& a = BenchAdapter::get();
+        NullFrontAdapter& a = NullFrontAdapter::get();
         downloadInstruments(a.spi(), kInstruments);
         Ring out;
         for (int k = 0; k < kRing; ++k) {
             const int instrument = (k * 37) % kInstruments;
             const double price = 3000.0 + 0.2 * k;
-            out.orders.push_back(workingOrderNotice(instrument, 1000 + k, price));
-            out.trades.push_back(tradeNotice(instrument, 1000 + k, price, 1 + k % 5));
+            out.orders.push_back(testsupport::workingOrderNotice(instrument, 1000 + k, price));
+            out.trades.push_back(testsupport::tradeNotice(instrument, 1000 + k, price, 1 + k % 5));
             const std::string code = contracts().byInstrument.at(out.orders.back().InstrumentID).qbCode;
             out.messages.push_back(expected::orderMessage(out.orders.back(), code));
             out.messages.push_back(expected::tradeMessage(out.trades.back(), code));
@@ -54,10 +55,10 @@ void deliver(CThostFtdcTraderSpi& spi, int n) {
 }
 
 std::string checkRing() {
-    NullHost& host = *BenchAdapter::get().host;
+    NullHost& host = *NullFrontAdapter::get().host;
     ring();
     host.keep();
-    for (int n = 0; n < 2 * kRing; ++n) deliver(BenchAdapter::get().spi(), n);
+    for (int n = 0; n < 2 * kRing; ++n) deliver(NullFrontAdapter::get().spi(), n);
     host.drop();
     if (host.messages != ring().messages) {
         for (std::size_t i = 0; i < host.messages.size() && i < ring().messages.size(); ++i) {
@@ -71,7 +72,7 @@ std::string checkRing() {
 void adapterPath(benchmark::State& state) {
     const std::string problem = checkRing();
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
-    CThostFtdcTraderSpi& spi = BenchAdapter::get().spi();
+    CThostFtdcTraderSpi& spi = NullFrontAdapter::get().spi();
     const uint64_t before = alloccount::now().allocations;
     int n = 0;
     for (auto _ : state) deliver(spi, n++);
@@ -89,7 +90,7 @@ void floorPath(benchmark::State& state) {
 }
 
 void plainPath(benchmark::State& state) {
-    NullHost& host = *BenchAdapter::get().host;
+    NullHost& host = *NullFrontAdapter::get().host;
     int n = 0;
     for (auto _ : state) {
         const int k = (n / 2) % kRing;
@@ -108,6 +109,6 @@ int main(int argc, char** argv) {
     const std::vector<benchsummary::Check> checks = {checkRing};
     const std::vector<benchsummary::Goal> goals = {{"replay/notice", 0, 0, 2000000}};
     const int result = benchsummary::run(argc, argv, checks, goals);
-    BenchAdapter::get().adapter->stop();
+    NullFrontAdapter::get().adapter->stop();
     return result;
 }

@@ -13,7 +13,8 @@
 #include "refdata/code_map.h"
 #include "reports/number_format.h"
 #include "support/alloc_counter.h"
-#include "support/bench_adapter.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 #include "support/bench_summary.h"
 #include "support/c_formats.h"
 #include "support/plain_approach.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kInstruments = 10000;
 constexpr int kInstrument = 4321;  // an SHFE instrument of the download
 
-BenchAdapter& adapter() { return adapterWithInstruments(kInstruments); }
+NullFrontAdapter& adapter() { return adapterWithInstruments(kInstruments); }
 
 const plain::Contracts& contracts() { return plain::contracts(kInstruments); }
 
@@ -67,15 +68,15 @@ std::string checkNotice(const char* what, const Notice& notice) {
 }
 
 const CThostFtdcOrderField& working() {
-    static const CThostFtdcOrderField o = workingOrderNotice(kInstrument, 123, 52300.0);
+    static const CThostFtdcOrderField o = testsupport::workingOrderNotice(kInstrument, 123, 52300.0);
     return o;
 }
 const CThostFtdcOrderField& cancelled() {
-    static const CThostFtdcOrderField o = cancelledOrderNotice(kInstrument, 123, 52300.0);
+    static const CThostFtdcOrderField o = testsupport::cancelledOrderNotice(kInstrument, 123, 52300.0);
     return o;
 }
 const CThostFtdcTradeField& fill() {
-    static const CThostFtdcTradeField t = tradeNotice(kInstrument, 123, 52300.5, 2);
+    static const CThostFtdcTradeField t = testsupport::tradeNotice(kInstrument, 123, 52300.5, 2);
     return t;
 }
 
@@ -94,7 +95,7 @@ std::string checkNumberFormats() {
     };
     std::string problems;
     for (const auto& c : cases) {
-        const CThostFtdcTradeField t = tradeNotice(kInstrument, 77, c.price, c.volume);
+        const CThostFtdcTradeField t = testsupport::tradeNotice(kInstrument, 77, c.price, c.volume);
         const std::string got = messageOf(t, [](const CThostFtdcTradeField& n) { deliver(n); });
         const std::string want = expectedMessage(t);
         if (got != want) problems += "\n  price " + cformat::g(c.price) + " volume " + cformat::d(c.volume) + ": [" + got + "]";

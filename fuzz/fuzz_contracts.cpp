@@ -10,12 +10,12 @@
 
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
-#include "support/fuzz_workdir.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
 void readContracts(const std::string& content) {
-    fuzzwork::writeConfigFile("NUVContracts.cfg", content);
+    testsupport::writeFile("config/NUVContracts.cfg", content);
     loadContracts();
     releaseCodeMap();
 }
@@ -46,7 +46,8 @@ void splitText(const std::string& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzwork::enterFreshDirectory();
+    // One folder for the whole run, removed at exit; a crash keeps it for a look.
+    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
     return 0;
 }
 

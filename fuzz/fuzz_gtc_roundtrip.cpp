@@ -8,29 +8,30 @@
 
 #include "gtc/gtc_store.h"
 #include "orders/XRefMap.h"
-#include "support/fuzz_workdir.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
-const char kFile[] = "GTC_China.dat";
+const char kFile[] = "config/GTC_China.dat";
 
 // Loads the file into an empty registry, then writes it back.
 std::string loadAndWrite() {
     gXRefMap.releaseAll();
     loadGTC();
     persistGTC();
-    return fuzzwork::readConfigFile(kFile);
+    return testsupport::readFile(kFile).value_or("");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzwork::enterFreshDirectory();
+    // One folder for the whole run, removed at exit; a crash keeps it for a look.
+    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzzwork::writeConfigFile(kFile, std::string(reinterpret_cast<const char*>(data), size));
+    testsupport::writeFile(kFile, std::string(reinterpret_cast<const char*>(data), size));
     const std::string first = loadAndWrite();
     const std::string second = loadAndWrite();
     if (first != second) {

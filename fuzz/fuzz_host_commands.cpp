@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/bench_adapter.h"
-#include "support/fuzz_workdir.h"
+#include "support/null_front_adapter.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
@@ -15,14 +15,15 @@ const int32_t kMiscCodes[] = {10, 100, 102, 104, 0, -1, 101, 2147483647};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzwork::enterFreshDirectory();
-    downloadInstruments(BenchAdapter::get().spi(), 64);
+    // One folder for the whole run, removed at exit; a crash keeps it for a look.
+    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
+    downloadInstruments(NullFrontAdapter::get().spi(), 64);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    NUVTradeInterface::NUVTradeAdapterDN& facade = *BenchAdapter::get().adapter;
+    NUVTradeInterface::NUVTradeAdapterDN& facade = *NullFrontAdapter::get().adapter;
     const std::string command(reinterpret_cast<const char*>(data) + 1, size - 1);
     int32_t orderID = 0;
     switch (data[0] % 4) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "support/bench_adapter.h"
-#include "support/fuzz_workdir.h"
+#include "support/null_front_adapter.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
@@ -90,13 +90,14 @@ void deliver(CThostFtdcTraderSpi& spi, uint8_t pick, Bytes bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzwork::enterFreshDirectory();
-    downloadInstruments(BenchAdapter::get().spi(), 64);
+    // One folder for the whole run, removed at exit; a crash keeps it for a look.
+    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
+    downloadInstruments(NullFrontAdapter::get().spi(), 64);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    deliver(BenchAdapter::get().spi(), data[0], Bytes(data + 1, size - 1));
+    deliver(NullFrontAdapter::get().spi(), data[0], Bytes(data + 1, size - 1));
     return 0;
 }

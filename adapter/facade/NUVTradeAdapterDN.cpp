@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/request_results.h"
 #include "facade/CallbackWrapper.h"
 #include "facade/text_codec.h"
 #include "orders/order_entry.h"
@@ -117,7 +118,7 @@ void NUVTradeAdapterDN::stop() {
 
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
-    return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, -4,
+    return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, kRefusedByAdapter,
                         [&](NUVTradeAdapter& impl, const char* cmd) { return ::placeOrder(impl, cmd, orderID); });
 }
 
@@ -133,16 +134,16 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
     const NativeCommand native(orderCmd);
     if (!native) {
         logLine("reqMiscellaneous: the command %s", textcodec::hostTextProblem(orderCmd));
-        return -4;
+        return kRefusedByAdapter;
     }
     if (!m_impl) {
         gCallbackObj.log(2, "reqMiscellaneous: the adapter is disposed");
-        return -4;
+        return kRefusedByAdapter;
     }
     auto request = m_impl->enterRequest();
     if (!request) {
         gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped");
-        return -4;
+        return kRefusedByAdapter;
     }
     return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
 }

@@ -8,15 +8,13 @@ namespace gtcfile {
 
 namespace {
 
-constexpr int kCommandFields = 26;
-
 // The part of a reversed command text that holds fields 0 to 25: up to the
 // 26th separator, or the whole text when it has fewer.
 std::string_view commandPart(const COrderInfo& record) {
     std::string_view text(record.text(), static_cast<std::size_t>(record.textLength()));
     int separators = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '@' && ++separators == kCommandFields) return text.substr(0, i);
+        if (text[i] == '@' && ++separators == orderfield::kCommandFields) return text.substr(0, i);
     }
     return text;
 }

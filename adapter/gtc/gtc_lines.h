@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_layout.h"
 #include "orders/COrderInfo.h"
 
 namespace gtcfile {
 
 // Fields of a stored line: the command's 26, two good-till-cancel texts, the key.
-constexpr int kLineFields = 29;
+constexpr int kLineFields = orderfield::kStoredFields;
 
 // Lines end at LF; a CR right before the LF is not part of the line. The last
 // line counts even without a line end; nothing follows a final LF.

@@ -4,12 +4,12 @@
 #include <cstring>
 
 bool COrderInfo::setGTCInfo() {
-    const std::size_t len1 = std::strlen(m_fields[26]);
-    const std::size_t len2 = std::strlen(m_fields[27]);
+    const std::size_t len1 = std::strlen(m_fields[orderfield::kGtcInfo1]);
+    const std::size_t len2 = std::strlen(m_fields[orderfield::kGtcInfo2]);
     if (len1 >= sizeof m_gtcInfo1 || len2 >= sizeof m_gtcInfo2) return false;
-    std::memcpy(m_gtcInfo1, m_fields[26], len1 + 1);
-    std::memcpy(m_gtcInfo2, m_fields[27], len2 + 1);
-    m_gtcKey = static_cast<int32_t>(std::atol(m_fields[28]));
+    std::memcpy(m_gtcInfo1, m_fields[orderfield::kGtcInfo1], len1 + 1);
+    std::memcpy(m_gtcInfo2, m_fields[orderfield::kGtcInfo2], len2 + 1);
+    m_gtcKey = static_cast<int32_t>(std::atol(m_fields[orderfield::kGtcKey]));
     return true;
 }
 

@@ -5,19 +5,19 @@
 
 #include <cstdint>
 
+#include "base/command_layout.h"
 #include "orders/command_record.h"
 
-// Fields: 1 local system code, 15 host contract code, 16 direction, 17
-// quantity, 18 limit price, 20 price type, 23 trigger price, 24 validity,
-// 25 offset; a stored line adds 26, 27 (good-till-cancel texts) and 28 (key).
-class COrderInfo : public CommandRecord<29> {
+// The fields are those of orderfield; a stored line adds the two
+// good-till-cancel texts and the key.
+class COrderInfo : public CommandRecord<orderfield::kStoredFields> {
 public:
     explicit COrderInfo(const char* text) : CommandRecord(text) {}
 
-    const char* getValidDate() const { return m_fields[24]; }
+    const char* getValidDate() const { return m_fields[orderfield::kValidity]; }
 
-    // Fills m_gtcInfo1, m_gtcInfo2 and m_gtcKey from fields 26 to 28. Returns
-    // false, changing nothing, when field 26 or 27 is longer than its room.
+    // Fills m_gtcInfo1, m_gtcInfo2 and m_gtcKey from the stored fields. Returns
+    // false, changing nothing, when a text is longer than its room.
     bool setGTCInfo();
     // Writes '@' back over every separator: the text is the command line again,
     // and the field accessors no longer yield single fields.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/command_layout.h"
 #include "facade/CallbackWrapper.h"
 #include "orders/api_failure.h"
 #include "orders/command_fields.h"
@@ -80,7 +81,7 @@ void refuseHeader(CommandKind kind, char* const* header, const char* problem) {
 void refuseCommand(CommandKind kind, const char* orderCmd, const char* problem) {
     int length = 0;
     std::unique_ptr<char[]> text = commandfields::copyText(orderCmd, &length);
-    char* header[7];
-    commandfields::cut(text.get(), length, header, 7);
+    char* header[headerfield::kCount];
+    commandfields::cut(text.get(), length, header, headerfield::kCount);
     refuseHeader(kind, header, problem);
 }

@@ -3,6 +3,9 @@
 // number; a call the front refuses at once is reported by handleAPIFail.
 #include "orders/order_entry.h"
 
+#include "base/command_layout.h"
+#include "base/record_field.h"
+#include "base/request_results.h"
 #include "orders/CCancelInfo.h"
 #include "orders/CModifyInfo.h"
 #include "orders/COrderInfo.h"
@@ -12,20 +15,13 @@
 #include "orders/input_order.h"
 #include "orders/order_reference.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "session/NUVTradeAdapter.h"
 
 namespace {
 
-// The fields each operation reads: a new order up to 25, a cancel up to 17,
-// a modify up to 21.
-constexpr int kInsertFields = 26;
-constexpr int kCancelFields = 18;
-constexpr int kModifyFields = 22;
 // The room of the action record's ExchangeID and OrderSysID.
 constexpr std::size_t kExchangeIDChars = sizeof(CThostFtdcInputOrderActionField::ExchangeID) - 1;
 constexpr std::size_t kOrderSysIDChars = sizeof(CThostFtdcInputOrderActionField::OrderSysID) - 1;
-constexpr int kHostContractField = 15;
 
 bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, CommandProblem& problem) {
     return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
@@ -39,11 +35,11 @@ int32_t placeOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     COrderInfo order(orderCmd);
     CommandProblem problem;
     const CodeBean* contract = nullptr;
-    if (!holdsFields(CommandKind::Insert, order.fieldCount(), kInsertFields, problem) ||
-        !referenceFits(CommandKind::Insert, order.field(1), problem) ||
-        (contract = mappedContract(CommandKind::Insert, order.field(kHostContractField), problem)) == nullptr) {
+    if (!holdsFields(CommandKind::Insert, order.fieldCount(), orderfield::kCommandFields, problem) ||
+        !referenceFits(CommandKind::Insert, order.field(headerfield::kLocalSystemCode), problem) ||
+        (contract = mappedContract(CommandKind::Insert, order.field(orderfield::kHostContract), problem)) == nullptr) {
         refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
-        return -4;
+        return kRefusedByAdapter;
     }
     CThostFtdcInputOrderField req{};
     setCThostFtdcInputOrder(&req, &order, contract);
@@ -68,7 +64,7 @@ int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     CCancelInfo cancel(orderCmd);
     CommandProblem problem;
     const CodeBean* contract = nullptr;
-    if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), kCancelFields, problem) ||
+    if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), cancelfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
         !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem) ||
         (contract = mappedContract(CommandKind::Cancel, cancel.getCode(), problem)) == nullptr) {
@@ -93,7 +89,7 @@ int32_t cancelOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
 int32_t modifyOrder(NUVTradeAdapter& adapter, const char* orderCmd) {
     CModifyInfo modify(orderCmd);
     CommandProblem problem;
-    if (!holdsFields(CommandKind::Modify, modify.fieldCount(), kModifyFields, problem) ||
+    if (!holdsFields(CommandKind::Modify, modify.fieldCount(), modifyfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Modify, modify.getLocalSystemCode(), problem) ||
         !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem)) {
         refuseHeader(CommandKind::Modify, modify.getHeader(), problem.text);

@@ -1,15 +1,16 @@
 // The adapter's order forwarders: the last fields of each request, then the
 // front's request call.
+#include "base/command_layout.h"
+#include "base/record_field.h"
 #include "orders/COrderInfo.h"
 #include "orders/command_numbers.h"
 #include "orders/order_reference.h"
-#include "reports/record_field.h"
 #include "session/NUVTradeAdapter.h"
 
 int NUVTradeAdapter::placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderInfo* order, int* orderNo,
                                 int nRequestID) {
     pInputOrder->RequestID = nRequestID;
-    copyRecordField(pInputOrder->OrderRef, orderReference(order->field(1)));
+    copyRecordField(pInputOrder->OrderRef, orderReference(order->field(headerfield::kLocalSystemCode)));
     // The host is told the order number it sent: the reference read as a number.
     if (orderNo != nullptr) *orderNo = readOrderNumber(pInputOrder->OrderRef);
     return traderApi->ReqOrderInsert(pInputOrder, nRequestID);

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "reports/record_field.h"
+#include "base/record_field.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // to the host as event 100; event 101 ends the download.
 #include <cstdio>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 #include "refdata/instrument_description.h"
-#include "reports/record_field.h"
 #include "session/CQBHandler.h"
 
 namespace {

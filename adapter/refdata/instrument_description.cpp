@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "reports/record_field.h"
+#include "base/record_field.h"
 
 void describeInstrument(const CThostFtdcInstrumentField& in, char (&text)[kInstrumentDescriptionSize]) {
     // PriceTick stands third, ahead of the names: the host reads it there.

@@ -2,10 +2,10 @@
 // "MODIFY01" messages, told apart by the action record's ActionFlag.
 #include <cstdio>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "reports/record_field.h"
 #include "session/CQBHandler.h"
 
 namespace {

@@ -1,8 +1,8 @@
+#include "base/code_table.h"
+#include "base/record_field.h"
 #include "refdata/code_map.h"
 #include "reports/body_fields.h"
-#include "reports/record_field.h"
 #include "reports/report_bodies.h"
-#include "reports/value_mapping.h"
 
 void appendCancelBody(char* buf, std::size_t size, const CThostFtdcOrderField& order) {
     // Unlike the order body, the exchange comes from the contract record too.
@@ -15,13 +15,13 @@ void appendCancelBody(char* buf, std::size_t size, const CThostFtdcOrderField& o
     f.empty();                                                                   // 4
     f.text(bean ? recordField(bean->exchangeID) : recordField(order.ExchangeID));  // 5
     f.text(bean ? recordField(bean->qbCode) : recordField(order.InstrumentID));    // 6
-    f.code(hostDirection(order.Direction));                                      // 7
+    f.code(toHost(kDirectionCodes, order.Direction));                                      // 7
     f.whole(order.VolumeTotalOriginal);                                          // 8
     f.price(order.LimitPrice);                                                   // 9
     f.whole(order.VolumeTraded);                                                 // 10
     f.whole(order.VolumeTotal);                                                  // 11
     f.empty();                                                                   // 12
-    f.code(hostPriceType(order.OrderPriceType));                                 // 13, no stop rule
+    f.code(toHost(kPriceTypeCodes, order.OrderPriceType));                                 // 13, no stop rule
     f.empty();                                                                   // 14
     f.date(recordField(order.TradingDay));                                       // 15
     f.text(recordField(order.CancelTime));                                       // 16

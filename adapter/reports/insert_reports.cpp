@@ -1,8 +1,8 @@
 // The front's answers to order inserts: header-only "ORDER001" messages.
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "reports/record_field.h"
 #include "session/CQBHandler.h"
 
 namespace {

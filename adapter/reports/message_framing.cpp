@@ -1,5 +1,6 @@
 #include "reports/message_framing.h"
 
+#include "base/command_layout.h"
 #include "reports/message_writer.h"
 
 std::string_view significantOrderRef(std::string_view orderRef) {
@@ -24,9 +25,9 @@ std::size_t makeHeader(char* buf, std::size_t size, std::string_view type, std::
 
 std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, std::string_view resultCode) {
     MessageWriter w(buf, size);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < headerfield::kCount; ++i) {
         if (i > 0) w.append("@");
-        w.append(i == 4 ? resultCode : header[i]);
+        w.append(i == headerfield::kResult ? resultCode : header[i]);
     }
     w.append("&");
     return w.needed();

@@ -1,14 +1,14 @@
+#include "base/code_table.h"
+#include "base/record_field.h"
 #include "refdata/code_map.h"
 #include "reports/body_fields.h"
-#include "reports/record_field.h"
 #include "reports/report_bodies.h"
-#include "reports/value_mapping.h"
 
 namespace {
 
 // A stop order (touch condition '2') is written as order type '3'.
 char hostOrderType(const CThostFtdcOrderField& order) {
-    return order.ContingentCondition == '2' ? '3' : hostPriceType(order.OrderPriceType);
+    return order.ContingentCondition == '2' ? '3' : toHost(kPriceTypeCodes, order.OrderPriceType);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void appendOrderBody(char* buf, std::size_t size, const CThostFtdcOrderField& or
     f.empty(3);                                                    // 5 to 7
     f.text(recordField(order.ExchangeID));                         // 8
     f.text(bean ? recordField(bean->qbCode) : recordField(order.InstrumentID));  // 9
-    f.code(hostDirection(order.Direction));                        // 10
+    f.code(toHost(kDirectionCodes, order.Direction));                        // 10
     f.whole(order.VolumeTotalOriginal);                            // 11
     f.price(order.LimitPrice);                                     // 12
     f.empty(3);                                                    // 13 to 15
@@ -36,6 +36,6 @@ void appendOrderBody(char* buf, std::size_t size, const CThostFtdcOrderField& or
     f.code(order.OrderStatus);                                     // 21
     f.empty(2);                                                    // 22, 23
     f.price(order.StopPrice);                                      // 24
-    f.code(hostTimeCondition(order.TimeCondition));                // 25
-    f.code(hostOffset(order.CombOffsetFlag[0]));                   // 26
+    f.code(toHost(kTimeConditionCodes, order.TimeCondition));                // 25
+    f.code(toHost(kOffsetCodes, order.CombOffsetFlag[0]));                   // 26
 }

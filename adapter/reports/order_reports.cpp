@@ -2,10 +2,10 @@
 // and trade reports.
 #include <cstring>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "reports/record_field.h"
 #include "reports/report_bodies.h"
 #include "session/CQBHandler.h"
 

@@ -1,8 +1,8 @@
+#include "base/code_table.h"
+#include "base/record_field.h"
 #include "refdata/code_map.h"
 #include "reports/body_fields.h"
-#include "reports/record_field.h"
 #include "reports/report_bodies.h"
-#include "reports/value_mapping.h"
 
 void appendTradeBody(char* buf, std::size_t size, const CThostFtdcTradeField& trade) {
     const CodeBean* bean = findByInstrument(recordField(trade.InstrumentID));
@@ -16,11 +16,11 @@ void appendTradeBody(char* buf, std::size_t size, const CThostFtdcTradeField& tr
     f.localSystemCode(recordField(trade.OrderRef));                             // 5
     f.text(recordField(trade.ExchangeID));                                      // 6
     f.text(bean ? recordField(bean->qbCode) : recordField(trade.InstrumentID));  // 7
-    f.code(hostDirection(trade.Direction));                                     // 8
+    f.code(toHost(kDirectionCodes, trade.Direction));                                     // 8
     f.whole(trade.Volume);                                                      // 9
     f.price(trade.Price);                                                       // 10
     f.date(recordField(trade.TradeDate));                                       // 11
     f.text(recordField(trade.TradeTime));                                       // 12
     f.empty(7);                                                                 // 13 to 19
-    f.code(hostOffset(trade.OffsetFlag));                                       // 20
+    f.code(toHost(kOffsetCodes, trade.OffsetFlag));                                       // 20
 }

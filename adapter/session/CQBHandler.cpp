@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
-#include "reports/record_field.h"
 
 namespace {
 

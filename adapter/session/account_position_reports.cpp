@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/record_field.h"
 #include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "session/CQBHandler.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "facade/CallbackWrapper.h"
-#include "reports/record_field.h"
+#include "base/record_field.h"
 #include "session/CQBHandler.h"
 
 void CQBHandler::setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) {

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/record_field.h"
+#include "base/request_results.h"
 #include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "session/NUVTradeAdapter.h"
 
 namespace {
 
-constexpr int32_t kRefused = -4;
 // The user also serves as InvestorID in every query, order and cancel.
 constexpr std::size_t kLongestUser = sizeof(CThostFtdcQryTradingAccountField::InvestorID) - 1;
 constexpr std::size_t kLongestPassword = sizeof(CThostFtdcReqUserLoginField::Password) - 1;
@@ -23,7 +23,7 @@ int32_t refuse(const char* problem) {
     char text[160];
     std::snprintf(text, sizeof text, "reqMiscellaneous: %s; nothing sent", problem);
     gCallbackObj.log(2, text);
-    return kRefused;
+    return kRefusedByAdapter;
 }
 
 // The width quoted is the record field's, whatever API version it comes from.

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "support/bench_adapter.h"
+#include "base/record_field.h"
+#include "support/null_front_adapter.h"
+#include "support/records.h"
 #include "support/c_formats.h"
-#include "reports/record_field.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ const Contracts& contracts(int count) {
     auto [it, fresh] = made.try_emplace(count);
     if (fresh) {
         for (int i = 0; i < count; ++i) {
-            const CodeBean bean = contractRecord(benchInstrument(i));
+            const CodeBean bean = contractRecord(testsupport::numberedInstrument(i));
             it->second.byInstrument.emplace(bean.instrumentID, bean);
             it->second.byHostCode.emplace(bean.qbCode, bean);
         }

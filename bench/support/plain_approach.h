@@ -20,7 +20,7 @@ namespace plain {
 std::string toHost(const char* gbk);
 std::string toNative(const std::string& utf8);
 
-// The contract records of instruments 0 to count-1 of benchInstrument(), by
+// The contract records of instruments 0 to count-1 of testsupport::numberedInstrument(), by
 // instrument code and by host code, derived by the mapping's rule.
 struct Contracts {
     std::map<std::string, CodeBean> byInstrument;

@@ -1,6 +1,6 @@
 // Request results under flow control: one query in flight (-2), queries per
 // second (-3), order requests over the per-second limit held, not refused.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 // Release: no callback after it returns, also from inside a callback; what a
 // callback throws never stops the client thread.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 // The private flow: RESTART replays the day, RESUME continues from the flow
 // file, QUICK starts with the next notice.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 using namespace simtest;
 

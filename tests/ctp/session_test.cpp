@@ -1,5 +1,5 @@
 // Connection, login, settlement statement and confirmation through the API.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 #define NUVTRADE_TESTS_CTP_TCP_PEERS_H
 
 #include "ctp/src/clock_hook.h"
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 #include "simfront/engine.h"
 #include "simfront/front_server.h"
 #include "simfront/settings.h"

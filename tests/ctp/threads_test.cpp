@@ -1,7 +1,7 @@
 // Several host threads send orders, cancels and queries on two clients while
 // the front's notices flow back: every callback runs on its client's thread,
 // one at a time, and every accepted order is told. Runs under TSan too.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 #include <atomic>
 #include <set>

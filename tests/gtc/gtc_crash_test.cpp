@@ -68,11 +68,11 @@ std::string fileAfterKill(std::chrono::microseconds delay) {
     int status = 0;
     EXPECT_EQ(child, ::waitpid(child, &status, 0));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    return gtctest::readFile(kFile).value_or("<no file>");
+    return testsupport::readFile(kFile).value_or("<no file>");
 }
 
 TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
-    gtctest::WorkDir dir;
+    testsupport::ScopedWorkDir dir("gtc-test");
     gtctest::startEmpty();
     const std::string newer = fillRegistry();
     const std::string older = oldContent();
@@ -86,13 +86,13 @@ TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
         oneWrite = std::min(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - begin));
     }
-    ASSERT_EQ(newer, gtctest::readFile(kFile));
+    ASSERT_EQ(newer, testsupport::readFile(kFile));
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> delay(0, 2 * oneWrite.count() + 50);
     int sawOld = 0, sawNew = 0;
     for (int i = 0; i < kKills; ++i) {
-        gtctest::writeFile(kFile, older);
+        ASSERT_TRUE(testsupport::writeFile(kFile, older));
         const std::string left = fileAfterKill(std::chrono::microseconds(delay(random)));
         const bool whole = left == older || left == newer;
         ASSERT_TRUE(whole) << "kill " << i << " left " << left.size() << " bytes";

@@ -22,9 +22,9 @@ const std::string kShortLine = "ORDER001@G1@x@2";
 class GTCFacadeTest : public AdapterFixture {
 protected:
     void SetUp() override {
-        dir = std::make_unique<gtctest::WorkDir>();
+        dir = std::make_unique<testsupport::ScopedWorkDir>("gtc-test");
         gtctest::startEmpty();
-        gtctest::writeFile(kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3"));
+        ASSERT_TRUE(testsupport::writeFile(kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3")));
         AdapterFixture::SetUp();
     }
     void TearDown() override {
@@ -33,16 +33,16 @@ protected:
         dir.reset();
     }
 
-    std::unique_ptr<gtctest::WorkDir> dir;
+    std::unique_ptr<testsupport::ScopedWorkDir> dir;
 };
 
 TEST_F(GTCFacadeTest, StartLoadsTheFileAndStopWritesItBack) {
     EXPECT_EQ(3u, gXRefMap.m_map.size());
     // The file is not touched while the adapter runs.
     EXPECT_EQ(kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3"),
-              gtctest::readFile(kFile));
+              testsupport::readFile(kFile));
     stopAdapter();
-    EXPECT_EQ(gtcLine("2", "EX", "X", "-3") + CRLF + kGbkLine + CRLF + kShortLine + CRLF, gtctest::readFile(kFile));
+    EXPECT_EQ(gtcLine("2", "EX", "X", "-3") + CRLF + kGbkLine + CRLF + kShortLine + CRLF, testsupport::readFile(kFile));
     EXPECT_TRUE(front->released());
 }
 

@@ -45,7 +45,7 @@ protected:
     std::optional<std::string> roundTrip() {
         loadGTC();
         persistGTC();
-        return gtctest::readFile(kFile);
+        return testsupport::readFile(kFile);
     }
 
     std::shared_ptr<RecordingHost> host;
@@ -94,10 +94,10 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gtctest::WorkDir dir;
+        testsupport::ScopedWorkDir dir("gtc-test");
         gtctest::startEmpty();
         host->clear();
-        gtctest::writeFile(kFile, c.in);
+        ASSERT_TRUE(testsupport::writeFile(kFile, c.in));
         EXPECT_EQ(c.out, roundTrip());
         EXPECT_EQ(c.logs, host->logs());
     }
@@ -108,12 +108,12 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
 namespace {
 
 TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
-    gtctest::WorkDir dir;
+    testsupport::ScopedWorkDir dir("gtc-test");
     const std::string in = kGtc9 + "\n" + gtcLine("2", "EX", "X", "0012", '&') + CRLF + kDay8 + CRLF + k28Fields +
                            CRLF + kLongInfo1 + CRLF + kNeg5;
     const std::string normalized = kNeg5 + CRLF + kGtc9 + CRLF + gtcLine("2", "EX", "X", "12") + CRLF + k28Fields +
                                    CRLF + kLongInfo1 + CRLF;
-    gtctest::writeFile(kFile, in);
+    ASSERT_TRUE(testsupport::writeFile(kFile, in));
     EXPECT_EQ(normalized, roundTrip());
     gtctest::startEmpty();
     EXPECT_EQ(normalized, roundTrip());
@@ -121,16 +121,16 @@ TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
 }
 
 TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
-    gtctest::WorkDir dir;
+    testsupport::ScopedWorkDir dir("gtc-test");
     EXPECT_EQ(0, loadGTC());
     EXPECT_TRUE(gXRefMap.m_map.empty());
     EXPECT_EQ(0, persistGTC());
-    EXPECT_EQ(std::optional<std::string>(""), gtctest::readFile(kFile));
+    EXPECT_EQ(std::optional<std::string>(""), testsupport::readFile(kFile));
     EXPECT_TRUE(host->logs().empty());
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
-    gtctest::WorkDir dir(false);
+    testsupport::ScopedWorkDir dir("gtc-test", {.withConfig = false});
     EXPECT_EQ(0, loadGTC());
     EXPECT_EQ(0, persistGTC());
     EXPECT_FALSE(std::filesystem::exists("config"));
@@ -138,7 +138,7 @@ TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
-    gtctest::WorkDir dir(false);
+    testsupport::ScopedWorkDir dir("gtc-test", {.withConfig = false});
     auto* record = new COrderInfo(kGtc7.c_str());
     ASSERT_TRUE(record->setGTCInfo());
     gXRefMap.addPair(7, record);
@@ -150,21 +150,21 @@ TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
 }
 
 TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
-    gtctest::WorkDir dir;
+    testsupport::ScopedWorkDir dir("gtc-test");
     const std::string old = kGtc9 + CRLF + kGtc7 + CRLF;
-    gtctest::writeFile(kFile, old);
+    ASSERT_TRUE(testsupport::writeFile(kFile, old));
     loadGTC();
     // A directory where the temporary file goes: it cannot be created.
     std::filesystem::create_directory(kFile + ".tmp");
     persistGTC();
-    EXPECT_EQ(old, gtctest::readFile(kFile));
+    EXPECT_EQ(old, testsupport::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
     EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
               host->logs()[0]);
 }
 
 TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
-    gtctest::WorkDir dir;
+    testsupport::ScopedWorkDir dir("gtc-test");
     std::filesystem::create_directory(kFile);
     std::filesystem::create_directory(kFile + "/orders-kept-here");
     loadGTC();
@@ -181,8 +181,8 @@ TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
 }
 
 TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
-    gtctest::WorkDir dir;
-    gtctest::writeFile(kFile, kGtc7 + "\n");
+    testsupport::ScopedWorkDir dir("gtc-test");
+    ASSERT_TRUE(testsupport::writeFile(kFile, kGtc7 + "\n"));
     ASSERT_EQ(0, ::chmod(kFile.c_str(), 0640));
     EXPECT_EQ(kGtc7 + CRLF, roundTrip());
     struct stat st {};

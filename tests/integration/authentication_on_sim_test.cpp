@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ctp/tcp_peers.h"
+#include "support/scoped_workdir.h"
 #include "integration/waiting_host.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
@@ -28,14 +29,11 @@ class AuthenticationOnSim : public ::testing::Test {
 protected:
     void SetUp() override {
         simtest::testClock();
-        dir = simtest::freshFolder("work");
-        std::filesystem::create_directories(dir + "config");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-auth");
     }
     void TearDown() override {
         stopAdapter();
-        std::filesystem::current_path(previous);
+        workDir.reset();
     }
 
     void startAdapter(const std::string& address) {
@@ -67,8 +65,7 @@ protected:
 
     std::shared_ptr<WaitingHost> host;
     std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    std::string dir;
-    std::filesystem::path previous;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
 };
 
 TEST_F(AuthenticationOnSim, TheFrontsAnswerDecidesWhetherTheLoginFollows) {
@@ -89,8 +86,8 @@ TEST_F(AuthenticationOnSim, TheFrontsAnswerDecidesWhetherTheLoginFollows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(dir + "config/NUVFront.cfg");
-        if (c.withConfig) writeFrontConfig(dir, {c.appId, c.authCode});
+        std::filesystem::remove("config/NUVFront.cfg");
+        if (c.withConfig) writeFrontConfig({c.appId, c.authCode});
         startAdapter(simtest::testAddress(std::string("query_rate=100&name=") + c.what));
         ASSERT_EQ(0, login());
         if (c.event4.empty()) {
@@ -112,7 +109,7 @@ TEST_F(AuthenticationOnSim, TheFrontsAnswerDecidesWhetherTheLoginFollows) {
 
 TEST_F(AuthenticationOnSim, EveryLoginAfterAReconnectAuthenticatesAgain) {
     simtest::ServedFront front("reconnect_ms=500");
-    writeFrontConfig(dir, authOf("8001"));
+    writeFrontConfig(authOf("8001"));
     startAdapter(front.address());
     ASSERT_EQ(0, login());
     ASSERT_TRUE(host->waitEvent(98));
@@ -131,7 +128,7 @@ TEST_F(AuthenticationOnSim, EveryLoginAfterAReconnectAuthenticatesAgain) {
 
 TEST_F(AuthenticationOnSim, AFrontConfigWithAnOverLongValueRefusesTheLoginByName) {
     const std::string tooLongAppID(sizeof(CThostFtdcReqAuthenticateField::AppID), 'A');
-    writeFrontConfig(dir, {tooLongAppID, authOf("8001").authCode});
+    writeFrontConfig({tooLongAppID, authOf("8001").authCode});
     startAdapter(simtest::testAddress());
     const std::string expected = "config/NUVFront.cfg is refused: line 1: AppID is longer than " +
                                  std::to_string(sizeof(CThostFtdcReqAuthenticateField::AppID) - 1) +
@@ -144,8 +141,8 @@ TEST_F(AuthenticationOnSim, AFrontConfigWithAnOverLongValueRefusesTheLoginByName
 }
 
 TEST_F(AuthenticationOnSim, AFrontConfigOthersMayReadIsUsedWithAWarning) {
-    writeFrontConfig(dir, authOf("8001"));
-    ::chmod((dir + "config/NUVFront.cfg").c_str(), 0644);
+    writeFrontConfig(authOf("8001"));
+    ::chmod("config/NUVFront.cfg", 0644);
     startAdapter(simtest::testAddress());
     EXPECT_EQ(1u, logCount("config/NUVFront.cfg: readable by group or others (mode 644): it holds the AuthCode; "
                            "chmod 600"));

@@ -4,21 +4,20 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "ctp/sim_harness.h"
+#include "support/sim_harness.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "integration/waiting_host.h"
+#include "support/recording_host.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
 using Entry = RecordingHost::Entry;
 using Kind = RecordingHost::Kind;
-using simtest::writeFrontConfig;
 
 // 26 fields: a limit order of the host's layout.
 std::string orderCommand(const std::string& local, const std::string& contract, char direction, int volume,
@@ -50,19 +49,16 @@ class FacadeOnSim : public ::testing::Test {
 protected:
     void SetUp() override {
         simtest::testClock();
-        dir = simtest::freshFolder("work");
-        std::filesystem::create_directories(dir + "config");
-        std::ofstream(dir + "config/NUVContracts.cfg") << "SHFE,zz2501\n";  // mapped, unknown to the front
-        writeFrontConfig(dir, simtest::authOf("8001"));  // the demo investor authenticates
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-work");
+        ASSERT_TRUE(testsupport::writeFile("config/NUVContracts.cfg", "SHFE,zz2501\n"));  // mapped, unknown to the front
+        simtest::writeFrontConfig(simtest::authOf("8001"));  // the demo investor authenticates
     }
     void TearDown() override {
         if (adapter) {
             adapter->stop();
             adapter->Dispose();
         }
-        std::filesystem::current_path(previous);
+        workDir.reset();
     }
 
     void startAdapter(const std::string& settings = "") {
@@ -80,8 +76,7 @@ protected:
 
     std::shared_ptr<WaitingHost> host = std::make_shared<WaitingHost>();
     std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    std::string dir;
-    std::filesystem::path previous;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
 };
 
 TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
@@ -89,6 +84,7 @@ TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,wrong"));
     auto refused = host->waitEvent(4);
     ASSERT_TRUE(refused);
+    // Request 1 was the authentication that went before.
     EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=2 chain=1", refused->text);
     for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
     // The host may try again, with the right password.

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "ctp/sim_harness.h"
+#include "support/sim_harness.h"
 #include "support/recording_host.h"
 
 // A recording host that a test can wait on.
@@ -56,10 +56,10 @@ private:
 
 namespace simtest {
 
-// config/NUVFront.cfg below dir with the client authentication given (and
-// any further lines), readable by its owner only.
-inline void writeFrontConfig(const std::string& dir, const AuthData& auth, const std::string& more = "") {
-    const std::string path = dir + "config/NUVFront.cfg";
+// config/NUVFront.cfg below the working directory with the client
+// authentication given (and any further lines), readable by its owner only.
+inline void writeFrontConfig(const AuthData& auth, const std::string& more = "") {
+    const std::string path = "config/NUVFront.cfg";
     std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode
                         << "\nUserProductInfo=nuvtest\n" << more;
     ::chmod(path.c_str(), 0600);

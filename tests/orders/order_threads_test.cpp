@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "orders/command_lines.h"
-#include "reports/report_records.h"
 #include "support/adapter_fixture.h"
+#include "support/copper_contract.h"
+#include "support/records.h"
+
+using namespace testsupport;
 
 namespace {
 

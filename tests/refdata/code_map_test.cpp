@@ -5,20 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/record_field.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
+#include "support/records.h"
 
 namespace {
 
-CThostFtdcInstrumentField instrument(const char* exchange, const char* code) {
-    CThostFtdcInstrumentField record{};
-    copyRecordField(record.ExchangeID, exchange);
-    copyRecordField(record.InstrumentID, code);
-    return record;
-}
-
 void map(const char* exchange, const char* code) {
-    const CThostFtdcInstrumentField record = instrument(exchange, code);
+    const CThostFtdcInstrumentField record = testsupport::instrumentRecord(exchange, code);
     EXPECT_EQ(0, makeCodeMap(&record));
 }
 

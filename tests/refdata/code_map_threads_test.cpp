@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/record_field.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "support/adapter_fixture.h"
 
 namespace {

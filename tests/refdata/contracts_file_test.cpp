@@ -2,10 +2,7 @@
 // line into the code maps.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +10,7 @@
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 #include "support/recording_host.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
@@ -22,24 +20,18 @@ namespace fs = std::filesystem;
 class ContractsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/nuvcontracts-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        directory = pattern;
-        fs::current_path(directory);
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvcontracts", testsupport::WorkDirOptions{.withConfig = false});
         host = std::make_shared<RecordingHost>();
         gCallbackObj.init(host);
     }
     void TearDown() override {
         releaseCodeMap();
-        fs::current_path(previous);
-        fs::remove_all(directory);
+        workDir.reset();
     }
 
     void writeFile(const std::string& bytes) {
         fs::create_directory("config");
-        std::ofstream out("config/NUVContracts.cfg", std::ios::binary);
-        out << bytes;
+        ASSERT_TRUE(testsupport::writeFile("config/NUVContracts.cfg", bytes));
     }
 
     // The host code mapped for an instrument, or "-" when it is unmapped.
@@ -48,8 +40,7 @@ protected:
         return bean != nullptr ? bean->qbCode : "-";
     }
 
-    fs::path previous;
-    fs::path directory;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
     std::shared_ptr<RecordingHost> host;
 };
 

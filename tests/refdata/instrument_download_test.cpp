@@ -2,17 +2,16 @@
 // when new and described as event 100, event 101 at the end.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/record_field.h"
 #include "refdata/code_map.h"
-#include "reports/record_field.h"
 #include "support/adapter_fixture.h"
+#include "support/scoped_workdir.h"
 
 namespace {
 
@@ -61,12 +60,7 @@ std::string description(const std::string& exchange, const std::string& code, co
 class InstrumentDownloadTest : public AdapterFixture {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        char pattern[] = "/tmp/nuvdownload-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        directory = pattern;
-        fs::current_path(directory);
-        fs::create_directory("config");
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvdownload");
         std::ofstream("config/NUVContracts.cfg", std::ios::binary) << "SHFE,cu1405\n";
         AdapterFixture::SetUp();
         login();
@@ -74,8 +68,7 @@ protected:
     }
     void TearDown() override {
         AdapterFixture::TearDown();
-        fs::current_path(previous);
-        fs::remove_all(directory);
+        workDir.reset();
     }
 
     void answer(const std::vector<CThostFtdcInstrumentField>& records) {
@@ -92,8 +85,7 @@ protected:
 
     std::vector<Event> events() const { return host->eventList(); }
 
-    fs::path previous;
-    fs::path directory;
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
 };
 
 TEST_F(InstrumentDownloadTest, QueryAsksForEveryInstrument) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/bounded_buffer_check.h"
 #include "reports/message_framing.h"
-#include "reports/report_records.h"
 
 namespace {
 

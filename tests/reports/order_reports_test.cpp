@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "reports/report_records.h"
 #include "support/adapter_fixture.h"
+#include "support/copper_contract.h"
+#include "support/records.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "refdata/code_map.h"
+#include "reports/bounded_buffer_check.h"
 #include "reports/message_framing.h"
 #include "reports/report_bodies.h"
-#include "reports/report_records.h"
+#include "support/copper_contract.h"
+#include "support/records.h"
+
+using namespace testsupport;
 
 namespace {
 std::atomic<long> gAllocations{0};

@@ -19,8 +19,11 @@
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
-#include "reports/report_records.h"
+#include "support/copper_contract.h"
+#include "support/records.h"
 #include "support/scripted_front.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -3,16 +3,12 @@
 #ifndef NUVTRADE_TESTS_COPPER_CONTRACT_H
 #define NUVTRADE_TESTS_COPPER_CONTRACT_H
 
-#include <cstring>
-
-#include "ThostFtdcUserApiStruct.h"
 #include "refdata/code_map.h"
+#include "support/records.h"
 
 // Maps SHFE cu1405 to the host code SQ-cu1405, as the instrument download does.
 inline void mapCopperContract() {
-    CThostFtdcInstrumentField instrument{};
-    std::strcpy(instrument.ExchangeID, "SHFE");
-    std::strcpy(instrument.InstrumentID, "cu1405");
+    const CThostFtdcInstrumentField instrument = testsupport::instrumentRecord("SHFE", "cu1405");
     makeCodeMap(&instrument);
 }
 

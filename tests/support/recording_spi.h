@@ -1,7 +1,7 @@
 // A spi that records every callback with copies of its records, and lets a
 // test wait (on a condition variable, never by sleeping) for what it expects.
-#ifndef NUVTRADE_TESTS_CTP_RECORDING_SPI_H
-#define NUVTRADE_TESTS_CTP_RECORDING_SPI_H
+#ifndef NUVTRADE_TESTS_SUPPORT_RECORDING_SPI_H
+#define NUVTRADE_TESTS_SUPPORT_RECORDING_SPI_H
 
 #include "ThostFtdcTraderApi.h"
 #include "simfront/messages.h"

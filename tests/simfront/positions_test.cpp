@@ -1,6 +1,6 @@
 // Positions and the account: records per instrument and direction (SHFE split
 // into today's and yesterday's), and figures consistent at every step.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 #include <cmath>
 #include <set>

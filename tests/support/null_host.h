@@ -1,7 +1,7 @@
 // A host that does nothing with what it is given, unless it is asked to keep
 // the messages (for the output checks made before timing).
-#ifndef NUVTRADE_BENCH_NULL_HOST_H
-#define NUVTRADE_BENCH_NULL_HOST_H
+#ifndef NUVTRADE_TESTS_SUPPORT_NULL_HOST_H
+#define NUVTRADE_TESTS_SUPPORT_NULL_HOST_H
 
 #include <string>
 #include <vector>

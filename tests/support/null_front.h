@@ -1,8 +1,8 @@
 // A trader API that does nothing: every request is taken (0) and dropped, no
-// thread is started and no callback is made. The benchmark's own thread plays
+// thread is started and no callback is made. The caller's own thread plays
 // the API's thread by calling the registered handler directly.
-#ifndef NUVTRADE_BENCH_NULL_FRONT_H
-#define NUVTRADE_BENCH_NULL_FRONT_H
+#ifndef NUVTRADE_TESTS_SUPPORT_NULL_FRONT_H
+#define NUVTRADE_TESTS_SUPPORT_NULL_FRONT_H
 
 #include "ThostFtdcTraderApi.h"
 

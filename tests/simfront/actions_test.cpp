@@ -1,5 +1,5 @@
 // Cancel and modify: finding the order, the cancelled notice, the refusals.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 using namespace simtest;
 

@@ -1,12 +1,12 @@
 // Drives our trader API against a fresh simulated front per test: a manual
 // clock for the whole process, a unique front address per test, and a client
 // wrapper that logs in, confirms, sends orders and waits for their notices.
-#ifndef NUVTRADE_TESTS_CTP_SIM_HARNESS_H
-#define NUVTRADE_TESTS_CTP_SIM_HARNESS_H
+#ifndef NUVTRADE_TESTS_SUPPORT_SIM_HARNESS_H
+#define NUVTRADE_TESTS_SUPPORT_SIM_HARNESS_H
 
 #include "ThostFtdcTraderApi.h"
 #include "ctp/src/clock_hook.h"
-#include "recording_spi.h"
+#include "support/recording_spi.h"
 #include "simfront/accounts_file.h"
 #include "simfront/clock.h"
 #include "simfront/embedded_data.h"

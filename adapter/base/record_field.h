@@ -1,7 +1,7 @@
 // Reading the fixed-width text fields of the front's records safely: a field
 // that lacks its NUL is read up to its width, never past it.
-#ifndef NUVTRADE_REPORTS_RECORD_FIELD_H
-#define NUVTRADE_REPORTS_RECORD_FIELD_H
+#ifndef NUVTRADE_BASE_RECORD_FIELD_H
+#define NUVTRADE_BASE_RECORD_FIELD_H
 
 #include <cstring>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Order checks, the order life cycle, fills, market and touch orders.
-#include "sim_harness.h"
+#include "support/sim_harness.h"
 
 
 using namespace simtest;
