@@ -45,6 +45,14 @@ public:
     std::vector<std::string> calls() const;
     bool released() const;
     std::string frontAddress() const;
+    // Every address registered, in order.
+    std::vector<std::string> frontAddresses() const { return locked(fronts_); }
+    // The flow path the factory was given.
+    std::string flowPath() const { return locked(flowPath_); }
+    void rememberFlowPath(const char* path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        flowPath_ = path != nullptr ? path : "(null)";
+    }
 
     std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications() const { return locked(authentications_); }
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins() const { return locked(logins_); }
@@ -126,6 +134,8 @@ private:
     std::thread thread_;
     CThostFtdcTraderSpi* spi_ = nullptr;
     std::string front_;
+    std::vector<std::string> fronts_;
+    std::string flowPath_;
     std::map<std::string, std::deque<int>> results_;
     std::vector<std::string> calls_;
     std::vector<int> requestIDs_;
