@@ -14,11 +14,12 @@ namespace {
 
 const char kFile[] = "config/GTC_China.dat";
 
-// Loads the file into an empty registry, then writes it back.
+// Loads the file into an empty registry with a fresh store, then writes it back.
 std::string loadAndWrite() {
     gXRefMap.releaseAll();
-    loadGTC();
-    persistGTC();
+    GtcStore store;
+    store.loadGTC();
+    store.persistGTC();
     return testsupport::readFile(kFile).value_or("");
 }
 

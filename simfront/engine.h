@@ -6,10 +6,10 @@
 #define NUVTRADE_SIMFRONT_ENGINE_H
 
 #include "simfront/accounts_file.h"
-#include "simfront/clock.h"
 #include "simfront/instrument.h"
-#include "simfront/messages.h"
 #include "simfront/settings.h"
+#include "simfront/wire_names.h"
+#include "wire/local_front.h"
 
 #include <memory>
 #include <mutex>
@@ -30,25 +30,30 @@ struct EngineData
 // a message naming the file at fault.
 EngineData loadEngineData(const Settings &settings);
 
-class Engine
+class Engine final : public wire::LocalFront
 {
 public:
     Engine(const Settings &settings, EngineData data, std::shared_ptr<Clock> clock);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
     // A new connection whose notices go to `sink`, which must outlive it.
     // Returns its connection id.
-    int connect(NoticeSink *sink);
+    int connect(NoticeSink *sink) override;
     // After it returns, nothing more is delivered to the connection's sink.
-    void disconnect(int connectionId);
+    void disconnect(int connectionId) override;
     // Carries out one request of the connection; answers and notices reach the
     // sinks before it returns.
-    void handle(int connectionId, const Request &request);
+    void handle(int connectionId, const Request &request) override;
+    wire::FrontLimits limits() const override
+    {
+        return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
+    }
 
     const Settings &settings() const { return settings_; }
     Clock &clock() const { return *clock_; }
+    const std::shared_ptr<Clock> &sharedClock() const { return clock_; }
 
 private:
     const Settings settings_;

@@ -4,7 +4,7 @@
 #include "simfront/engine_state.h"
 #include "simfront/order_records.h"
 #include "simfront/order_texts.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 #include "simfront/time_text.h"
 #include "simfront/validation.h"
 

@@ -3,7 +3,7 @@
 #include "simfront/errors.h"
 #include "simfront/order_records.h"
 #include "simfront/order_texts.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 #include "simfront/validation.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
 #include "simfront/records.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 
 namespace simfront {
 namespace {

@@ -2,7 +2,7 @@
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
 #include "simfront/settlement.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 #include "simfront/time_text.h"
 
 namespace simfront {

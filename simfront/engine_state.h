@@ -4,7 +4,7 @@
 #define NUVTRADE_SIMFRONT_ENGINE_STATE_H
 
 #include "simfront/account.h"
-#include "simfront/clock.h"
+#include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
 #include "simfront/session.h"

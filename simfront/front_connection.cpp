@@ -1,37 +1,52 @@
 #include "simfront/front_connection.h"
 
-#include "simfront/front_server.h"
-#include "simfront/wire_format.h"
+#include "wire/wire_format.h"
 
 namespace simfront {
 
-FrontConnection::FrontConnection(asio::ip::tcp::socket socket, Setup setup)
-    : socket_(std::move(socket)), setup_(std::move(setup))
+namespace {
+
+std::string peerOf(const asio::ip::tcp::socket &socket)
 {
     asio::error_code error;
-    auto remote = socket_.remote_endpoint(error);
-    peer_ = error ? std::string("unknown peer") : remote.address().to_string() + ":" + std::to_string(remote.port());
+    auto remote = socket.remote_endpoint(error);
+    return error ? std::string("unknown peer") : remote.address().to_string() + ":" + std::to_string(remote.port());
+}
+
+} // namespace
+
+FrontConnection::FrontConnection(asio::ip::tcp::socket socket, Setup setup)
+    : setup_(std::move(setup)), peer_(peerOf(socket))
+{
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    link_ = std::make_shared<wire::FramedSocket>(std::move(socket), setup_.engine->clock(),
+                                                 wire::OutboxLimits{setup_.maxUnsentBytes, setup_.shared});
 }
 
 FrontConnection::~FrontConnection() = default;
 
 void FrontConnection::start()
 {
-    lastReceivedMs_ = lastSentMs_ = setup_.engine->clock().nowMs();
+    startedMs_ = setup_.engine->clock().nowMs();
     log("connection from " + peer_);
-    readMore();
+    wire::FramedSocket::Handlers handlers;
+    handlers.frame = [this](const wire::Frame &frame) { return handleFrame(frame); };
+    handlers.ended = [this](wire::FramedSocket::End end, const std::string &detail) {
+        end == wire::FramedSocket::End::PeerClosed ? this->end("closed by the client") : this->end(detail);
+    };
+    link_->start(std::move(handlers), setup_.heartbeatMs);
 }
 
 void FrontConnection::tick(int64_t nowMs)
 {
     if (ended_)
         return;
-    if (nowMs - lastReceivedMs_ >= int64_t(kMissedHeartbeats) * setup_.heartbeatMs) {
-        end("heartbeat timeout");
+    if (connectionId_ == 0 && nowMs - startedMs_ >= setup_.helloTimeoutMs) {
+        end("no hello within " + std::to_string(setup_.helloTimeoutMs) + " ms");
         return;
     }
-    if (nowMs - lastSentMs_ >= setup_.heartbeatMs)
-        queue(wire::encodeHeartbeat());
+    link_->tick();
 }
 
 void FrontConnection::end(const std::string &why)
@@ -41,9 +56,11 @@ void FrontConnection::end(const std::string &why)
     ended_ = true;
     if (connectionId_ != 0)
         setup_.engine->disconnect(connectionId_); // no notice is delivered after this
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
+    link_->close();
+    {
+        std::lock_guard<std::mutex> lock(deliveredMutex_);
+        delivered_ = {};
+    }
     log("connection from " + peer_ + " ended: " + why);
     if (setup_.onEnded)
         setup_.onEnded(this);
@@ -52,11 +69,15 @@ void FrontConnection::end(const std::string &why)
 void FrontConnection::deliver(const Notice &notice)
 {
     std::vector<uint8_t> frame = wire::encodeNotice(notice);
+    bool first;
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
+        first = delivered_.empty();
         delivered_.push_back(std::move(frame));
     }
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->flushDelivered(); });
+    // One hand-off to the io thread carries every notice queued before it runs.
+    if (first)
+        asio::post(link_->socket().get_executor(), [self = shared_from_this()] { self->flushDelivered(); });
 }
 
 void FrontConnection::flushDelivered()
@@ -67,40 +88,8 @@ void FrontConnection::flushDelivered()
         frames.swap(delivered_);
     }
     for (auto &frame : frames)
-        queue(std::move(frame));
-}
-
-void FrontConnection::readMore()
-{
-    socket_.async_read_some(asio::buffer(readBuffer_),
-                            [self = shared_from_this()](const asio::error_code &error, size_t size) {
-                                if (self->ended_)
-                                    return;
-                                if (error) {
-                                    self->end(error == asio::error::eof ? "closed by the client" : error.message());
-                                    return;
-                                }
-                                self->takeBytes(size);
-                            });
-}
-
-void FrontConnection::takeBytes(size_t size)
-{
-    lastReceivedMs_ = setup_.engine->clock().nowMs();
-    reader_.append(readBuffer_.data(), size);
-    wire::Frame frame;
-    for (;;) {
-        auto result = reader_.next(frame);
-        if (result == wire::FrameReader::Result::NeedMore)
-            break;
-        if (result == wire::FrameReader::Result::Malformed || !handleFrame(frame)) {
-            end("malformed frame refused");
+        if (!link_->send(std::move(frame)))
             return;
-        }
-        if (ended_)
-            return;
-    }
-    readMore();
 }
 
 // False when the frame is not one the client may send now.
@@ -109,7 +98,7 @@ bool FrontConnection::handleFrame(const wire::Frame &frame)
     if (connectionId_ == 0)
         return answerHello(frame);
     if (frame.kind == wire::FrameKind::Heartbeat)
-        return frame.payload.empty();
+        return true;
     Request request{RequestKind::UserLogin, 0, {}, {}};
     if (!wire::decodeRequest(frame, request))
         return false;
@@ -132,45 +121,10 @@ bool FrontConnection::answerHello(const wire::Frame &frame)
     answer.orderRate = settings.orderRate;
     answer.reconnectMs = settings.reconnectMs;
     answer.heartbeatMs = setup_.heartbeatMs;
-    queue(wire::encodeHello(answer));
+    if (!link_->send(wire::encodeHello(answer)))
+        return true; // the link has ended already
     connectionId_ = setup_.engine->connect(this);
     return true;
-}
-
-void FrontConnection::queue(std::vector<uint8_t> frame)
-{
-    if (ended_)
-        return;
-    if (unsentBytes_ + frame.size() > setup_.maxUnsentBytes) {
-        end("the client leaves its notices unread");
-        return;
-    }
-    lastSentMs_ = setup_.engine->clock().nowMs();
-    unsentBytes_ += frame.size();
-    outbox_.push_back(std::move(frame));
-    if (!writing_)
-        writeMore();
-}
-
-void FrontConnection::writeMore()
-{
-    if (outbox_.empty() || ended_) {
-        writing_ = false;
-        return;
-    }
-    writing_ = true;
-    asio::async_write(socket_, asio::buffer(outbox_.front()),
-                      [self = shared_from_this()](const asio::error_code &error, size_t) {
-                          if (self->ended_)
-                              return;
-                          if (error) {
-                              self->end("write failed: " + error.message());
-                              return;
-                          }
-                          self->unsentBytes_ -= self->outbox_.front().size();
-                          self->outbox_.pop_front();
-                          self->writeMore();
-                      });
 }
 
 void FrontConnection::log(const std::string &line) const

@@ -5,12 +5,10 @@
 #define NUVTRADE_SIMFRONT_FRONT_CONNECTION_H
 
 #include "simfront/engine.h"
-#include "simfront/frame_reader.h"
+#include "wire/framed_socket.h"
 
 #include <asio.hpp>
 
-#include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,17 +24,20 @@ public:
     {
         Engine *engine = nullptr; // outlives the connection
         int heartbeatMs = 5000;
+        int helloTimeoutMs = 5000;             // a client that says no hello by then is dropped
         size_t maxUnsentBytes = 64u << 20;
-        std::function<void(const std::string &)> log;       // may be null
-        std::function<void(FrontConnection *)> onEnded;    // called once, on the io thread
+        wire::OutboxBudget *shared = nullptr;  // outlives the connection; may be null
+        std::function<void(const std::string &)> log;    // may be null
+        std::function<void(FrontConnection *)> onEnded; // called once, on the io thread
     };
 
     FrontConnection(asio::ip::tcp::socket socket, Setup setup);
     ~FrontConnection() override;
 
-    // Starts reading. The connection keeps itself alive while it is open.
+    // Starts reading. The server keeps the connection until onEnded.
     void start();
-    // Sends a heartbeat when due; ends a connection silent for too long.
+    // Sends a heartbeat when due; ends a connection silent for too long or
+    // without its hello past the deadline.
     void tick(int64_t nowMs);
     // Ends the session and closes the socket. Idempotent.
     void end(const std::string &why);
@@ -45,27 +46,17 @@ private:
     // NoticeSink: any thread, with the engine's lock held; only queues.
     void deliver(const Notice &notice) override;
 
-    void readMore();
-    void takeBytes(size_t size);
     bool handleFrame(const wire::Frame &frame);
     bool answerHello(const wire::Frame &frame);
-    void queue(std::vector<uint8_t> frame);
     void flushDelivered();
-    void writeMore();
     void log(const std::string &line) const;
 
-    asio::ip::tcp::socket socket_;
     Setup setup_;
     std::string peer_;
-    wire::FrameReader reader_;
-    std::array<uint8_t, 4096> readBuffer_{};
-    std::deque<std::vector<uint8_t>> outbox_;
-    size_t unsentBytes_ = 0; // in outbox_
-    bool writing_ = false;
+    std::shared_ptr<wire::FramedSocket> link_;
     bool ended_ = false;
     int connectionId_ = 0; // engine's, once the hello is in
-    int64_t lastReceivedMs_ = 0;
-    int64_t lastSentMs_ = 0;
+    int64_t startedMs_ = 0;
 
     std::mutex deliveredMutex_;
     std::vector<std::vector<uint8_t>> delivered_; // guarded by deliveredMutex_

@@ -1,5 +1,6 @@
 #include "simfront/front_server.h"
 
+#include "simfront/engine.h"
 #include "simfront/front_connection.h"
 
 #include <asio.hpp>
@@ -12,6 +13,16 @@
 #include <thread>
 
 namespace simfront {
+
+std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_ptr<wire::Clock> clock)
+{
+    Settings settings = parseSimAddress(source.address);
+    if (!source.accountsFile.empty())
+        settings.accountsFile = source.accountsFile;
+    if (!source.instrumentsFile.empty())
+        settings.instrumentsFile = source.instrumentsFile;
+    return std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
+}
 
 struct FrontServer::Impl
 {
@@ -144,6 +155,11 @@ void FrontServer::stop()
 int FrontServer::connectionCount() const
 {
     return impl_->open.load();
+}
+
+int FrontServer::frontId() const
+{
+    return impl_->engine->settings().frontId;
 }
 
 } // namespace simfront

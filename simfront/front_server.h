@@ -6,7 +6,7 @@
 #ifndef NUVTRADE_SIMFRONT_FRONT_SERVER_H
 #define NUVTRADE_SIMFRONT_FRONT_SERVER_H
 
-#include "simfront/engine.h"
+#include "wire/clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +15,19 @@
 
 namespace simfront {
 
-// Silence of this many heartbeat intervals ends a link, on either side.
-constexpr int kMissedHeartbeats = 3;
+class Engine;
+
+// What a served front is made of: the settings of a sim:// address (its query
+// or config=FILE), and data files that replace the bundled ones when given.
+struct FrontSource
+{
+    std::string address = "sim://";
+    std::string accountsFile;
+    std::string instrumentsFile;
+};
+
+// The engine of a source. Throws a std::exception naming the problem.
+std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_ptr<wire::Clock> clock);
 
 struct ServerOptions
 {
@@ -47,6 +58,8 @@ public:
     void stop();
     // Connections open now, helloed or not.
     int connectionCount() const;
+    // The front id the engine gives its sessions.
+    int frontId() const;
 
 private:
     struct Impl;

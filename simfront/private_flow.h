@@ -3,7 +3,7 @@
 #ifndef NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 #define NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 
-#include "simfront/messages.h"
+#include "simfront/wire_names.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "simfront/records.h"
 
 #include "simfront/engine_state.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 
 namespace simfront {
 namespace {

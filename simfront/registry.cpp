@@ -1,11 +1,13 @@
 #include "simfront/registry.h"
 
+#include "simfront/engine.h"
+
 #include <map>
 #include <mutex>
 
 namespace simfront {
 
-std::shared_ptr<Engine> sharedEngine(const std::string &address, const std::shared_ptr<Clock> &clock)
+std::shared_ptr<wire::LocalFront> sharedFront(const std::string &address, const std::shared_ptr<wire::Clock> &clock)
 {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<Engine>> engines;

@@ -2,7 +2,7 @@
 #ifndef NUVTRADE_SIMFRONT_SESSION_H
 #define NUVTRADE_SIMFRONT_SESSION_H
 
-#include "simfront/messages.h"
+#include "simfront/wire_names.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "simfront/validation.h"
 
 #include "simfront/errors.h"
-#include "simfront/text_field.h"
+#include "simfront/wire_names.h"
 
 #include <algorithm>
 

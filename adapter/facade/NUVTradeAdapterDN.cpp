@@ -1,25 +1,32 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
-#include <cstdio>
+#include <cstdarg>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "base/CallbackWrapper.h"
+#include "base/refusal_line.h"
 #include "base/request_results.h"
-#include "facade/CallbackWrapper.h"
-#include "facade/text_codec.h"
-#include "orders/order_entry.h"
+#include "base/text_codec.h"
+#include "orders/command_checks.h"
 #include "session/NUVTradeAdapter.h"
 #include "session/misc_requests.h"
+#include "session/order_entry.h"
 
 namespace NUVTradeInterface {
 
 namespace {
 
-void logLine(const char* format, const char* a, const char* b = "") {
-    char line[256];
-    std::snprintf(line, sizeof line, format, a, b);
-    gCallbackObj.log(2, line);
+// Logs operation's refusal line. problem names what was refused, never a
+// value the host gave: that may be a password.
+__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...) {
+    RefusalLine line;
+    va_list args;
+    va_start(args, problemFormat);
+    vformatRefusal(line, operation, problemFormat, args);
+    va_end(args);
+    gCallbackObj.log(2, line.text);
 }
 
 // Converts one init value and checks it fits its room; logs and gives nothing
@@ -27,13 +34,11 @@ void logLine(const char* format, const char* a, const char* b = "") {
 std::optional<std::string> initValue(const char* name, const std::string& value, std::size_t room) {
     std::optional<std::string> native = textcodec::hostToNative(value);
     if (!native) {
-        logLine("init: %s %s; login data not stored", name, textcodec::hostTextProblem(value));
+        logRefusal("init", "%s %s", name, textcodec::hostTextProblem(value));
         return std::nullopt;
     }
     if (native->size() > room) {
-        char line[256];
-        std::snprintf(line, sizeof line, "init: %s is longer than %zu bytes; login data not stored", name, room);
-        gCallbackObj.log(2, line);
+        logRefusal("init", "%s is longer than %zu bytes", name, room);
         return std::nullopt;
     }
     return native;
@@ -67,19 +72,18 @@ private:
 template <class Forward>
 int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operation, const std::string& orderCmd,
                      int32_t refused, Forward forward) {
-    char problem[128];
+    RefusalLine problem;
     const NativeCommand native(orderCmd);
     if (!native) {
-        logLine("%s: the command %s", operation, textcodec::hostTextProblem(orderCmd));
-        std::snprintf(problem, sizeof problem, "%s: command text refused", operation);
-        refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem);
+        formatRefusal(problem, operation, "the command %s", textcodec::hostTextProblem(orderCmd));
+        refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem.text);
         return refused;
     }
     std::shared_lock<std::shared_mutex> request;
     if (impl != nullptr) request = impl->enterRequest();
     if (!request) {
-        std::snprintf(problem, sizeof problem, "%s: the adapter is %s", operation, impl ? "stopped" : "disposed");
-        refuseCommand(kind, native.c_str(), problem);
+        formatRefusal(problem, operation, "the adapter is %s", impl ? "stopped" : "disposed");
+        refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
     return forward(*impl, native.c_str());
@@ -119,33 +123,30 @@ void NUVTradeAdapterDN::stop() {
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
     return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, kRefusedByAdapter,
-                        [&](NUVTradeAdapter& impl, const char* cmd) { return ::placeOrder(impl, cmd, orderID); });
+                        [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, ::cancelOrder);
+    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, ::modifyOrder);
+    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
     const NativeCommand native(orderCmd);
     if (!native) {
-        logLine("reqMiscellaneous: the command %s", textcodec::hostTextProblem(orderCmd));
+        logRefusal("reqMiscellaneous", "the command %s", textcodec::hostTextProblem(orderCmd));
         return kRefusedByAdapter;
     }
-    if (!m_impl) {
-        gCallbackObj.log(2, "reqMiscellaneous: the adapter is disposed");
-        return kRefusedByAdapter;
-    }
-    auto request = m_impl->enterRequest();
+    std::shared_lock<std::shared_mutex> request;
+    if (m_impl) request = m_impl->enterRequest();
     if (!request) {
-        gCallbackObj.log(2, "reqMiscellaneous: the adapter is stopped");
+        logRefusal("reqMiscellaneous", "the adapter is %s", m_impl ? "stopped" : "disposed");
         return kRefusedByAdapter;
     }
-    return ::reqMiscellaneous(*m_impl, cmdCode, native.c_str());
+    return enterMiscellaneous(*m_impl, cmdCode, native.c_str());
 }
 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }

@@ -18,9 +18,14 @@ struct Result {
     bool missingDirectory = false;
 };
 
-// Writes content to dir/name.tmp, flushes it to disk, renames it over
-// dir/name and flushes dir. The new file takes the old file's permission bits.
-// On a failure before the rename the temporary file is removed.
+// Writes content to a temporary file beside the file, flushes it to disk,
+// renames it over the file and flushes the directory. When dir/name is a
+// symbolic link (or a chain of them), the file it names is replaced, in that
+// file's directory, and the link stays as it is. The temporary (the file's
+// name and ".tmp") is made new: a stale one is removed first, and a link in
+// its place is never followed. The new file takes the old file's permission
+// bits (0644 for a file that did not exist). On a failure before the rename
+// the temporary file is removed.
 Result replace(const std::string& dir, const std::string& name, std::string_view content);
 
 }  // namespace atomicfile

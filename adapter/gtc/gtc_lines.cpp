@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace gtcfile {
 
@@ -27,23 +28,6 @@ const char* unreadableBecause(const std::string& line, const COrderInfo& record)
 }
 
 }  // namespace
-
-std::vector<std::string> splitLines(std::string_view content) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(content.substr(start));
-            break;
-        }
-        std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r') --stop;
-        lines.emplace_back(content.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool isDayOrder(const char* validity) { return validity != nullptr && validity[0] == '1'; }
 

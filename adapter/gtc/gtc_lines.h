@@ -1,13 +1,11 @@
-// The GTC file's lines: cutting the file into lines, reading one line into a
-// record, and writing a record back as a line.
+// The GTC file's lines: reading one line into a record, and writing a record
+// back as a line.
 #ifndef NUVTRADE_GTC_GTC_LINES_H
 #define NUVTRADE_GTC_GTC_LINES_H
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "base/command_layout.h"
 #include "orders/COrderInfo.h"
@@ -16,10 +14,6 @@ namespace gtcfile {
 
 // Fields of a stored line: the command's 26, two good-till-cancel texts, the key.
 constexpr int kLineFields = orderfield::kStoredFields;
-
-// Lines end at LF; a CR right before the LF is not part of the line. The last
-// line counts even without a line end; nothing follows a final LF.
-std::vector<std::string> splitLines(std::string_view content);
 
 // What became of one stored line.
 struct LineReading {

@@ -1,7 +1,6 @@
-// Loads config/GTC_China.dat into the registry at start and writes it back at
-// stop. Records are written in ascending key order, day orders left out; the
-// lines the store could not hold as records follow them, in file order, as
-// they were read. The file is replaced atomically.
+// Records are written in ascending key order, day orders left out; the lines
+// the store could not hold as records follow them, in file order, as they were
+// read. The file is replaced atomically.
 #include "gtc/gtc_store.h"
 
 #include <cstdio>
@@ -9,22 +8,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <string>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
+#include "base/line_splitter.h"
 #include "gtc/atomic_file.h"
 #include "gtc/gtc_lines.h"
-#include "gtc/unread_lines.h"
-#include "orders/XRefMap.h"
 
 namespace {
 
 const char kDirectory[] = "config";
 const char kFileName[] = "GTC_China.dat";
-
-// Set by loadGTC when the file is there but could not be read: stop must not
-// replace orders it never saw.
-bool fileUnreadable = false;
 
 std::string filePath() { return std::string(kDirectory) + "/" + kFileName; }
 
@@ -43,59 +36,100 @@ void logUnread(std::size_t lineNumber, const char* problem, const char* fate) {
     gCallbackObj.log(2, line);
 }
 
-void takeLine(const std::string& text, std::size_t lineNumber) {
+}  // namespace
+
+void GtcStore::takeLine(const std::string& text, std::size_t lineNumber, LineOfKey& lineOfKey) {
     gtcfile::LineReading reading = gtcfile::readLine(text);
     switch (reading.outcome) {
     case gtcfile::LineReading::Outcome::Record:
-        gXRefMap.addPair(reading.key, reading.record.release());
+        addRecord(reading.key, reading.record.release(), lineNumber, lineOfKey);
         break;
     case gtcfile::LineReading::Outcome::DayOrder:
         logUnread(lineNumber, reading.problem, "a day order, dropped");
         break;
     case gtcfile::LineReading::Outcome::Unread:
         logUnread(lineNumber, reading.problem, "kept as it is");
-        gtcfile::unreadLines().push_back(text);
+        unreadLines.push_back(text);
         break;
     }
 }
 
-std::string fileContent() {
+// The later line wins; the earlier one is dropped, and the log says which.
+void GtcStore::addRecord(int32_t key, COrderInfo* record, std::size_t lineNumber, LineOfKey& lineOfKey) {
+    if (registry.m_map.count(key) != 0) {
+        char line[160];
+        const auto earlier = lineOfKey.find(key);
+        if (earlier != lineOfKey.end()) {
+            std::snprintf(line, sizeof line, "loadGTC: %s line %zu has the key %ld of line %zu; line %zu dropped",
+                          kFileName, lineNumber, static_cast<long>(key), earlier->second, earlier->second);
+        } else {
+            std::snprintf(line, sizeof line,
+                          "loadGTC: %s line %zu has the key %ld of a record already loaded; that record dropped",
+                          kFileName, lineNumber, static_cast<long>(key));
+        }
+        gCallbackObj.log(2, line);
+    }
+    lineOfKey[key] = lineNumber;
+    registry.addPair(key, record);
+}
+
+std::string GtcStore::reverseRecordsIntoFileContent() {
     std::string out;
-    for (auto& [key, record] : gXRefMap.m_map) {
+    for (auto& [key, record] : registry.m_map) {
         if (gtcfile::isDayOrder(record->getValidDate())) continue;
         gtcfile::appendRecordLine(out, key, *record);
     }
-    for (const std::string& line : gtcfile::unreadLines()) {
+    for (const std::string& line : unreadLines) {
         out.append(line);
         out.append("\r\n");
     }
     return out;
 }
 
-}  // namespace
+std::size_t GtcStore::recordsToWrite() const {
+    std::size_t count = 0;
+    for (const auto& entry : registry.m_map) {
+        if (!gtcfile::isDayOrder(entry.second->getValidDate())) ++count;
+    }
+    return count;
+}
 
-int loadGTC() {
-    gtcfile::unreadLines().clear();
+int GtcStore::loadGTC() {
+    unreadLines.clear();
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(filePath(), ec);
     std::optional<std::string> content;
     if (regular) content = readFile();
-    fileUnreadable = !content && std::filesystem::exists(filePath(), ec);
-    if (fileUnreadable) {
+    const bool unreadable = !content && std::filesystem::exists(filePath(), ec);
+    state = unreadable ? FileState::Unreadable : FileState::Loaded;
+    if (unreadable) {
         gCallbackObj.log(2, "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
     }
     if (!content) return 0;
+    LineOfKey lineOfKey;
     std::size_t lineNumber = 0;
-    for (const std::string& line : gtcfile::splitLines(*content)) takeLine(line, ++lineNumber);
+    for (std::string_view line : splitLines(*content)) takeLine(std::string(line), ++lineNumber, lineOfKey);
     return 0;
 }
 
-int persistGTC() {
-    if (fileUnreadable) {
+int GtcStore::persistGTC() {
+    // Never loaded (stop without start): the file holds orders this store has
+    // not seen, and writing the registry would replace them.
+    if (state == FileState::NotLoaded) {
+        if (const std::size_t count = recordsToWrite(); count > 0) {
+            char line[192];
+            std::snprintf(line, sizeof line,
+                          "persistGTC: the store was not loaded at start; %zu %s not written, %s left as it was",
+                          count, count == 1 ? "order" : "orders", kFileName);
+            gCallbackObj.log(2, line);
+        }
+        return 0;
+    }
+    if (state == FileState::Unreadable) {
         gCallbackObj.log(2, "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was");
         return 0;
     }
-    const std::string content = fileContent();
+    const std::string content = reverseRecordsIntoFileContent();
     atomicfile::Result result = atomicfile::replace(kDirectory, kFileName, content);
     // No config directory and nothing to keep: there is nothing to lose.
     if (result.missingDirectory && content.empty()) return 0;

@@ -2,27 +2,46 @@
 
 #include <cstdio>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
+#include "base/text_widths.h"
 #include "reports/message_framing.h"
 
 namespace {
 
+// A layout-B message echoes the command's header fields, host text of any
+// length, so no size holds every one: a message that does not fit is not sent
+// cut (sendFailureMessage logs instead). The log lines written into the same
+// buffer are bounded, as the asserts below the table show.
 constexpr std::size_t kFailureBuffer = 256;
 
 struct ApiFailure {
     int ret;
     std::string_view resultCode;
-    const char* text;  // GBK
+    std::string_view text;  // GBK, NUL-terminated
 };
 
 // "API接口网络连接失败", "未处理请求超过许可数", "每秒发送请求数超过许可数".
-const ApiFailure kFailures[] = {
+constexpr ApiFailure kFailures[] = {
     {-1, kResultNetworkFailed, "API\xbd\xd3\xbf\xda\xcd\xf8\xc2\xe7\xc1\xac\xbd\xd3\xca\xa7\xb0\xdc"},
     {-2, kResultInsertFailed, "\xce\xb4\xb4\xa6\xc0\xed\xc7\xeb\xc7\xf3\xb3\xac\xb9\xfd\xd0\xed\xbf\xc9\xca\xfd"},
     {-3, kResultInsertFailed,
      "\xc3\xbf\xc3\xeb\xb7\xa2\xcb\xcd\xc7\xeb\xc7\xf3\xca\xfd\xb3\xac\xb9\xfd\xd0\xed\xbf\xc9\xca\xfd"},
 };
-const ApiFailure kUnknownFailure = {0, kResultInsertFailed, "unknown request result"};
+constexpr ApiFailure kUnknownFailure = {0, kResultInsertFailed, "unknown request result"};
+
+constexpr char kErrorFormat[] = "ErrorCode=[%d], ErrorMsg=[%s]\n";
+constexpr char kNotSentFormat[] =
+    "failure message %.*s not sent: the command's header block makes it %zu bytes, more than %zu";
+constexpr std::size_t kLongestSize = 20;  // a 64-bit std::size_t in decimal
+
+constexpr std::size_t longestFailureText() {
+    std::size_t longest = kUnknownFailure.text.size();
+    for (const ApiFailure& f : kFailures) longest = f.text.size() > longest ? f.text.size() : longest;
+    return longest;
+}
+// Each line is shorter than its format with its values put beside it.
+static_assert(sizeof kErrorFormat + kLongestWhole + longestFailureText() < kFailureBuffer);
+static_assert(sizeof kNotSentFormat + kResultOk.size() + 2 * kLongestSize < kFailureBuffer);
 
 const ApiFailure& failureFor(int ret) {
     for (const ApiFailure& f : kFailures) {
@@ -37,9 +56,8 @@ void sendFailureMessage(char* const* header, std::string_view resultCode) {
     char buf[kFailureBuffer] = {};
     const std::size_t length = makeErrorMessage(buf, sizeof buf, header, resultCode);
     if (length < sizeof buf) return gCallbackObj.sendString(0, buf);
-    std::snprintf(buf, sizeof buf,
-                  "failure message %.*s not sent: the command's header block makes it %zu bytes, more than %zu",
-                  static_cast<int>(resultCode.size()), resultCode.data(), length, kFailureBuffer - 1);
+    std::snprintf(buf, sizeof buf, kNotSentFormat, static_cast<int>(resultCode.size()), resultCode.data(), length,
+                  kFailureBuffer - 1);
     gCallbackObj.log(2, buf);
 }
 
@@ -47,7 +65,7 @@ int handleAPIFail(int ret, char** header) {
     const ApiFailure& failure = failureFor(ret);
     sendFailureMessage(header, failure.resultCode);
     char buf[kFailureBuffer] = {};
-    std::snprintf(buf, sizeof buf, "ErrorCode=[%d], ErrorMsg=[%s]\n", ret, failure.text);
+    std::snprintf(buf, sizeof buf, kErrorFormat, ret, failure.text.data());
     gCallbackObj.log(2, buf);
     return 0;
 }

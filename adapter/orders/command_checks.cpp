@@ -1,28 +1,14 @@
 #include "orders/command_checks.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "base/CallbackWrapper.h"
 #include "base/command_layout.h"
-#include "facade/CallbackWrapper.h"
 #include "orders/api_failure.h"
 #include "orders/command_fields.h"
 #include "orders/order_reference.h"
 #include "refdata/code_map.h"
 #include "reports/message_framing.h"
-
-namespace {
-
-// Host values in a problem text are cut at 40 bytes: the line stays readable.
-__attribute__((format(printf, 2, 3))) void describe(CommandProblem& problem, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(problem.text, sizeof problem.text, format, args);
-    va_end(args);
-}
-
-}  // namespace
 
 const char* operationName(CommandKind kind) {
     switch (kind) {
@@ -42,34 +28,34 @@ std::string_view failureCodeOf(CommandKind kind) {
     return kResultInsertFailed;
 }
 
-bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem) {
+bool holdsFields(CommandKind kind, int fieldCount, int needed, RefusalLine& problem) {
     if (fieldCount >= needed) return true;
-    describe(problem, "%s: the command holds %d fields, the operation reads %d; not sent", operationName(kind),
-             fieldCount, needed);
+    formatRefusal(problem, operationName(kind), "the command holds %d fields, the operation reads %d", fieldCount,
+                  needed);
     return false;
 }
 
-bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem& problem) {
+bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& problem) {
     const std::size_t length = std::strlen(orderReference(localSystemCode));
     if (length <= kOrderRefChars) return true;
-    describe(problem, "%s: order reference '%.40s' is %zu characters, OrderRef holds %zu; not sent",
-             operationName(kind), orderReference(localSystemCode), length, kOrderRefChars);
+    // Host values in a problem are cut at 40 bytes: the line stays readable.
+    formatRefusal(problem, operationName(kind), "order reference '%.40s' is %zu characters, OrderRef holds %zu",
+                  orderReference(localSystemCode), length, kOrderRefChars);
     return false;
 }
 
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
-                    CommandProblem& problem) {
+                    RefusalLine& problem) {
     const std::size_t length = std::strlen(value);
     if (length <= maxChars) return true;
-    describe(problem, "%s: %s '%.40s' is %zu characters, the field holds %zu; not sent", operationName(kind), name,
-             value, length, maxChars);
+    formatRefusal(problem, operationName(kind), "%s '%.40s' is %zu characters, the field holds %zu", name, value,
+                  length, maxChars);
     return false;
 }
 
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem) {
+const CodeBean* mappedContract(CommandKind kind, const char* hostCode, RefusalLine& problem) {
     if (const CodeBean* bean = findByHostCode(hostCode)) return bean;
-    describe(problem, "%s: host contract code '%.40s' is not mapped to an instrument; not sent", operationName(kind),
-             hostCode);
+    formatRefusal(problem, operationName(kind), "host contract code '%.40s' is not mapped to an instrument", hostCode);
     return nullptr;
 }
 

@@ -1,19 +1,16 @@
 // The checks a command passes before anything is sent for it. Each returns
-// true when the command passes, and otherwise writes the problem, naming the
-// operation, into problem.
+// true when the command passes, and otherwise writes the refusal line, naming
+// the operation, into problem.
 #ifndef NUVTRADE_ORDERS_COMMAND_CHECKS_H
 #define NUVTRADE_ORDERS_COMMAND_CHECKS_H
 
+#include <cstddef>
 #include <string_view>
 
-#include <cstddef>
-
-#include "orders/order_entry.h"
+#include "base/refusal_line.h"
 #include "refdata/CodeBean.h"
 
-struct CommandProblem {
-    char text[256] = {};
-};
+enum class CommandKind { Insert, Cancel, Modify };
 
 // "placeOrder", "cancelOrder" or "modifyOrder".
 const char* operationName(CommandKind kind);
@@ -21,18 +18,23 @@ const char* operationName(CommandKind kind);
 std::string_view failureCodeOf(CommandKind kind);
 
 // The command holds at least `needed` fields.
-bool holdsFields(CommandKind kind, int fieldCount, int needed, CommandProblem& problem);
+bool holdsFields(CommandKind kind, int fieldCount, int needed, RefusalLine& problem);
 // The order reference behind the local system code's marker fits OrderRef.
-bool referenceFits(CommandKind kind, const char* localSystemCode, CommandProblem& problem);
+bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& problem);
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
-                    CommandProblem& problem);
+                    RefusalLine& problem);
 // The host contract code is mapped to an exchange instrument: the contract
 // record found (valid until the code map is released), or null.
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, CommandProblem& problem);
+const CodeBean* mappedContract(CommandKind kind, const char* hostCode, RefusalLine& problem);
 
 // Refuses the command whose header block is header: the layout-B message with
 // the kind's failure code, then the problem as a level-2 log line.
 void refuseHeader(CommandKind kind, char* const* header, const char* problem);
+
+// Refuses a command line before anything is sent: a layout-B message echoing
+// its header block with the kind's failure code, and the problem as a level-2
+// log line.
+void refuseCommand(CommandKind kind, const char* orderCmd, const char* problem);
 
 #endif

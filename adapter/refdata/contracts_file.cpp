@@ -2,23 +2,19 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 
+#include "base/CallbackWrapper.h"
+#include "base/line_splitter.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 
 namespace {
 
 constexpr const char* kContractsPath = "config/NUVContracts.cfg";
 
-// One line up to its LF, without the LF; a CR right before the LF is not part
-// of the line. A last line without a line end counts as it is.
-bool readLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    const bool endedByLF = !in.eof();
-    if (endedByLF && !line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
 
 void logLineWithoutComma(int lineNumber) {
     char text[128];
@@ -44,9 +40,11 @@ void mapEntry(const std::string& line, int lineNumber) {
 int loadContracts() {
     std::ifstream in(kContractsPath, std::ios::binary);
     if (!in) return 0;  // no contracts file: nothing is known before the download
-    std::string line;
-    for (int lineNumber = 1; readLine(in, line); ++lineNumber) {
-        if (!line.empty()) mapEntry(line, lineNumber);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int lineNumber = 0;
+    for (std::string_view line : splitLines(content)) {
+        ++lineNumber;
+        if (!line.empty()) mapEntry(std::string(line), lineNumber);
     }
     return 0;
 }

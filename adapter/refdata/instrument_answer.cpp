@@ -2,11 +2,11 @@
 // to the host as event 100; event 101 ends the download.
 #include <cstdio>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
+#include "refdata/instrument_answer.h"
 #include "refdata/instrument_description.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ void mapIfNew(const CThostFtdcInstrumentField& instrument) {
 
 }  // namespace
 
-void CQBHandler::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField*, int,
-                                    bool bIsLast) {
+void answerInstrument(const CThostFtdcInstrumentField* pInstrument, bool bIsLast) {
     if (pInstrument != nullptr) {
         mapIfNew(*pInstrument);
         char text[kInstrumentDescriptionSize];

@@ -5,9 +5,22 @@
 #include <cstddef>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "base/text_widths.h"
 
-// Room for the longest description the record's field widths allow.
+// Room for the longest description the record's field widths allow: five
+// text fields and five dates at their whole width, seven volume and delivery
+// numbers and IsTrading as "%d", PriceTick and the two ratios as "%g", four
+// one-byte flags, 24 commas, and the NUL.
 constexpr std::size_t kInstrumentDescriptionSize = 512;
+namespace descriptionwidth {
+using I = CThostFtdcInstrumentField;
+inline constexpr std::size_t kTexts = sizeof(I::ExchangeID) + sizeof(I::InstrumentID) + sizeof(I::InstrumentName) +
+                                      sizeof(I::ExchangeInstID) + sizeof(I::ProductID);
+inline constexpr std::size_t kDates = sizeof(I::CreateDate) + sizeof(I::OpenDate) + sizeof(I::ExpireDate) +
+                                      sizeof(I::StartDelivDate) + sizeof(I::EndDelivDate);
+inline constexpr std::size_t kNumbers = 8 * kLongestWhole + 3 * kLongestG + 4 * kCodeChars;
+static_assert(kTexts + kDates + kNumbers + 24 < kInstrumentDescriptionSize);
+}  // namespace descriptionwidth
 
 // Writes 25 of the record's fields joined by ',' into text: ExchangeID,
 // InstrumentID, PriceTick ("%g"), the names and ProductID, ProductClass

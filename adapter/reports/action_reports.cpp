@@ -2,15 +2,36 @@
 // "MODIFY01" messages, told apart by the action record's ActionFlag.
 #include <cstdio>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "base/text_widths.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
+constexpr std::string_view kActionAnswer = "OnRspOrderAction";
+constexpr std::string_view kActionError = "OnErrRtnOrderAction";
+constexpr std::string_view kOrderRefLabel = "() : OrderRef=";
+constexpr std::string_view kCodeLabel = ", code=";
+constexpr std::string_view kMsgLabel = ", msg=";
+constexpr std::string_view kFlagLabel = ", ActionFlag '";
+constexpr std::string_view kNoAnswer = "' is neither cancel nor modify; no answer sent";
+
+// One buffer holds the answer's header and the log lines around it, one at a
+// time. The longest line is an error notice's, with the whole error text.
 constexpr std::size_t kActionBuffer = 512;
+constexpr std::size_t kOrderRefChars = sizeof(CThostFtdcInputOrderActionField::OrderRef);
+static_assert(sizeof(CThostFtdcOrderActionField::OrderRef) == kOrderRefChars);
+static_assert(kActionError.size() >= kActionAnswer.size());
+static_assert(kActionError.size() + kOrderRefLabel.size() + kOrderRefChars + kCodeLabel.size() + kLongestWhole +
+                  kMsgLabel.size() + sizeof(CThostFtdcRspInfoField::ErrorMsg) <
+              kActionBuffer);
+static_assert(kActionError.size() + kOrderRefLabel.size() + kOrderRefChars + kFlagLabel.size() + kCodeChars +
+                  kNoAnswer.size() <
+              kActionBuffer);
+static_assert(longestHeader(kOrderRefChars) < kActionBuffer);
 // "onrsporderaction撤单失败返回" and "onrsporderaction撤单成功返回", the same for
 // a cancel and a modify.
 constexpr const char* kActionFailedLog = "onrsporderaction\xb3\xb7\xb5\xa5\xca\xa7\xb0\xdc\xb7\xb5\xbb\xd8";
@@ -44,31 +65,31 @@ void printLine(std::string_view a, std::string_view b = {}, std::string_view c =
 }
 
 // "<name>() : OrderRef=%s, code=%d" and, with withText, ", msg=%s".
-void logAction(char* buf, const char* name, std::string_view orderRef, const CThostFtdcRspInfoField* info,
+void logAction(char* buf, std::string_view name, std::string_view orderRef, const CThostFtdcRspInfoField* info,
                bool withText) {
     buf[0] = '\0';
     MessageWriter w(buf, kActionBuffer);
     w.append(name);
-    w.append("() : OrderRef=");
+    w.append(kOrderRefLabel);
     w.append(orderRef);
-    w.append(", code=");
+    w.append(kCodeLabel);
     w.whole(errorOf(info));
     if (withText) {
-        w.append(", msg=");
+        w.append(kMsgLabel);
         w.append(errorTextOf(info));
     }
     gCallbackObj.log(2, buf);
 }
 
-void logUnknownFlag(char* buf, const char* name, std::string_view orderRef, char actionFlag) {
+void logUnknownFlag(char* buf, std::string_view name, std::string_view orderRef, char actionFlag) {
     buf[0] = '\0';
     MessageWriter w(buf, kActionBuffer);
     w.append(name);
-    w.append("() : OrderRef=");
+    w.append(kOrderRefLabel);
     w.append(orderRef);
-    w.append(", ActionFlag '");
+    w.append(kFlagLabel);
     w.put(actionFlag);
-    w.append("' is neither cancel nor modify; no answer sent");
+    w.append(kNoAnswer);
     gCallbackObj.log(2, buf);
 }
 
@@ -80,8 +101,8 @@ void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bo
 
 }  // namespace
 
-void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
-                                  CThostFtdcRspInfoField* pRspInfo, int, bool) {
+void reportActionAnswer(const CThostFtdcInputOrderActionField* pInputOrderAction,
+                        const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kActionBuffer] = {};
     const bool failed = errorOf(pRspInfo) != 0;
     if (failed) {
@@ -92,20 +113,20 @@ void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAc
     if (pInputOrderAction == nullptr) return gCallbackObj.log(2, "OnRspOrderAction() : answer without its action record");
     const std::string_view orderRef = recordField(pInputOrderAction->OrderRef);
     const ActionKind* kind = actionKindOf(pInputOrderAction->ActionFlag);
-    if (kind == nullptr) return logUnknownFlag(buf, "OnRspOrderAction", orderRef, pInputOrderAction->ActionFlag);
+    if (kind == nullptr) return logUnknownFlag(buf, kActionAnswer, orderRef, pInputOrderAction->ActionFlag);
     gCallbackObj.log(2, failed ? kActionFailedLog : kActionDoneLog);
     sendAnswer(buf, *kind, orderRef, failed);
-    if (failed) logAction(buf, "OnRspOrderAction", orderRef, pRspInfo, false);
+    if (failed) logAction(buf, kActionAnswer, orderRef, pRspInfo, false);
 }
 
-void CQBHandler::OnErrRtnOrderAction(CThostFtdcOrderActionField* pOrderAction, CThostFtdcRspInfoField* pRspInfo) {
+void reportActionError(const CThostFtdcOrderActionField* pOrderAction, const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kActionBuffer] = {};
     if (errorOf(pRspInfo) == 0) return;
     if (pOrderAction == nullptr) return printLine(">>>>>pOrderAction is null");
     const std::string_view orderRef = recordField(pOrderAction->OrderRef);
-    logAction(buf, "OnErrRtnOrderAction", orderRef, pRspInfo, true);
+    logAction(buf, kActionError, orderRef, pRspInfo, true);
     const ActionKind* kind = actionKindOf(pOrderAction->ActionFlag);
-    if (kind == nullptr) return logUnknownFlag(buf, "OnErrRtnOrderAction", orderRef, pOrderAction->ActionFlag);
+    if (kind == nullptr) return logUnknownFlag(buf, kActionError, orderRef, pOrderAction->ActionFlag);
     sendAnswer(buf, *kind, orderRef, true);
-    logAction(buf, "OnErrRtnOrderAction", orderRef, pRspInfo, false);
+    logAction(buf, kActionError, orderRef, pRspInfo, false);
 }

@@ -1,11 +1,30 @@
 // The front's answers to order inserts: header-only "ORDER001" messages.
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "base/text_widths.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
-#include "session/CQBHandler.h"
 
 namespace {
+
+constexpr std::string_view kInsertAnswer = "OnRspOrderInsert";
+constexpr std::string_view kInsertError = "OnErrRtnOrderInsert";
+constexpr std::string_view kCodeLabel = "() : code=";
+constexpr std::string_view kMsgLabel = " msg=";
+constexpr std::string_view kOrderRefLabel = " OrderRef=";
+constexpr std::string_view kMissingRecord = "() : answer without its order record, code=";
+
+// One buffer holds the answer's header, then its log line. The longest line
+// is a rejection's, the longer name with the whole error text and reference.
+constexpr std::size_t kInsertBuffer = 256;
+constexpr std::size_t kLongestRejection = kInsertError.size() + kCodeLabel.size() + kLongestWhole + kMsgLabel.size() +
+                                          sizeof(CThostFtdcRspInfoField::ErrorMsg) + kOrderRefLabel.size() +
+                                          sizeof(CThostFtdcInputOrderField::OrderRef);
+static_assert(kInsertError.size() >= kInsertAnswer.size());
+static_assert(kLongestRejection < kInsertBuffer);
+static_assert(kInsertError.size() + kMissingRecord.size() + kLongestWhole < kInsertBuffer);
+static_assert(longestHeader(sizeof(CThostFtdcInputOrderField::OrderRef)) < kInsertBuffer);
 
 // An answer without response information reports no error.
 int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
@@ -15,47 +34,46 @@ std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
 }
 
 // "<name>() : code=%d msg=%s OrderRef=%s", from the start of buf.
-void logRejection(char* buf, std::size_t size, const char* name, const CThostFtdcRspInfoField* info,
+void logRejection(char* buf, std::size_t size, std::string_view name, const CThostFtdcRspInfoField* info,
                   const CThostFtdcInputOrderField& order) {
     buf[0] = '\0';
     MessageWriter w(buf, size);
     w.append(name);
-    w.append("() : code=");
+    w.append(kCodeLabel);
     w.whole(errorOf(info));
-    w.append(" msg=");
+    w.append(kMsgLabel);
     w.append(errorTextOf(info));
-    w.append(" OrderRef=");
+    w.append(kOrderRefLabel);
     w.append(recordField(order.OrderRef));
     gCallbackObj.log(2, buf);
 }
 
 // An answer that names no order cannot be told to the host under any order.
-void logMissingRecord(char* buf, std::size_t size, const char* name, const CThostFtdcRspInfoField* info) {
+void logMissingRecord(char* buf, std::size_t size, std::string_view name, const CThostFtdcRspInfoField* info) {
     MessageWriter w(buf, size);
     w.append(name);
-    w.append("() : answer without its order record, code=");
+    w.append(kMissingRecord);
     w.whole(errorOf(info));
     gCallbackObj.log(2, buf);
 }
 
 }  // namespace
 
-void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int,
-                                  bool) {
-    char buf[512] = {};
-    if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, "OnRspOrderInsert", pRspInfo);
+void reportInsertAnswer(const CThostFtdcInputOrderField* pInputOrder, const CThostFtdcRspInfoField* pRspInfo) {
+    char buf[kInsertBuffer] = {};
+    if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, kInsertAnswer, pRspInfo);
     const bool failed = errorOf(pRspInfo) != 0;
     makeHeader(buf, sizeof buf, kOrderMessage, recordField(pInputOrder->OrderRef),
                failed ? kResultInsertFailed : kResultOk);
     gCallbackObj.sendString(0, buf);
-    if (failed) logRejection(buf, sizeof buf, "OnRspOrderInsert", pRspInfo, *pInputOrder);
+    if (failed) logRejection(buf, sizeof buf, kInsertAnswer, pRspInfo, *pInputOrder);
 }
 
-void CQBHandler::OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo) {
-    char buf[256] = {};
+void reportInsertError(const CThostFtdcInputOrderField* pInputOrder, const CThostFtdcRspInfoField* pRspInfo) {
+    char buf[kInsertBuffer] = {};
     if (errorOf(pRspInfo) == 0) return;
-    if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, "OnErrRtnOrderInsert", pRspInfo);
+    if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, kInsertError, pRspInfo);
     makeHeader(buf, sizeof buf, kOrderMessage, recordField(pInputOrder->OrderRef), kResultInsertFailed);
     gCallbackObj.sendString(0, buf);
-    logRejection(buf, sizeof buf, "OnErrRtnOrderInsert", pRspInfo, *pInputOrder);
+    logRejection(buf, sizeof buf, kInsertError, pRspInfo, *pInputOrder);
 }

@@ -28,6 +28,16 @@ inline constexpr std::string_view kResultNetworkFailed = "20002";
 inline constexpr std::string_view kResultCancelFailed = "20014";
 inline constexpr std::string_view kResultModifyFailed = "20016";
 
+// The longest layout-A header: the type, '@', 'G' and an order reference of
+// up to refChars characters, "@@@", the result code, "@@@@" and 0x01.
+constexpr std::size_t longestHeader(std::size_t refChars) {
+    return kOrderMessage.size() + 1 + 1 + refChars + 3 + kResultOk.size() + 5;
+}
+static_assert(kOrderMessage.size() == kCancelMessage.size() && kOrderMessage.size() == kModifyMessage.size() &&
+              kOrderMessage.size() == kTradeMessage.size());
+static_assert(kResultOk.size() == kResultInsertFailed.size() && kResultOk.size() == kResultNetworkFailed.size() &&
+              kResultOk.size() == kResultCancelFailed.size() && kResultOk.size() == kResultModifyFailed.size());
+
 // Writes the layout-A header for an order reference into buf, which holds the
 // empty text. 'G' is put before the reference's significant part unless that
 // part already begins with 'G'. Returns the header's full length, the 0x01

@@ -7,8 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/text_widths.h"
+
 inline constexpr std::size_t kWholeChars = 12;  // "-2147483648"
 inline constexpr std::size_t kPriceChars = 32;  // "-1.79769e+308" and room to spare
+static_assert(kWholeChars > kLongestWhole);
+// to_chars writes at most kLongestG characters with an exponent of two or
+// three digits; widening a two-digit one adds a digit within that length.
+static_assert(kPriceChars > kLongestG);
 
 // Writes value as "%d" does into out (kWholeChars bytes, no NUL); returns the length.
 std::size_t formatWhole(char* out, int32_t value);

@@ -1,17 +1,24 @@
 // Order and trade notices from the front become order state, cancelled-order
 // and trade reports.
+#include <algorithm>
 #include <cstring>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
 #include "reports/report_bodies.h"
-#include "session/CQBHandler.h"
 
 namespace {
 
 constexpr std::size_t kReportBuffer = 512;
+// Its largest content: a header with the longest order reference and the
+// longest of the three bodies, then the NUL. The notice's log line written
+// into it first is shorter.
+constexpr std::size_t kLongestNoticeHeader = longestHeader(sizeof(CThostFtdcOrderField::OrderRef));
+static_assert(kLongestNoticeHeader + std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) <
+              kReportBuffer);
 // "onrtnorder撤单返回"
 constexpr const char* kCancelReturnedLog = "onrtnorder\xb3\xb7\xb5\xa5\xb7\xb5\xbb\xd8";
 
@@ -40,7 +47,7 @@ void logNotice(char* buf, const CThostFtdcOrderField& order) {
 
 }  // namespace
 
-void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
+void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
     if (pOrder == nullptr) return gCallbackObj.log(2, "OnRtnOrder() - order notice without its record");
     char buf[kReportBuffer];  // the writers read it up to its first NUL only
     buf[0] = '\0';
@@ -62,7 +69,7 @@ void CQBHandler::OnRtnOrder(CThostFtdcOrderField* pOrder) {
     gCallbackObj.sendString(0, buf);
 }
 
-void CQBHandler::OnRtnTrade(CThostFtdcTradeField* pTrade) {
+void reportTradeNotice(const CThostFtdcTradeField* pTrade) {
     if (pTrade == nullptr) return gCallbackObj.log(2, "OnRtnTrade() - trade notice without its record");
     char buf[kReportBuffer];  // the writers read it up to its first NUL only
     buf[0] = '\0';

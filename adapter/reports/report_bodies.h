@@ -7,9 +7,44 @@
 #ifndef NUVTRADE_REPORTS_REPORT_BODIES_H
 #define NUVTRADE_REPORTS_REPORT_BODIES_H
 
+#include <algorithm>
 #include <cstddef>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "base/text_widths.h"
+#include "refdata/CodeBean.h"
+#include "reports/message_framing.h"
+
+// The longest text of each body, field by field as the writers put them
+// (empty fields add nothing; a record text field counts its whole width, see
+// text_widths.h), and one '@' between every two fields. The contract and, in
+// a cancel, the exchange come from the code map or, unmapped, the record.
+namespace bodywidth {
+using O = CThostFtdcOrderField;
+using T = CThostFtdcTradeField;
+inline constexpr std::size_t kContract = std::max(sizeof(CodeBean::qbCode), sizeof(O::InstrumentID));
+inline constexpr std::size_t kExchange = std::max(sizeof(CodeBean::exchangeID), sizeof(O::ExchangeID));
+inline constexpr std::size_t kLocalSystemCode = 1 + sizeof(O::OrderRef);  // 'G' and the reference
+inline constexpr std::size_t kDate = 10;                                  // YYYY-MM-DD
+
+inline constexpr std::size_t kOrder = sizeof(O::InvestorID) + kLocalSystemCode + sizeof(O::OrderSysID)  // 0, 3, 4
+                                      + sizeof(O::ExchangeID) + kContract + kCodeChars                 // 8 to 10
+                                      + kLongestWhole + kLongestG + kCodeChars                         // 11, 12, 16
+                                      + kDate + sizeof(O::InsertTime) + kCodeChars                     // 18, 19, 21
+                                      + kLongestG + kCodeChars + kCodeChars                            // 24 to 26
+                                      + 26;                                                            // '@'
+inline constexpr std::size_t kCancel = sizeof(O::InvestorID) + sizeof(O::OrderSysID)     // 0, 3
+                                       + kExchange + kContract + kCodeChars              // 5 to 7
+                                       + kLongestWhole + kLongestG                       // 8, 9
+                                       + kLongestWhole + kLongestWhole + kCodeChars      // 10, 11, 13
+                                       + kDate + sizeof(O::CancelTime) + kResultOk.size()  // 15 to 17
+                                       + 18;                                             // '@'
+inline constexpr std::size_t kTrade = sizeof(T::InvestorID) + sizeof(T::TradeID) + sizeof(T::OrderSysID)  // 0, 2, 3
+                                      + kLocalSystemCode + sizeof(T::ExchangeID) + kContract              // 5 to 7
+                                      + kCodeChars + kLongestWhole + kLongestG                            // 8 to 10
+                                      + kDate + sizeof(T::TradeTime) + kCodeChars                         // 11, 12, 20
+                                      + 20;                                                               // '@'
+}  // namespace bodywidth
 
 void appendOrderBody(char* buf, std::size_t size, const CThostFtdcOrderField& order);
 void appendCancelBody(char* buf, std::size_t size, const CThostFtdcOrderField& order);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 // Callbacks run on the API's thread, one at a time. The fields the host's
 // threads share with it are made safe here: the request counter, frontID and
 // sessionID are atomics, and the login record is copied under a small lock.
-// Each callback is defined in the area that owns its report.
+// The order, trade and instrument callbacks hand their records to the area
+// that reports them (answer_forwarding.cpp).
 class CQBHandler final : public CThostFtdcTraderSpi {
 public:
     explicit CQBHandler(CThostFtdcTraderApi* api);
@@ -31,7 +32,7 @@ public:
                            int nRequestID, bool bIsLast) override;
     void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                         int nRequestID, bool bIsLast) override;
-    // Insert and action answers (reports/).
+    // Insert and action answers, reported by reports/.
     void OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo,
                           int nRequestID, bool bIsLast) override;
     void OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
@@ -44,14 +45,14 @@ public:
                                   CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
     void OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) override;
-    // Instrument download (refdata/).
+    // Instrument download, answered by refdata/.
     void OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField* pRspInfo,
                             int nRequestID, bool bIsLast) override;
     // Settlement statement and errors (session/).
     void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) override;
     void OnRspError(CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
-    // Order and trade notices, insert and action error notices (reports/).
+    // Order and trade notices, insert and action error notices, reported by reports/.
     void OnRtnOrder(CThostFtdcOrderField* pOrder) override;
     void OnRtnTrade(CThostFtdcTradeField* pTrade) override;
     void OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo) override;

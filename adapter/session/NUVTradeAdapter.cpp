@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
@@ -38,7 +38,7 @@ void NUVTradeAdapter::start() {
         return;
     }
     started = true;
-    loadGTC();
+    gtcStore.loadGTC();
     loadContracts();
     char text[320];
     std::snprintf(text, sizeof text, "Trader API: %s", CThostFtdcTraderApi::GetApiVersion());
@@ -91,7 +91,7 @@ void NUVTradeAdapter::stop() {
         return;
     }
     stopped = true;
-    persistGTC();
+    gtcStore.persistGTC();
     traderApi->Release();
     traderApi = nullptr;
     releaseCodeMap();

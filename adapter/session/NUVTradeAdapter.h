@@ -8,6 +8,7 @@
 #include <shared_mutex>
 
 #include "ThostFtdcTraderApi.h"
+#include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
 #include "session/front_config.h"
 
@@ -40,8 +41,8 @@ public:
     std::shared_lock<std::shared_mutex> enterRequest();
 
     // Forwarders: each returns the API's result unchanged. The caller holds
-    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined with
-    // the order entry (orders/).
+    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined in
+    // order_requests.cpp.
     // The host's login: authenticates first where the front config says so.
     int doLogin();
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID);
@@ -61,6 +62,7 @@ private:
     void applyFrontConfig();
 
     std::unique_ptr<CQBHandler> handler;
+    GtcStore gtcStore;               // loaded by start(), written by stop()
     FrontConfig config;              // written by start() under stopMutex
     CThostFtdcTraderApi* traderApi;  // released by stop(), then null
     std::shared_mutex stopMutex;     // requests share it, stop() takes it alone

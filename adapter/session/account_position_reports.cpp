@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
-#include "facade/CallbackWrapper.h"
+#include "base/text_widths.h"
 #include "refdata/code_map.h"
 #include "session/CQBHandler.h"
 
@@ -37,7 +38,8 @@ private:
     }
     template <class Value>
     void formatted(const char* format, Value value) {
-        char field[400];  // "%f" of the largest double takes 317 bytes with its sign
+        char field[400];
+        static_assert(kLongestF < sizeof field && kLongestWhole < sizeof field);
         std::snprintf(field, sizeof field, format, value);
         text(std::string_view(field));
     }

@@ -4,7 +4,7 @@
 // never retried here: fronts lock an address out after repeated failures.
 #include <cstdio>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
 #include "session/CQBHandler.h"
 

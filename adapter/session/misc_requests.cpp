@@ -1,12 +1,12 @@
 #include "session/misc_requests.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
+#include "base/refusal_line.h"
 #include "base/request_results.h"
-#include "facade/CallbackWrapper.h"
 #include "refdata/code_map.h"
 #include "session/NUVTradeAdapter.h"
 
@@ -20,9 +20,9 @@ constexpr std::size_t kLongestContract = sizeof(CThostFtdcQryInvestorPositionFie
 // Refuses the command before anything is sent or stored. The line names the
 // problem only: a login command's text holds the password.
 int32_t refuse(const char* problem) {
-    char text[160];
-    std::snprintf(text, sizeof text, "reqMiscellaneous: %s; nothing sent", problem);
-    gCallbackObj.log(2, text);
+    RefusalLine line;
+    formatRefusal(line, "reqMiscellaneous", "%s", problem);
+    gCallbackObj.log(2, line.text);
     return kRefusedByAdapter;
 }
 
@@ -82,7 +82,7 @@ int32_t requestAccount(NUVTradeAdapter& adapter) {
 
 }  // namespace
 
-int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd) {
+int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd) {
     const std::string_view command = orderCmd != nullptr ? std::string_view(orderCmd) : std::string_view();
     switch (cmdCode) {
         case 10: return requestLogin(adapter, command);

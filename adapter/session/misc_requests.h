@@ -11,6 +11,6 @@ class NUVTradeAdapter;
 // API's result, 0 for any other code, or -4 when the command is refused (a
 // level-2 log line says why; nothing is sent or stored). The caller holds
 // adapter.enterRequest().
-int32_t reqMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
+int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
 
 #endif

@@ -1,7 +1,16 @@
-// The API's factory: every client starts with the current clock (see clock_hook.h).
+// The API's factory: every client runs on the system clock.
 #include "ThostFtdcTraderApi.h"
-#include "clock_hook.h"
+#include "client_factory.h"
 #include "trader_client.h"
+
+namespace nuvtrade {
+
+CThostFtdcTraderApi *makeTraderClient(const char *flowPath, std::shared_ptr<wire::Clock> clock)
+{
+    return new TraderClient(flowPath ? flowPath : "", std::move(clock));
+}
+
+} // namespace nuvtrade
 
 const char *CThostFtdcTraderApi::GetApiVersion()
 {
@@ -11,5 +20,5 @@ const char *CThostFtdcTraderApi::GetApiVersion()
 CThostFtdcTraderApi *CThostFtdcTraderApi::CreateFtdcTraderApi(const char *pszFlowPath, const bool bIsUsingUdp)
 {
     (void)bIsUsingUdp; // no market data here: the trader flow never uses UDP
-    return new nuvtrade::TraderClient(pszFlowPath ? pszFlowPath : "", nuvtrade::traderApiClock());
+    return nuvtrade::makeTraderClient(pszFlowPath, wire::systemClock());
 }

@@ -9,7 +9,7 @@ namespace {
 class SimFrontLink final : public FrontLink
 {
 public:
-    SimFrontLink(std::string address, std::shared_ptr<simfront::Clock> clock)
+    SimFrontLink(std::string address, std::shared_ptr<wire::Clock> clock)
         : address_(std::move(address)), clock_(std::move(clock))
     {
     }
@@ -17,33 +17,32 @@ public:
     bool open(LinkSink &sink, std::string &why) override
     {
         try {
-            engine_ = simfront::sharedEngine(address_, clock_);
+            front_ = simfront::sharedFront(address_, clock_);
         } catch (const std::exception &error) {
             why = error.what();
             return false;
         }
-        const simfront::Settings &s = engine_->settings();
-        limits_ = FlowLimits{s.queryRate, s.orderRate, s.reconnectMs};
-        connectionId_ = engine_->connect(&sink);
+        limits_ = front_->limits();
+        connectionId_ = front_->connect(&sink);
         return true;
     }
 
     bool up() const override { return true; }
-    void send(const simfront::Request &request) override { engine_->handle(connectionId_, request); }
+    void send(const wire::Request &request) override { front_->handle(connectionId_, request); }
 
     void close() override
     {
-        if (engine_)
-            engine_->disconnect(connectionId_);
-        engine_.reset();
+        if (front_)
+            front_->disconnect(connectionId_);
+        front_.reset();
     }
 
     FlowLimits limits() const override { return limits_; }
 
 private:
     std::string address_;
-    std::shared_ptr<simfront::Clock> clock_;
-    std::shared_ptr<simfront::Engine> engine_;
+    std::shared_ptr<wire::Clock> clock_;
+    std::shared_ptr<wire::LocalFront> front_;
     int connectionId_ = 0;
     FlowLimits limits_;
 };
@@ -60,7 +59,7 @@ public:
         return false;
     }
     bool up() const override { return false; }
-    void send(const simfront::Request &) override {}
+    void send(const wire::Request &) override {}
     void close() override {}
     FlowLimits limits() const override { return FlowLimits{}; }
 
@@ -70,7 +69,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<simfront::Clock> clock)
+std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<wire::Clock> clock)
 {
     if (address.rfind("sim://", 0) == 0)
         return std::make_unique<SimFrontLink>(address, std::move(clock));

@@ -4,20 +4,16 @@
 #ifndef NUVTRADE_CTP_FRONT_LINK_H
 #define NUVTRADE_CTP_FRONT_LINK_H
 
-#include "simfront/clock.h"
-#include "simfront/messages.h"
+#include "wire/clock.h"
+#include "wire/local_front.h"
+#include "wire/messages.h"
 
 #include <memory>
 #include <string>
 
 namespace nuvtrade {
 
-struct FlowLimits
-{
-    int queryRate = 1;     // queries per second
-    int orderRate = 6;     // order requests per second
-    int reconnectMs = 3000; // wait before the next connection attempt
-};
+using FlowLimits = wire::FrontLimits;
 
 // The reasons OnFrontDisconnected reports, the numbers real clients use.
 constexpr int kReasonNetworkReadFailed = 0x1001;
@@ -26,7 +22,7 @@ constexpr int kReasonHeartbeatTimeout = 0x2001;
 constexpr int kReasonBadPacket = 0x2003;
 
 // Where an open link delivers its notices, and says that it was lost.
-class LinkSink : public simfront::NoticeSink
+class LinkSink : public wire::NoticeSink
 {
 public:
     // The open link failed for `reason` and delivers nothing more. At most
@@ -44,7 +40,7 @@ public:
     // False once the link is known to be lost; send() then drops requests.
     virtual bool up() const = 0;
     // Only between a successful open() and close().
-    virtual void send(const simfront::Request &request) = 0;
+    virtual void send(const wire::Request &request) = 0;
     // After it returns no notice reaches the sink and linkLost is not called.
     // Harmless when not open.
     virtual void close() = 0;
@@ -54,7 +50,7 @@ public:
 
 // The link for a front address: "sim://..." the in-process simulated front,
 // "tcp://HOST:PORT" a front server; anything else a link that never connects.
-std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<simfront::Clock> clock);
+std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<wire::Clock> clock);
 
 } // namespace nuvtrade
 

@@ -3,8 +3,8 @@
 namespace nuvtrade {
 namespace {
 
-using simfront::Notice;
-using simfront::NoticeKind;
+using wire::Notice;
+using wire::NoticeKind;
 
 // Each call gets its own copies, so a callback that writes into a record
 // cannot change the front's notice.
@@ -13,7 +13,7 @@ struct Copies
     explicit Copies(const Notice &n) : notice(n), info(n.rspInfo), body(n.body) {}
     const Notice &notice;
     CThostFtdcRspInfoField info;
-    simfront::NoticeBody body;
+    wire::NoticeBody body;
 
     CThostFtdcRspInfoField *rspInfo() { return notice.hasRspInfo ? &info : nullptr; }
     template <class Record>

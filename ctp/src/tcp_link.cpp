@@ -1,29 +1,43 @@
 #include "tcp_link.h"
 
-#include "simfront/frame_reader.h"
-#include "simfront/front_server.h"
-#include "simfront/wire_format.h"
+#include "wire/framed_socket.h"
+#include "wire/wire_format.h"
 
 #include <asio.hpp>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <deque>
 #include <thread>
 
 namespace nuvtrade {
 namespace {
 
-using simfront::wire::FrameReader;
 using Deadline = std::chrono::steady_clock::time_point;
+using wire::FramedSocket;
+
+int reasonFor(FramedSocket::End end)
+{
+    switch (end) {
+    case FramedSocket::End::PeerClosed:
+    case FramedSocket::End::ReadFailed:
+        return kReasonNetworkReadFailed;
+    case FramedSocket::End::WriteFailed:
+    case FramedSocket::End::OverLimit:
+        return kReasonNetworkWriteFailed;
+    case FramedSocket::End::Silent:
+        return kReasonHeartbeatTimeout;
+    case FramedSocket::End::BadFrame:
+        return kReasonBadPacket;
+    }
+    return kReasonNetworkReadFailed;
+}
 
 class TcpFrontLink final : public FrontLink
 {
 public:
-    TcpFrontLink(TcpAddress address, std::shared_ptr<simfront::Clock> clock)
+    TcpFrontLink(TcpAddress address, std::shared_ptr<wire::Clock> clock)
         : address_(std::move(address)), clock_(std::move(clock))
     {
     }
@@ -31,30 +45,27 @@ public:
 
     bool open(LinkSink &sink, std::string &why) override;
     bool up() const override { return up_.load(); }
-    void send(const simfront::Request &request) override;
+    void send(const wire::Request &request) override;
     void close() override;
     FlowLimits limits() const override { return limits_; }
 
 private:
     // open() on the caller's thread.
-    bool connect(Deadline deadline, std::string &why);
+    bool connect(asio::ip::tcp::socket &socket, Deadline deadline, std::string &why);
     bool exchangeHellos(Deadline deadline, std::string &why);
     bool finishBy(Deadline deadline, const bool &done);
     void startServing();
 
-    // The helper thread.
-    void readMore();
-    void takeBytes(size_t size);
-    void queue(std::vector<uint8_t> frame);
-    void writeMore();
+    // The io thread, from the first frame on.
+    bool takeFrame(const wire::Frame &frame);
+    bool takeHello(const wire::Frame &frame);
+    void ended(FramedSocket::End end, const std::string &detail);
     void startTicking();
     void tick();
-    void lose(int reason);
 
     const TcpAddress address_;
-    const std::shared_ptr<simfront::Clock> clock_;
+    const std::shared_ptr<wire::Clock> clock_;
     FlowLimits limits_;
-    int heartbeatMs_ = 0;
     LinkSink *sink_ = nullptr;
     std::atomic<bool> up_{false};
     int wakerHandle_ = 0;
@@ -63,16 +74,16 @@ private:
     // Made afresh by each open(); used by the caller's thread until the
     // helper starts, by the helper alone after that.
     std::unique_ptr<asio::io_context> io_;
-    std::unique_ptr<asio::ip::tcp::socket> socket_;
+    std::shared_ptr<FramedSocket> socket_;
     std::unique_ptr<asio::steady_timer> ticker_;
     std::thread helper_;
-    FrameReader reader_;
-    std::array<uint8_t, 4096> readBuffer_{};
-    std::deque<std::vector<uint8_t>> outbox_;
-    bool writing_ = false;
+    bool opening_ = false;   // open() is waiting for the front's hello
+    bool helloIn_ = false;
+    bool openFailed_ = false;
+    bool openSettled_ = false; // the hello is in or the open failed
+    std::string openWhy_;
     bool lost_ = false; // lost or closing: nothing more goes to the sink
-    int64_t lastReceivedMs_ = 0;
-    int64_t lastSentMs_ = 0;
+    int heartbeatMs_ = 0;
 };
 
 bool TcpFrontLink::open(LinkSink &sink, std::string &why)
@@ -80,17 +91,20 @@ bool TcpFrontLink::open(LinkSink &sink, std::string &why)
     close();
     sink_ = &sink;
     io_ = std::make_unique<asio::io_context>();
-    socket_ = std::make_unique<asio::ip::tcp::socket>(*io_);
     ticker_ = std::make_unique<asio::steady_timer>(*io_);
-    reader_ = FrameReader{};
-    outbox_.clear();
-    writing_ = lost_ = false;
+    helloIn_ = openFailed_ = openSettled_ = lost_ = false;
+    openWhy_.clear();
     Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenTimeoutMs);
     std::string where = "tcp://" + address_.host + ":" + address_.port;
-    if (!connect(deadline, why) || !exchangeHellos(deadline, why)) {
+    asio::ip::tcp::socket socket(*io_);
+    bool opened = connect(socket, deadline, why);
+    if (opened) {
+        socket_ = std::make_shared<FramedSocket>(std::move(socket), *clock_);
+        opened = exchangeHellos(deadline, why);
+    }
+    if (!opened) {
         why = where + ": " + why;
-        asio::error_code ignored;
-        socket_->close(ignored);
+        close();
         return false;
     }
     startServing();
@@ -104,16 +118,10 @@ bool TcpFrontLink::finishBy(Deadline deadline, const bool &done)
     io_->restart();
     while (!done && std::chrono::steady_clock::now() < deadline)
         io_->run_one_until(deadline);
-    if (done)
-        return true;
-    asio::error_code ignored;
-    socket_->close(ignored);
-    io_->restart();
-    io_->run();
-    return false;
+    return done;
 }
 
-bool TcpFrontLink::connect(Deadline deadline, std::string &why)
+bool TcpFrontLink::connect(asio::ip::tcp::socket &socket, Deadline deadline, std::string &why)
 {
     asio::error_code error;
     asio::ip::tcp::resolver resolver(*io_);
@@ -123,11 +131,14 @@ bool TcpFrontLink::connect(Deadline deadline, std::string &why)
         return false;
     }
     bool done = false;
-    asio::async_connect(*socket_, endpoints, [&](const asio::error_code &e, const asio::ip::tcp::endpoint &) {
+    asio::async_connect(socket, endpoints, [&](const asio::error_code &e, const asio::ip::tcp::endpoint &) {
         error = e;
         done = true;
     });
     if (!finishBy(deadline, done)) {
+        socket.close(error);
+        io_->restart();
+        io_->run();
         why = "connection timed out";
         return false;
     }
@@ -135,151 +146,117 @@ bool TcpFrontLink::connect(Deadline deadline, std::string &why)
         why = "cannot connect: " + error.message();
         return false;
     }
-    socket_->set_option(asio::ip::tcp::no_delay(true), error);
+    socket.set_option(asio::ip::tcp::no_delay(true), error);
     return true;
 }
 
 bool TcpFrontLink::exchangeHellos(Deadline deadline, std::string &why)
 {
-    asio::error_code error;
-    asio::write(*socket_, asio::buffer(simfront::wire::encodeHello({})), error);
-    simfront::wire::Frame frame;
-    FrameReader::Result result = FrameReader::Result::NeedMore;
-    while (!error && (result = reader_.next(frame)) == FrameReader::Result::NeedMore) {
-        bool done = false;
-        size_t size = 0;
-        socket_->async_read_some(asio::buffer(readBuffer_), [&](const asio::error_code &e, size_t n) {
-            error = e;
-            size = n;
-            done = true;
-        });
-        if (!finishBy(deadline, done)) {
-            why = "the front sent no hello in time";
-            return false;
-        }
-        reader_.append(readBuffer_.data(), size);
-    }
-    if (error) {
-        why = "connection failed before the front's hello: " + error.message();
-        return false;
-    }
-    simfront::wire::Hello hello;
-    if (result != FrameReader::Result::Frame || !simfront::wire::decodeHello(frame, hello) ||
-        hello.version != simfront::wire::kVersion || hello.heartbeatMs < 1 || hello.queryRate < 1 ||
-        hello.orderRate < 1 || hello.reconnectMs < 1) {
-        why = "the peer is not a front server of this version";
-        return false;
-    }
-    limits_ = FlowLimits{hello.queryRate, hello.orderRate, hello.reconnectMs};
-    heartbeatMs_ = hello.heartbeatMs;
-    return true;
+    opening_ = true;
+    FramedSocket::Handlers handlers;
+    handlers.frame = [this](const wire::Frame &frame) { return takeFrame(frame); };
+    handlers.ended = [this](FramedSocket::End end, const std::string &detail) { ended(end, detail); };
+    socket_->start(std::move(handlers), 0); // no heartbeats before the front says how often
+    socket_->send(wire::encodeHello({}));
+    bool done = finishBy(deadline, openSettled_) && helloIn_;
+    opening_ = false;
+    if (!done)
+        why = openFailed_ ? openWhy_ : "the front sent no hello in time";
+    return done;
 }
 
 void TcpFrontLink::startServing()
 {
-    lastReceivedMs_ = lastSentMs_ = clock_->nowMs();
-    io_->restart();
-    // Frames the hello's read may have brought along are served first.
-    asio::post(*io_, [this] { takeBytes(0); });
+    // Frames that came with the hello are served first.
+    socket_->resume();
     startTicking();
     wakerHandle_ = clock_->addWaker([io = io_.get(), this] { asio::post(*io, [this] { tick(); }); });
     wakerAdded_ = true;
     up_ = true;
+    io_->restart();
     helper_ = std::thread([this] { io_->run(); });
 }
 
-void TcpFrontLink::send(const simfront::Request &request)
+void TcpFrontLink::send(const wire::Request &request)
 {
     if (!up_ || !io_)
         return;
-    asio::post(*io_, [this, frame = simfront::wire::encodeRequest(request)]() mutable { queue(std::move(frame)); });
+    asio::post(*io_, [this, frame = wire::encodeRequest(request)]() mutable {
+        if (!lost_)
+            socket_->send(std::move(frame));
+    });
 }
 
+// Safe in every state: after it returns no handler of this open runs.
 void TcpFrontLink::close()
 {
     if (wakerAdded_)
         clock_->removeWaker(wakerHandle_);
     wakerAdded_ = false;
-    if (helper_.joinable()) {
-        asio::post(*io_, [this] {
-            lost_ = true;
-            asio::error_code ignored;
-            socket_->close(ignored);
+    auto shut = [this] {
+        lost_ = true;
+        if (socket_)
+            socket_->close();
+        if (ticker_)
             ticker_->cancel();
-        });
+    };
+    if (helper_.joinable()) {
+        asio::post(*io_, shut);
         helper_.join();
+    } else if (io_) {
+        shut();
+        io_->restart();
+        io_->run(); // lets the cancelled operations finish
     }
     up_ = false;
-    ticker_.reset();
     socket_.reset();
+    ticker_.reset();
     io_.reset();
 }
 
-void TcpFrontLink::readMore()
+bool TcpFrontLink::takeFrame(const wire::Frame &frame)
 {
-    socket_->async_read_some(asio::buffer(readBuffer_), [this](const asio::error_code &error, size_t size) {
-        if (lost_)
-            return;
-        if (error) {
-            lose(kReasonNetworkReadFailed);
-            return;
-        }
-        lastReceivedMs_ = clock_->nowMs();
-        takeBytes(size);
-    });
+    if (!helloIn_)
+        return takeHello(frame);
+    if (frame.kind == wire::FrameKind::Heartbeat)
+        return true;
+    wire::Notice notice;
+    if (!wire::decodeNotice(frame, notice))
+        return false;
+    sink_->deliver(notice);
+    return true;
 }
 
-void TcpFrontLink::takeBytes(size_t size)
+bool TcpFrontLink::takeHello(const wire::Frame &frame)
 {
-    if (lost_)
-        return;
-    reader_.append(readBuffer_.data(), size);
-    simfront::wire::Frame frame;
-    for (;;) {
-        FrameReader::Result result = reader_.next(frame);
-        if (result == FrameReader::Result::NeedMore)
-            break;
-        simfront::Notice notice;
-        bool heartbeat = result == FrameReader::Result::Frame && frame.kind == simfront::wire::FrameKind::Heartbeat &&
-                         frame.payload.empty();
-        if (heartbeat)
-            continue;
-        if (result == FrameReader::Result::Malformed || !simfront::wire::decodeNotice(frame, notice)) {
-            lose(kReasonBadPacket);
-            return;
-        }
-        sink_->deliver(notice);
+    wire::Hello hello;
+    if (!wire::decodeHello(frame, hello) || hello.version != wire::kVersion || hello.heartbeatMs < 1 ||
+        hello.queryRate < 1 || hello.orderRate < 1 || hello.reconnectMs < 1) {
+        openWhy_ = "the peer is not a front server of this version";
+        return false;
     }
-    readMore();
+    limits_ = FlowLimits{hello.queryRate, hello.orderRate, hello.reconnectMs};
+    socket_->setHeartbeat(hello.heartbeatMs);
+    socket_->hold(); // what follows the hello is served once the link is up
+    helloIn_ = openSettled_ = true;
+    heartbeatMs_ = hello.heartbeatMs;
+    return true;
 }
 
-void TcpFrontLink::queue(std::vector<uint8_t> frame)
+void TcpFrontLink::ended(FramedSocket::End end, const std::string &detail)
 {
-    if (lost_)
-        return;
-    lastSentMs_ = clock_->nowMs();
-    outbox_.push_back(std::move(frame));
-    if (!writing_)
-        writeMore();
-}
-
-void TcpFrontLink::writeMore()
-{
-    if (outbox_.empty() || lost_) {
-        writing_ = false;
+    if (opening_) {
+        openFailed_ = openSettled_ = true;
+        if (openWhy_.empty())
+            openWhy_ = "connection failed before the front's hello: " + detail;
         return;
     }
-    writing_ = true;
-    asio::async_write(*socket_, asio::buffer(outbox_.front()), [this](const asio::error_code &error, size_t) {
-        if (lost_)
-            return;
-        if (error) {
-            lose(kReasonNetworkWriteFailed);
-            return;
-        }
-        outbox_.pop_front();
-        writeMore();
-    });
+    if (lost_)
+        return;
+    lost_ = true;
+    up_ = false;
+    ticker_->cancel();
+    sink_->linkLost(reasonFor(end));
 }
 
 // The real timer only makes the helper look at the clock often enough; a
@@ -297,27 +274,8 @@ void TcpFrontLink::startTicking()
 
 void TcpFrontLink::tick()
 {
-    if (lost_)
-        return;
-    int64_t now = clock_->nowMs();
-    if (now - lastReceivedMs_ >= int64_t(simfront::kMissedHeartbeats) * heartbeatMs_) {
-        lose(kReasonHeartbeatTimeout);
-        return;
-    }
-    if (now - lastSentMs_ >= heartbeatMs_)
-        queue(simfront::wire::encodeHeartbeat());
-}
-
-void TcpFrontLink::lose(int reason)
-{
-    if (lost_)
-        return;
-    lost_ = true;
-    up_ = false;
-    asio::error_code ignored;
-    socket_->close(ignored);
-    ticker_->cancel();
-    sink_->linkLost(reason);
+    if (!lost_)
+        socket_->tick();
 }
 
 } // namespace
@@ -343,7 +301,7 @@ bool parseTcpAddress(const std::string &address, TcpAddress &out, std::string &w
     return true;
 }
 
-std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<simfront::Clock> clock)
+std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<wire::Clock> clock)
 {
     return std::make_unique<TcpFrontLink>(address, std::move(clock));
 }

@@ -27,7 +27,7 @@ struct TcpAddress
 // the address is not one.
 bool parseTcpAddress(const std::string &address, TcpAddress &out, std::string &why);
 
-std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<simfront::Clock> clock);
+std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<wire::Clock> clock);
 
 } // namespace nuvtrade
 

@@ -10,7 +10,7 @@
 
 namespace nuvtrade {
 
-TraderClient::TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock)
+TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock))
 {
 }
@@ -89,7 +89,7 @@ const char *TraderClient::GetTradingDay()
     return day;
 }
 
-void TraderClient::deliver(const simfront::Notice &notice)
+void TraderClient::deliver(const wire::Notice &notice)
 {
     post(notice);
 }
@@ -172,7 +172,13 @@ void TraderClient::tryConnect()
         retryAtMs_ = opened ? -1 : clock_->nowMs() + retryMs;
     }
     if (opened) {
-        post(Connected{});
+        // The open link's own thread may have queued its loss already: the
+        // connection goes before anything the link reported.
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            events_.push_front(Connected{});
+        }
+        queueReady_.notify_all();
         return;
     }
     static std::mutex printMutex;
@@ -198,7 +204,7 @@ void TraderClient::dispatch(Event &event)
             if (spi)
                 spi->OnFrontDisconnected(lost->reason);
         } else {
-            dispatchNotice(spi, std::get<simfront::Notice>(event));
+            dispatchNotice(spi, std::get<wire::Notice>(event));
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
@@ -218,14 +224,14 @@ void TraderClient::forgetLink()
     retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
 }
 
-void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice)
+void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice)
 {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded(); // before the callback, which may send the next query
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
-        if (notice.kind == simfront::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+        if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
             tradingDay_ = login->TradingDay;
             flowPoint_.tradingDay = tradingDay_;
         }

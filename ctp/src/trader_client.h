@@ -7,8 +7,8 @@
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
-#include "simfront/clock.h"
-#include "simfront/messages.h"
+#include "wire/clock.h"
+#include "wire/messages.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,7 +24,7 @@ namespace nuvtrade {
 class TraderClient final : public CThostFtdcTraderApi, private LinkSink
 {
 public:
-    TraderClient(std::string flowPath, std::shared_ptr<simfront::Clock> clock);
+    TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock);
 
     void Release() override;
     void Init() override;
@@ -49,13 +49,13 @@ private:
     struct Connected {};
     struct Disconnected { int reason; }; // an attempt to connect failed
     struct LinkLost { int reason; };     // the open link failed
-    using Event = std::variant<Connected, Disconnected, LinkLost, simfront::Notice>;
+    using Event = std::variant<Connected, Disconnected, LinkLost, wire::Notice>;
 
     ~TraderClient() override;
 
     // LinkSink: called by the front with its lock held, or by the link's
     // thread; only queue.
-    void deliver(const simfront::Notice &notice) override;
+    void deliver(const wire::Notice &notice) override;
     void linkLost(int reason) override;
     void post(Event event);
     void wake();
@@ -67,20 +67,20 @@ private:
     // Closes the lost link and schedules the next attempt.
     void forgetLink();
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
-    void dispatchNotice(CThostFtdcTraderSpi *spi, const simfront::Notice &notice);
+    void dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice);
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     void waitForWork(int64_t deadlineMs);
     void shutDown();
 
     // Host side of a request: flow control, then the link.
-    int send(simfront::Request request);
+    int send(wire::Request request);
     void sendHeldOrdersLocked(int64_t nowMs);
     void recordFlowPoint(int sequence);
     void saveFlowPoint();
 
     const std::string flowPath_;
-    const std::shared_ptr<simfront::Clock> clock_;
+    const std::shared_ptr<wire::Clock> clock_;
     std::atomic<CThostFtdcTraderSpi *> spi_{nullptr}; // may be replaced while the thread runs
     std::string address_;                // set before Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
@@ -105,7 +105,7 @@ private:
     bool connected_ = false;
     int64_t retryAtMs_ = -1;
     FlowControl flow_;
-    std::deque<simfront::Request> heldOrders_;
+    std::deque<wire::Request> heldOrders_;
     std::string flowFile_;
     FlowPoint flowPoint_;
     bool flowPointDirty_ = false;

@@ -2,33 +2,33 @@
 // flow control, and sent to the front or held for the next second.
 #include "trader_client.h"
 
-#include "simfront/text_field.h"
+#include "wire/text_field.h"
 
 namespace nuvtrade {
 namespace {
 
-using simfront::RequestKind;
+using wire::RequestKind;
 
 // A missing record is sent empty, for the front to refuse like any bad one.
 template <class Record>
-simfront::Request makeRequest(RequestKind kind, const Record *record, int requestId)
+wire::Request makeRequest(RequestKind kind, const Record *record, int requestId)
 {
-    simfront::Request request{kind, requestId, record ? *record : Record{}, {}};
+    wire::Request request{kind, requestId, record ? *record : Record{}, {}};
     return request;
 }
 
 } // namespace
 
-int TraderClient::send(simfront::Request request)
+int TraderClient::send(wire::Request request)
 {
     std::lock_guard<std::mutex> lock(flowMutex_);
     if (!connected_ || !link_->up())
         return -1;
     int64_t now = clock_->nowMs();
-    if (simfront::isQuery(request.kind)) {
+    if (wire::isQuery(request.kind)) {
         if (int refused = flow_.admitQuery(now))
             return refused;
-    } else if (simfront::isOrderRequest(request.kind)) {
+    } else if (wire::isOrderRequest(request.kind)) {
         heldOrders_.push_back(std::move(request));
         sendHeldOrdersLocked(now);
         if (!heldOrders_.empty())
@@ -36,11 +36,11 @@ int TraderClient::send(simfront::Request request)
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
         const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
-        flowFile_ = flowFilePath(flowPath_, simfront::textOf(login.BrokerID), simfront::textOf(login.UserID));
+        flowFile_ = flowFilePath(flowPath_, wire::textOf(login.BrokerID), wire::textOf(login.UserID));
         flowPoint_ = readFlowPoint(flowFile_);
         request.flow.mode = privateMode_;
         request.flow.lastSequence = flowPoint_.lastSequence;
-        simfront::setText(request.flow.tradingDay, flowPoint_.tradingDay);
+        wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
     }
     link_->send(request);
     return 0;

@@ -156,8 +156,8 @@ size_t readUntilClosed(asio::ip::tcp::socket &socket, asio::io_context &io, bool
 // Bytes a peer may send that are no frame this side accepts.
 std::vector<uint8_t> requestWithShortRecord()
 {
-    simfront::Request login{simfront::RequestKind::UserLogin, 1, CThostFtdcReqUserLoginField{}, {}};
-    std::vector<uint8_t> bytes = simfront::wire::encodeRequest(login);
+    wire::Request login{wire::RequestKind::UserLogin, 1, CThostFtdcReqUserLoginField{}, {}};
+    std::vector<uint8_t> bytes = wire::encodeRequest(login);
     bytes.pop_back();
     bytes[0] -= 1; // the length still matches what is sent
     return bytes;
@@ -165,10 +165,10 @@ std::vector<uint8_t> requestWithShortRecord()
 
 TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
 {
-    std::vector<uint8_t> hello = simfront::wire::encodeHello({});
-    simfront::wire::Hello oldVersion;
+    std::vector<uint8_t> hello = wire::encodeHello({});
+    wire::Hello oldVersion;
     oldVersion.version = 0;
-    std::vector<uint8_t> heartbeat = simfront::wire::encodeHeartbeat();
+    std::vector<uint8_t> heartbeat = wire::encodeHeartbeat();
     auto after = [&](std::vector<uint8_t> tail) {
         std::vector<uint8_t> bytes = hello;
         bytes.insert(bytes.end(), tail.begin(), tail.end());
@@ -184,10 +184,10 @@ TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
         {"oversized length after the hello", after(oversized), true},
         {"oversized length instead of a hello", oversized, false},
         {"a heartbeat instead of the hello", heartbeat, false},
-        {"a hello of another version", simfront::wire::encodeHello(oldVersion), false},
+        {"a hello of another version", wire::encodeHello(oldVersion), false},
         {"a request with a short record", after(requestWithShortRecord()), true},
         {"a second hello", after(hello), true},
-        {"a notice from the client", after(simfront::wire::encodeNotice(simfront::Notice{})), true},
+        {"a notice from the client", after(wire::encodeNotice(wire::Notice{})), true},
     };
     ServedFront front;
     Client good(front.address());
@@ -220,15 +220,15 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
     put(login.BrokerID, "9999");
     put(login.UserID, "8002");
     put(login.Password, passwordOf("8002"));
-    std::vector<uint8_t> bytes = simfront::wire::encodeHello({});
-    auto add = [&bytes](const simfront::Request &r) {
-        std::vector<uint8_t> frame = simfront::wire::encodeRequest(r);
+    std::vector<uint8_t> bytes = wire::encodeHello({});
+    auto add = [&bytes](const wire::Request &r) {
+        std::vector<uint8_t> frame = wire::encodeRequest(r);
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     };
-    add({simfront::RequestKind::UserLogin, 1, login, {}});
+    add({wire::RequestKind::UserLogin, 1, login, {}});
     const int queries = 1000; // each answered with every instrument: far more than the limit
     for (int i = 0; i < queries; ++i)
-        add({simfront::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+        add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
     asio::io_context io;
     asio::ip::tcp::socket greedy(io);
     greedy.connect({asio::ip::make_address("127.0.0.1"), front.port});
@@ -244,10 +244,10 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
 
 TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront)
 {
-    simfront::Notice order;
-    order.kind = simfront::NoticeKind::RtnOrder;
+    wire::Notice order;
+    order.kind = wire::NoticeKind::RtnOrder;
     order.body = CThostFtdcOrderField{};
-    std::vector<uint8_t> shortRecord = simfront::wire::encodeNotice(order);
+    std::vector<uint8_t> shortRecord = wire::encodeNotice(order);
     shortRecord.pop_back();
     shortRecord[0] -= 1;
     const struct
@@ -259,7 +259,7 @@ TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront)
     } cases[] = {
         {"oversized length", {0x00, 0x00, 0x00, 0x10, 4}, false, 0x2003},
         {"unknown frame kind", {1, 0, 0, 0, 9}, false, 0x2003},
-        {"a request from the front", simfront::wire::encodeRequest({}), false, 0x2003},
+        {"a request from the front", wire::encodeRequest({}), false, 0x2003},
         {"a notice whose record is short", shortRecord, false, 0x2003},
         {"the front closes", {}, true, 0x1001},
     };

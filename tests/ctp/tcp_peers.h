@@ -4,12 +4,11 @@
 #ifndef NUVTRADE_TESTS_CTP_TCP_PEERS_H
 #define NUVTRADE_TESTS_CTP_TCP_PEERS_H
 
-#include "ctp/src/clock_hook.h"
 #include "support/sim_harness.h"
 #include "simfront/engine.h"
 #include "simfront/front_server.h"
 #include "simfront/settings.h"
-#include "simfront/wire_format.h"
+#include "wire/wire_format.h"
 
 #include <asio.hpp>
 
@@ -35,9 +34,8 @@ public:
     explicit ServedFront(const std::string &settings = "", simfront::ServerOptions serverOptions = {})
         : options(std::move(serverOptions))
     {
-        testClock();
         simfront::Settings s = simfront::parseSimAddress(testAddress(settings));
-        engine = std::make_shared<simfront::Engine>(s, simfront::loadEngineData(s), nuvtrade::traderApiClock());
+        engine = std::make_shared<simfront::Engine>(s, simfront::loadEngineData(s), sharedTestClock());
         serve(options.port);
     }
     // Serves the same engine again, on `port` (0: any).
@@ -60,10 +58,10 @@ public:
 class FakeFront
 {
 public:
-    FakeFront(simfront::wire::Hello hello, std::vector<uint8_t> after, bool closeAfterSending)
+    FakeFront(wire::Hello hello, std::vector<uint8_t> after, bool closeAfterSending)
         : closeAfter_(closeAfterSending)
     {
-        script_ = simfront::wire::encodeHello(hello);
+        script_ = wire::encodeHello(hello);
         script_.insert(script_.end(), after.begin(), after.end());
         acceptor_.open(asio::ip::tcp::v4());
         acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
@@ -146,9 +144,9 @@ private:
 };
 
 // A fake front's hello with the given heartbeat and a quick reconnect.
-inline simfront::wire::Hello fakeHello(int heartbeatMs = 5000)
+inline wire::Hello fakeHello(int heartbeatMs = 5000)
 {
-    simfront::wire::Hello hello;
+    wire::Hello hello;
     hello.queryRate = 1;
     hello.orderRate = 6;
     hello.reconnectMs = 500;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/adapter_fixture.h"
 
@@ -74,6 +75,38 @@ TEST_F(Facade, CommandTextThatIsNotUtf8IsRefusedUnsent) {
     EXPECT_TRUE(front->logins().empty());
     EXPECT_TRUE(anyLogContains("placeOrder: the command is not valid UTF-8"));
     EXPECT_TRUE(anyLogContains("reqMiscellaneous: the command holds a character that has no GBK form"));
+}
+
+// Every refusal of a host call, whatever refused it, is one log line of the
+// same shape: the operation, the problem, "; refused".
+TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
+    const std::string badText = "ORDER001@G1\xFF";
+    int32_t orderID = 0;
+    static const struct {
+        const char* name;
+        int operation;
+        const char* line;
+    } cases[] = {
+        {"init value too long", 0, "init: brokerID is longer than 10 bytes; refused"},
+        {"order text not UTF-8", 1, "placeOrder: the command is not valid UTF-8; refused"},
+        {"order too short", 2, "placeOrder: the command holds 1 fields, the operation reads 26; refused"},
+        {"cancel text not UTF-8", 3, "cancelOrder: the command is not valid UTF-8; refused"},
+        {"login without comma", 4, "reqMiscellaneous: the login command has no ',' between user and password; refused"},
+        {"misc text not UTF-8", 5, "reqMiscellaneous: the command is not valid UTF-8; refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        switch (c.operation) {
+            case 0: adapter->init(host, "sim://", std::string(11, 'b'), "8001", "pw"); break;
+            case 1: adapter->placeOrder(badText, orderID); break;
+            case 2: adapter->placeOrder("ORDER001", orderID); break;
+            case 3: adapter->cancelOrder(badText); break;
+            case 4: adapter->reqMiscellaneous(10, "8001"); break;
+            case 5: adapter->reqMiscellaneous(10, badText); break;
+        }
+        EXPECT_EQ(std::vector<std::string>{c.line}, host->logs());
+    }
 }
 
 TEST_F(Facade, DisposeDestroysTheAdapterAndLaterCallsAreRefused) {

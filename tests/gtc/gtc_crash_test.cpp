@@ -1,4 +1,4 @@
-// A process killed at any moment of persistGTC leaves the old file or the new
+// A process killed at any moment of the store's write leaves the old file or the new
 // file, whole: never a mix, never a truncated file, never nothing.
 #include "gtc/gtc_store.h"
 
@@ -44,20 +44,20 @@ std::string oldContent() {
 }
 
 // The child: tells the parent it has begun, then writes the file until killed.
-[[noreturn]] void persistForever(int readyFd) {
+[[noreturn]] void persistForever(GtcStore& store, int readyFd) {
     char ready = 'r';
     if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
-    for (;;) persistGTC();
+    for (;;) store.persistGTC();
 }
 
 // Starts a writer, kills it after delay, and gives the file it left.
-std::string fileAfterKill(std::chrono::microseconds delay) {
+std::string fileAfterKill(GtcStore& store, std::chrono::microseconds delay) {
     int pipeFds[2];
     EXPECT_EQ(0, ::pipe(pipeFds));
     pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        persistForever(pipeFds[1]);
+        persistForever(store, pipeFds[1]);
     }
     ::close(pipeFds[1]);
     char ready = 0;
@@ -74,6 +74,9 @@ std::string fileAfterKill(std::chrono::microseconds delay) {
 TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
     testsupport::ScopedWorkDir dir("gtc-test");
     gtctest::startEmpty();
+    // Loaded before the file exists: the store then writes what the registry holds.
+    GtcStore store;
+    store.loadGTC();
     const std::string newer = fillRegistry();
     const std::string older = oldContent();
     // Writes in this process tell how long one takes here (the quickest of a
@@ -82,7 +85,7 @@ TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
     std::chrono::microseconds oneWrite = std::chrono::seconds(1);
     for (int i = 0; i < 5; ++i) {
         const auto begin = std::chrono::steady_clock::now();
-        persistGTC();
+        store.persistGTC();
         oneWrite = std::min(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - begin));
     }
@@ -93,7 +96,7 @@ TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
     int sawOld = 0, sawNew = 0;
     for (int i = 0; i < kKills; ++i) {
         ASSERT_TRUE(testsupport::writeFile(kFile, older));
-        const std::string left = fileAfterKill(std::chrono::microseconds(delay(random)));
+        const std::string left = fileAfterKill(store, std::chrono::microseconds(delay(random)));
         const bool whole = left == older || left == newer;
         ASSERT_TRUE(whole) << "kill " << i << " left " << left.size() << " bytes";
         (left == older ? sawOld : sawNew)++;

@@ -2,6 +2,7 @@
 // directory, stop writes it back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,40 @@ TEST_F(GTCFacadeTest, UnreadLineIsReportedToTheHostWithItsNumber) {
     ASSERT_FALSE(logs.empty());
     EXPECT_EQ("loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is", logs[0]);
     for (std::size_t i = 1; i < logs.size(); ++i) EXPECT_EQ(std::string::npos, logs[i].find("GTC")) << logs[i];
+}
+
+}  // namespace
+
+namespace {
+
+// A host's cleanup after a failed init or a skipped start calls stop on an
+// adapter that never loaded the file: the orders in it must survive.
+TEST(GTCStopWithoutStartTest, LeavesTheFileAsItWas) {
+    static const struct {
+        const char* name;
+        bool init;
+    } cases[] = {
+        {"initialised, never started", true},
+        {"never initialised", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedWorkDir dir("gtc-test");
+        gtctest::startEmpty();
+        const std::string stored = gtcLine("2", "EX", "X", "7") + CRLF + kDayLine + CRLF;
+        ASSERT_TRUE(testsupport::writeFile(kFile, stored));
+        auto host = std::make_shared<RecordingHost>();
+        {
+            NUVTradeInterface::NUVTradeAdapterDN adapter(500);
+            if (c.init) adapter.init(host, "sim://", "9999", "8001", "secret-pw");
+            adapter.stop();
+            adapter.Dispose();
+        }
+        ScriptedFront::forgetAll();
+        EXPECT_EQ(stored, testsupport::readFile(kFile));
+        EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+        for (const std::string& line : host->logs()) EXPECT_EQ(std::string::npos, line.find("GTC")) << line;
+    }
 }
 
 }  // namespace

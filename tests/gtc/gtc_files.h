@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "gtc/unread_lines.h"
 #include "orders/XRefMap.h"
 #include "support/scoped_workdir.h"
 
@@ -28,11 +27,8 @@ inline std::string gtcLine(const std::string& validity, const std::string& info1
     return line + info1 + separator + info2 + separator + key;
 }
 
-// The registry and the store's kept lines as a fresh process has them.
-inline void startEmpty() {
-    gXRefMap.releaseAll();
-    gtcfile::unreadLines().clear();
-}
+// The registry as a fresh process has it.
+inline void startEmpty() { gXRefMap.releaseAll(); }
 
 }  // namespace gtctest
 

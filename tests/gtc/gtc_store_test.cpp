@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "gtc_files.h"
 #include "support/recording_host.h"
 
@@ -41,10 +41,12 @@ protected:
     }
     void TearDown() override { gtctest::startEmpty(); }
 
-    // Loads the file, writes it back, and gives the file that results.
-    std::optional<std::string> roundTrip() {
-        loadGTC();
-        persistGTC();
+    // Loads the file with a fresh store, writes it back, and gives the file
+    // that results.
+    static std::optional<std::string> roundTrip() {
+        GtcStore store;
+        store.loadGTC();
+        store.persistGTC();
         return testsupport::readFile(kFile);
     }
 
@@ -73,8 +75,21 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
         {"ampersand separators written as at", gtcLine("2", "EX", "X", "12", '&') + CRLF,
          gtcLine("2", "EX", "X", "12") + CRLF, {}},
         {"LF only and no end on the last line", kGtc9 + "\n" + kGtc7, kGtc7 + CRLF + kGtc9 + CRLF, {}},
-        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF, {}},
-        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "", {}},
+        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF,
+         {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
+        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "",
+         {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
+        {"same key three times, apart, keys read alike", gtcLine("2", "A", "X", "7") + CRLF + kGtc9 + CRLF +
+                                                             gtcLine("2", "B", "X", "007") + CRLF + kNeg5 + CRLF +
+                                                             gtcLine("2", "C", "X", " 7") + CRLF,
+         kNeg5 + CRLF + gtcLine("2", "C", "X", "7") + CRLF + kGtc9 + CRLF,
+         {"loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped",
+          "loadGTC: GTC_China.dat line 5 has the key 7 of line 3; line 3 dropped"}},
+        {"an unread line between does not count as the earlier one",
+         kGtc7 + CRLF + k28Fields + CRLF + gtcLine("2", "NEW", "X", "7") + CRLF,
+         gtcLine("2", "NEW", "X", "7") + CRLF + k28Fields + CRLF,
+         {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is",
+          "loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped"}},
         {"empty validity kept", gtcLine("", "EX", "X", "2") + CRLF, gtcLine("", "EX", "X", "2") + CRLF, {}},
         {"texts filling their rooms", kRoomFull + CRLF, kRoomFull + CRLF, {}},
         {"28 fields kept after the records", k28Fields + CRLF + kGtc7 + CRLF, kGtc7 + CRLF + k28Fields + CRLF,
@@ -120,29 +135,80 @@ TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
     EXPECT_EQ(3u, gXRefMap.m_map.size());
 }
 
+TEST_F(GTCStoreTest, StoreNeverLoadedWritesNothingAndSaysSoWhenOrdersWouldHaveBeenWritten) {
+    static const struct {
+        const char* name;
+        std::vector<std::string> registryLines;
+        std::vector<std::string> logs;
+    } cases[] = {
+        {"empty registry: nothing lost, nothing said", {}, {}},
+        {"only day orders: nothing lost, nothing said", {kDay8}, {}},
+        {"one order", {kGtc7, kDay8},
+         {"persistGTC: the store was not loaded at start; 1 order not written, GTC_China.dat left as it was"}},
+        {"two orders", {kGtc7, kGtc9},
+         {"persistGTC: the store was not loaded at start; 2 orders not written, GTC_China.dat left as it was"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedWorkDir dir("gtc-test");
+        gtctest::startEmpty();
+        host->clear();
+        const std::string old = kNeg5 + CRLF;
+        ASSERT_TRUE(testsupport::writeFile(kFile, old));
+        for (const std::string& line : c.registryLines) {
+            auto* record = new COrderInfo(line.c_str());
+            ASSERT_TRUE(record->setGTCInfo());
+            gXRefMap.addPair(record->m_gtcKey, record);
+        }
+        GtcStore store;
+        EXPECT_EQ(0, store.persistGTC());
+        EXPECT_EQ(old, testsupport::readFile(kFile));
+        EXPECT_EQ(c.logs, host->logs());
+    }
+}
+
+TEST_F(GTCStoreTest, LineDisplacingARecordLoadedBeforeThisFileIsLogged) {
+    testsupport::ScopedWorkDir dir("gtc-test");
+    ASSERT_TRUE(testsupport::writeFile(kFile, gtcLine("2", "OLD", "X", "7") + CRLF));
+    GtcStore earlier;
+    earlier.loadGTC();
+    ASSERT_TRUE(testsupport::writeFile(kFile, kGtc9 + CRLF + kGtc7 + CRLF));
+    GtcStore store;
+    store.loadGTC();
+    const std::vector<std::string> expected = {
+        "loadGTC: GTC_China.dat line 2 has the key 7 of a record already loaded; that record dropped"};
+    EXPECT_EQ(expected, host->logs());
+    ASSERT_EQ(2u, gXRefMap.m_map.size());
+    EXPECT_STREQ("EX1", gXRefMap.m_map.at(7)->m_gtcInfo1);
+}
+
 TEST_F(GTCStoreTest, MissingFileLoadsNothingAndStopWritesAnEmptyFile) {
     testsupport::ScopedWorkDir dir("gtc-test");
-    EXPECT_EQ(0, loadGTC());
+    GtcStore store;
+    EXPECT_EQ(0, store.loadGTC());
     EXPECT_TRUE(gXRefMap.m_map.empty());
-    EXPECT_EQ(0, persistGTC());
+    EXPECT_EQ(0, store.persistGTC());
     EXPECT_EQ(std::optional<std::string>(""), testsupport::readFile(kFile));
     EXPECT_TRUE(host->logs().empty());
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryIsQuietWhenNothingIsLost) {
     testsupport::ScopedWorkDir dir("gtc-test", {.withConfig = false});
-    EXPECT_EQ(0, loadGTC());
-    EXPECT_EQ(0, persistGTC());
+    GtcStore store;
+    EXPECT_EQ(0, store.loadGTC());
+    EXPECT_EQ(0, store.persistGTC());
     EXPECT_FALSE(std::filesystem::exists("config"));
     EXPECT_TRUE(host->logs().empty());
 }
 
 TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
     testsupport::ScopedWorkDir dir("gtc-test", {.withConfig = false});
+    GtcStore store;
+    store.loadGTC();
     auto* record = new COrderInfo(kGtc7.c_str());
     ASSERT_TRUE(record->setGTCInfo());
     gXRefMap.addPair(7, record);
-    persistGTC();
+    store.persistGTC();
     EXPECT_FALSE(std::filesystem::exists("config"));
     ASSERT_EQ(1u, host->logs().size());
     EXPECT_EQ("persistGTC: no directory config: No such file or directory; the old file is left as it was",
@@ -153,13 +219,16 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
     testsupport::ScopedWorkDir dir("gtc-test");
     const std::string old = kGtc9 + CRLF + kGtc7 + CRLF;
     ASSERT_TRUE(testsupport::writeFile(kFile, old));
-    loadGTC();
-    // A directory where the temporary file goes: it cannot be created.
+    GtcStore store;
+    store.loadGTC();
+    // A directory where the temporary file goes: it cannot be removed to make
+    // the temporary file.
     std::filesystem::create_directory(kFile + ".tmp");
-    persistGTC();
+    store.persistGTC();
     EXPECT_EQ(old, testsupport::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
-    EXPECT_EQ("persistGTC: cannot create config/GTC_China.dat.tmp: Is a directory; the old file is left as it was",
+    EXPECT_EQ("persistGTC: cannot remove the stale config/GTC_China.dat.tmp: Is a directory; "
+              "the old file is left as it was",
               host->logs()[0]);
 }
 
@@ -167,11 +236,12 @@ TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
     testsupport::ScopedWorkDir dir("gtc-test");
     std::filesystem::create_directory(kFile);
     std::filesystem::create_directory(kFile + "/orders-kept-here");
-    loadGTC();
+    GtcStore store;
+    store.loadGTC();
     auto* record = new COrderInfo(kGtc7.c_str());
     ASSERT_TRUE(record->setGTCInfo());
     gXRefMap.addPair(7, record);
-    persistGTC();
+    store.persistGTC();
     EXPECT_TRUE(std::filesystem::exists(kFile + "/orders-kept-here"));
     EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
     const std::vector<std::string> expected = {

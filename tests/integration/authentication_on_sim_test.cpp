@@ -135,7 +135,7 @@ TEST_F(AuthenticationOnSim, AFrontConfigWithAnOverLongValueRefusesTheLoginByName
                                  " bytes; logins are refused until it is mended";
     EXPECT_EQ(1u, logCount(expected));
     EXPECT_EQ(-4, login());
-    EXPECT_EQ(1u, logCount("reqMiscellaneous: config/NUVFront.cfg was refused at start; nothing sent"));
+    EXPECT_EQ(1u, logCount("reqMiscellaneous: config/NUVFront.cfg was refused at start; refused"));
     for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
     expectNoSecret();
 }

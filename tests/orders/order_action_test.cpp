@@ -166,6 +166,7 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         EXPECT_EQ(c.message, entries[0].text);
         EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
         EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
+        EXPECT_TRUE(entries[1].text.ends_with("; refused")) << entries[1].text;
     }
 }
 

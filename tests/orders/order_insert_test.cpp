@@ -195,6 +195,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         EXPECT_NE(std::string::npos, entries[0].text.find("@h3@20000@h5@SHFE&"));
         EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
         EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
+        EXPECT_TRUE(entries[1].text.ends_with("; refused")) << entries[1].text;
     }
     // No request number was taken: the next order gets the next one after login.
     int32_t orderID = 0;

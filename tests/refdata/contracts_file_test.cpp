@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "facade/CallbackWrapper.h"
+#include "base/CallbackWrapper.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 #include "support/recording_host.h"

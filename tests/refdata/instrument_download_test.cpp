@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/record_field.h"
 #include "refdata/code_map.h"
+#include "refdata/instrument_description.h"
 #include "support/adapter_fixture.h"
 #include "support/scoped_workdir.h"
 
@@ -172,6 +174,21 @@ TEST_F(InstrumentDownloadTest, TextFieldsWithoutNulAreReadToTheirWidth) {
     EXPECT_EQ("SHFE,zn1405,5,zinc," + std::string(31, 'E') + "," + std::string(31, 'P') +
                   ",1,2014,5,1000,1,500,2,5,20130415,20130516,20140515,20140516,20140520,1,1,2,1,0.07,0.12",
               got[0].text);
+}
+
+// The description buffer's size proof counts every field at its widest: a
+// record that reaches every width at once gives exactly that length.
+TEST(InstrumentDescription, WidestRecordMeetsTheSizeProofExactly) {
+    CThostFtdcInstrumentField record{};
+    std::memset(&record, 'x', sizeof record);  // every text and flag full, no NUL
+    record.DeliveryYear = record.DeliveryMonth = record.VolumeMultiple = record.IsTrading = -2147483647 - 1;
+    record.MaxMarketOrderVolume = record.MinMarketOrderVolume = -2147483647 - 1;
+    record.MaxLimitOrderVolume = record.MinLimitOrderVolume = -2147483647 - 1;
+    record.PriceTick = record.LongMarginRatio = record.ShortMarginRatio = -DBL_MAX;
+    char text[kInstrumentDescriptionSize];
+    describeInstrument(record, text);
+    using namespace descriptionwidth;
+    EXPECT_EQ(kTexts + kDates + kNumbers + 24, std::strlen(text)) << text;
 }
 
 TEST_F(InstrumentDownloadTest, AfterStopNothingIsFound) {

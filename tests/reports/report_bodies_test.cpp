@@ -240,6 +240,27 @@ TEST_F(ReportBodies, LongestReportsFitTheirBuffer) {
     EXPECT_EQ("@00000@", cancel.substr(cancel.size() - 7));
 }
 
+// The size proofs beside the report buffers count every field at its widest:
+// records that reach every width at once give reports of exactly that length,
+// so a proof that missed a field, or counted one short, fails here.
+TEST_F(ReportBodies, WidestRecordsMeetTheSizeProofExactly) {
+    CThostFtdcOrderField o{};
+    std::memset(&o, 'x', sizeof o);  // every text full without its NUL, unmapped
+    setField(o.InsertDate, "20261231");
+    setField(o.TradingDay, "20261231");
+    o.LimitPrice = o.StopPrice = -1.79769e+308;
+    o.VolumeTotalOriginal = o.VolumeTraded = o.VolumeTotal = -2147483647 - 1;
+    CThostFtdcTradeField t{};
+    std::memset(&t, 'x', sizeof t);
+    setField(t.TradeDate, "20261231");
+    t.Price = -1.79769e+308;
+    t.Volume = -2147483647 - 1;
+    const std::size_t header = longestHeader(sizeof o.OrderRef);
+    EXPECT_EQ(header + bodywidth::kOrder, orderReport(o).size());
+    EXPECT_EQ(header + bodywidth::kCancel, cancelReport(o).size());
+    EXPECT_EQ(header + bodywidth::kTrade, tradeReport(t).size());
+}
+
 TEST_F(ReportBodies, BuildWithoutHeapMemory) {
     const CThostFtdcOrderField order = exampleOrder();
     const CThostFtdcTradeField trade = exampleTrade();

@@ -84,10 +84,10 @@ TEST_F(MiscRequestsTest, RefusedLoginChangesNothingAndTakesNoNumber) {
         std::string command;
         std::string log;
     } cases[] = {
-        {"8002", "reqMiscellaneous: the login command has no ',' between user and password; nothing sent"},
-        {"", "reqMiscellaneous: the login command has no ',' between user and password; nothing sent"},
-        {"1234567890123,pw", "reqMiscellaneous: the login user is longer than 12 bytes; nothing sent"},
-        {"8002," + std::string(41, 'q'), "reqMiscellaneous: the login password is longer than 40 bytes; nothing sent"},
+        {"8002", "reqMiscellaneous: the login command has no ',' between user and password; refused"},
+        {"", "reqMiscellaneous: the login command has no ',' between user and password; refused"},
+        {"1234567890123,pw", "reqMiscellaneous: the login user is longer than 12 bytes; refused"},
+        {"8002," + std::string(41, 'q'), "reqMiscellaneous: the login password is longer than 40 bytes; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -141,7 +141,7 @@ TEST_F(MiscRequestsTest, PositionQueryWithTooLongContractIsRefused) {
     EXPECT_EQ(-4, adapter->reqMiscellaneous(102, std::string(31, 'x')));
     EXPECT_TRUE(front->positionQueries().empty());
     const std::vector<std::string> expected = {
-        "reqMiscellaneous: the position query's contract is longer than 30 bytes; nothing sent"};
+        "reqMiscellaneous: the position query's contract is longer than 30 bytes; refused"};
     EXPECT_EQ(expected, host->logs());
     ASSERT_EQ(0, adapter->reqMiscellaneous(104, ""));
     EXPECT_EQ(1, front->accountQueries()[0].requestID);

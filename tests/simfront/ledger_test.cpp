@@ -1,5 +1,5 @@
 // Close planning, statement chunks and trading days.
-#include "simfront/clock.h"
+#include "wire/clock.h"
 #include "simfront/settlement.h"
 #include "simfront/time_text.h"
 #include "simfront/validation.h"
@@ -77,9 +77,9 @@ TEST(TradingDay, NightSessionsAndWeekendsBelongToTheNextWeekday)
         {2025, 1, 11, 10, "20250113"}, // Saturday
     };
     for (const auto &c : cases)
-        EXPECT_EQ(simfront::tradingDayText(simfront::chinaTimeMs(c.y, c.m, c.d, c.hh, 0, 0)), c.day) << c.d << " " << c.hh;
-    EXPECT_EQ(simfront::timeText(simfront::chinaTimeMs(2025, 1, 6, 9, 5, 7)), "09:05:07");
-    EXPECT_EQ(simfront::dateText(simfront::chinaTimeMs(2025, 1, 6, 23, 59, 59)), "20250106");
+        EXPECT_EQ(simfront::tradingDayText(wire::chinaTimeMs(c.y, c.m, c.d, c.hh, 0, 0)), c.day) << c.d << " " << c.hh;
+    EXPECT_EQ(simfront::timeText(wire::chinaTimeMs(2025, 1, 6, 9, 5, 7)), "09:05:07");
+    EXPECT_EQ(simfront::dateText(wire::chinaTimeMs(2025, 1, 6, 23, 59, 59)), "20250106");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #define NUVTRADE_TESTS_SUPPORT_RECORDING_SPI_H
 
 #include "ThostFtdcTraderApi.h"
-#include "simfront/messages.h"
+#include "wire/messages.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +24,7 @@ struct Call
     bool isLast = false;
     bool hasInfo = false;
     CThostFtdcRspInfoField info = {};
-    simfront::NoticeBody body;  // monostate when the record was null
+    wire::NoticeBody body;  // monostate when the record was null
     int reason = 0;             // OnFrontDisconnected
     std::thread::id thread;
 };

@@ -5,10 +5,9 @@
 #define NUVTRADE_TESTS_SUPPORT_SIM_HARNESS_H
 
 #include "ThostFtdcTraderApi.h"
-#include "ctp/src/clock_hook.h"
 #include "support/recording_spi.h"
 #include "simfront/accounts_file.h"
-#include "simfront/clock.h"
+#include "wire/clock.h"
 #include "simfront/embedded_data.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +23,26 @@ namespace simtest {
 // Monday 2025-01-06 09:30:00 in China: a trading day, in the day session.
 inline int64_t startOfTests()
 {
-    return simfront::chinaTimeMs(2025, 1, 6, 9, 30, 0);
+    return wire::chinaTimeMs(2025, 1, 6, 9, 30, 0);
 }
 
-// The one manual clock of the test process, installed before any client exists.
-inline simfront::ManualClock &testClock()
+// The one manual clock of the test process: every client and front of a
+// test runs on it.
+inline const std::shared_ptr<wire::ManualClock> &sharedTestClock()
 {
-    static std::shared_ptr<simfront::ManualClock> clock = [] {
-        auto c = std::make_shared<simfront::ManualClock>(startOfTests());
-        nuvtrade::setTraderApiClock(c);
-        return c;
-    }();
-    return *clock;
+    static std::shared_ptr<wire::ManualClock> clock = std::make_shared<wire::ManualClock>(startOfTests());
+    return clock;
 }
+
+inline wire::ManualClock &testClock()
+{
+    return *sharedTestClock();
+}
+
+// A client for the tests' own sessions. The client's tests make it on the
+// test clock; tests that reach the client only as a host does (through the
+// shared library, whose clients run on the system clock) make it the same way.
+CThostFtdcTraderApi *newTestClient(const std::string &flowPath);
 
 // The clock moved to the start of the next whole second.
 inline void advanceToNextSecond()
@@ -130,8 +136,7 @@ public:
     explicit Client(const std::string &address, const std::string &flowPath = "",
                     THOST_TE_RESUME_TYPE mode = THOST_TERT_RESTART, bool waitConnected = true)
     {
-        testClock();
-        api = CThostFtdcTraderApi::CreateFtdcTraderApi(flowPath.empty() ? freshFolder().c_str() : flowPath.c_str());
+        api = newTestClient(flowPath.empty() ? freshFolder() : flowPath);
         api->RegisterSpi(&spi);
         api->SubscribePrivateTopic(mode);
         api->SubscribePublicTopic(THOST_TERT_QUICK);

@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The sample config files, found from where this program is: installed and
+// built alike, they sit at the same place relative to it.
+std::string examplesBesideBinary() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    const fs::path relative = NUVTRADE_EXAMPLES_BESIDE_BINARY;
+    return (error ? relative : (self.parent_path() / relative).lexically_normal()).string();
+}
+
 struct Options {
     std::string front = "sim://";
     std::string broker;
@@ -30,7 +39,7 @@ struct Options {
     std::string password;
     std::string workdir;
     std::string script;
-    std::string examples = NUVTRADE_EXAMPLES_DIR;
+    std::string examples = examplesBesideBinary();
     std::string settingsFile;
     bool interactive = false;
     demo::PrintOptions print;

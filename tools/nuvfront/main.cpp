@@ -1,10 +1,8 @@
 // nuvfront: serves one simulated front over TCP, so that trader API clients
 // in other processes reach it as tcp://HOST:PORT. Every connection is one
 // client session of the same engine. Runs until SIGINT or SIGTERM.
-#include "simfront/clock.h"
-#include "simfront/engine.h"
 #include "simfront/front_server.h"
-#include "simfront/settings.h"
+#include "wire/clock.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,22 +49,19 @@ std::string queryEscaped(const std::string &text)
 
 // --settings is a sim:// address, its query alone ("query_rate=2&...") or a
 // TOML file; --accounts and --instruments name the data files.
-simfront::Settings frontSettings(const Options &o)
+simfront::FrontSource frontSource(const Options &o)
 {
-    std::string address = "sim://";
+    simfront::FrontSource source;
     if (o.settings.rfind("sim://", 0) == 0)
-        address = o.settings;
+        source.address = o.settings;
     else if (!o.settings.empty() && !std::filesystem::is_regular_file(o.settings) &&
              o.settings.find('=') != std::string::npos)
-        address += "?" + o.settings;
+        source.address += "?" + o.settings;
     else if (!o.settings.empty())
-        address += "?config=" + queryEscaped(o.settings);
-    simfront::Settings settings = simfront::parseSimAddress(address);
-    if (!o.accounts.empty())
-        settings.accountsFile = o.accounts;
-    if (!o.instruments.empty())
-        settings.instrumentsFile = o.instruments;
-    return settings;
+        source.address += "?config=" + queryEscaped(o.settings);
+    source.accountsFile = o.accounts;
+    source.instrumentsFile = o.instruments;
+    return source;
 }
 
 // "HOST:PORT" into the server's options.
@@ -108,9 +103,7 @@ int serve(const Options &o)
     }
     options.heartbeatMs = o.heartbeatMs;
     options.log = logLine;
-    simfront::Settings settings = frontSettings(o);
-    auto clock = simfront::systemClock();
-    auto engine = std::make_shared<simfront::Engine>(settings, simfront::loadEngineData(settings), clock);
+    auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock());
 
     // Signals are taken by sigwait below, not by a handler on a random thread.
     sigset_t stopSignals;
@@ -121,7 +114,7 @@ int serve(const Options &o)
 
     simfront::FrontServer server(engine, options);
     uint16_t port = server.start();
-    std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms); Ctrl-C stops\n", settings.frontId,
+    std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms); Ctrl-C stops\n", server.frontId(),
                 options.host.c_str(), unsigned(port), options.heartbeatMs);
     std::fflush(stdout);
     int signal = 0;

@@ -1,0 +1,24 @@
+// The one shape of the log line that tells why a host call was refused:
+// "<operation>: <problem>; refused", e.g. "placeOrder: host contract code
+// 'SQ-zz9999' is not mapped to an instrument; refused".
+#ifndef NUVTRADE_BASE_REFUSAL_LINE_H
+#define NUVTRADE_BASE_REFUSAL_LINE_H
+
+#include <cstdarg>
+#include <cstddef>
+
+struct RefusalLine {
+    // Room for an operation name, a problem with host values cut at 40 bytes
+    // each (at most two per problem) and the ending.
+    char text[256] = {};
+};
+
+// Writes the line for operation with the problem given as printf would write
+// it. A problem too long for the line is cut, the ending kept.
+__attribute__((format(printf, 3, 4))) void formatRefusal(RefusalLine& line, const char* operation,
+                                                         const char* problemFormat, ...);
+// The same with the problem's arguments as a va_list.
+__attribute__((format(printf, 3, 0))) void vformatRefusal(RefusalLine& line, const char* operation,
+                                                          const char* problemFormat, va_list args);
+
+#endif

@@ -1,0 +1,59 @@
+#!/bin/sh
+# scripts/check-includes against small trees made for each case: it passes a
+# one-way graph and fails, naming the problem, on a cycle, on an include out
+# of base/ and (with --wire) on a simfront internal reached from outside.
+# Usage: check_includes_test.sh SCRIPT
+script=${1:?path of check-includes}
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+status=0
+
+# file PATH LINE...: writes the lines into tree/PATH.
+file() {
+    path=$tree/$1
+    shift
+    mkdir -p "$(dirname "$path")"
+    printf '%s\n' "$@" > "$path"
+}
+
+# expect NAME CODE TEXT ARGS...: runs the script, checks its exit code and
+# that TEXT (if not empty) appears in what it printed.
+expect() {
+    name=$1 code=$2 text=$3
+    shift 3
+    out=$("$script" --root "$tree" "$@" 2>&1)
+    got=$?
+    if [ "$got" -ne "$code" ]; then
+        echo "FAIL $name: exit $got, expected $code"; echo "$out"; status=1
+    elif [ -n "$text" ] && ! printf '%s' "$out" | grep -qF -- "$text"; then
+        echo "FAIL $name: no '$text' in"; echo "$out"; status=1
+    else
+        echo "ok   $name"
+    fi
+}
+
+file adapter/base/a.h '#include <string>'
+file adapter/orders/o.cpp '#include "base/a.h"' '#include "refdata/r.h"'
+file adapter/refdata/r.h '#include "base/a.h"'
+file adapter/session/s.cpp '#include "orders/o.h"' '#include "session/own.h"'
+expect "one-way graph passes" 0 "orders  -> base, refdata"
+
+file adapter/refdata/r.cpp '#include "session/s.h"'
+expect "a ring of three areas fails" 1 "include cycle: session -> orders -> refdata -> session"
+rm "$tree/adapter/refdata/r.cpp"
+
+file adapter/base/b.cpp '#include "refdata/r.h"'
+expect "base including an area fails" 1 "base/ includes refdata/"
+rm "$tree/adapter/base/b.cpp"
+
+file ctp/src/link.cpp '#include "simfront/registry.h"' '#include "wire/frame.h"'
+file tools/nuvfront/main.cpp '#include "simfront/front_server.h"'
+expect "public simfront headers pass" 0 "" --wire
+file ctp/src/engine_user.cpp '#include "simfront/engine.h"'
+expect "without --wire simfront is not checked" 0 ""
+expect "a simfront internal fails with --wire" 1 "ctp/src/engine_user.cpp:1 includes simfront internal simfront/engine.h" --wire
+rm "$tree/ctp/src/engine_user.cpp"
+file wire/frame.h '#include "simfront/book.h"'
+expect "wire/ reaching into simfront fails" 1 "wire/frame.h:1 includes simfront/book.h" --wire
+
+exit $status

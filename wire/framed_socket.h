@@ -1,0 +1,126 @@
+// One end of a link, the same on the client and on the front server: reads
+// whole frames and hands them over, writes every queued frame in one gathered
+// write, sends a heartbeat when its own side has been quiet for an interval,
+// and ends the link when the peer has sent no whole frame for
+// kMissedHeartbeats intervals (a trickle of bytes that never completes a
+// frame does not count). Everything runs on the io thread of its socket;
+// pending operations keep the object alive, so make it with make_shared.
+#ifndef NUVTRADE_WIRE_FRAMED_SOCKET_H
+#define NUVTRADE_WIRE_FRAMED_SOCKET_H
+
+#include "wire/clock.h"
+#include "wire/frame_reader.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wire {
+
+// Bytes queued and not yet written, summed over many links, so that peers
+// that do not read cannot together hold more than `limit`.
+struct OutboxBudget
+{
+    explicit OutboxBudget(size_t maxBytes) : limit(maxBytes) {}
+    const size_t limit;
+    std::atomic<size_t> used{0};
+};
+
+// How much a link may queue unwritten before it is ended.
+struct OutboxLimits
+{
+    size_t maxUnsentBytes = std::numeric_limits<size_t>::max();
+    OutboxBudget *shared = nullptr; // outlives the socket; null: no shared cap
+};
+
+class FramedSocket final : public std::enable_shared_from_this<FramedSocket>
+{
+public:
+    enum class End {
+        PeerClosed,  // end of stream
+        ReadFailed,
+        WriteFailed,
+        Silent,      // no whole frame for too long
+        BadFrame,    // malformed, or refused by the frame handler
+        OverLimit,   // the peer leaves more unread than the outbox may hold
+    };
+
+    struct Handlers
+    {
+        // A whole frame, heartbeats included (one with a payload is refused
+        // before it gets here); returning false ends the link with End::BadFrame.
+        std::function<bool(const Frame &)> frame;
+        // The link ended on its own (not by close()); called at most once.
+        std::function<void(End, const std::string &detail)> ended;
+    };
+
+    // `clock` outlives the socket.
+    FramedSocket(asio::ip::tcp::socket socket, Clock &clock, OutboxLimits limits = {});
+    ~FramedSocket();
+    FramedSocket(const FramedSocket &) = delete;
+    FramedSocket &operator=(const FramedSocket &) = delete;
+
+    // Starts reading. A heartbeat interval of 0 sends no heartbeats and
+    // never ends the link for silence (until setHeartbeat).
+    void start(Handlers handlers, int heartbeatMs);
+    void setHeartbeat(int heartbeatMs) { heartbeatMs_ = heartbeatMs; }
+    // Queues a whole frame. False when the link has ended, or is ended now
+    // because the frame would pass the outbox's limits.
+    bool send(std::vector<uint8_t> frame);
+    // Sends a heartbeat when due; ends a silent link.
+    void tick();
+    // Frames after the current one wait, unread, until resume(): a peer's
+    // first frame may need an answer before what follows it is looked at.
+    void hold() { held_ = true; }
+    void resume();
+    // Closes the socket and gives back the outbox's memory; no handler is
+    // called after it. Idempotent.
+    void close();
+
+    bool closed() const { return closed_; }
+    size_t unsentBytes() const { return unsentBytes_; }
+    asio::ip::tcp::socket &socket() { return socket_; }
+
+private:
+    void readMore();
+    void takeBytes(size_t size);
+    void writeMore();
+    void finish(End end, const std::string &detail);
+    void releaseOutbox();
+
+    asio::ip::tcp::socket socket_;
+    Clock &clock_;
+    const OutboxLimits limits_;
+    Handlers handlers_;
+    int heartbeatMs_ = 0;
+    FrameReader reader_;
+    std::array<uint8_t, 16384> readBuffer_{};
+    // Frames waiting for the next write, and those the write in progress
+    // carries (kept alive until it completes).
+    std::vector<std::vector<uint8_t>> outbox_;
+    std::vector<std::vector<uint8_t>> inFlight_;
+    std::vector<asio::const_buffer> gathered_;
+    size_t unsentBytes_ = 0; // in outbox_ and inFlight_
+    bool writing_ = false;
+    bool closed_ = false;
+    bool held_ = false;
+    int64_t lastFrameMs_ = 0;
+    int64_t lastSentMs_ = 0;
+};
+
+inline bool isHeartbeat(const Frame &frame)
+{
+    return frame.kind == FrameKind::Heartbeat;
+}
+
+} // namespace wire
+
+#endif

@@ -1,0 +1,107 @@
+// The boundary between a trader API client session and the front: requests in,
+// notices out. Both are plain records tagged by kind, so a socket can carry
+// them as they stand (kind, numbers, then the record's bytes).
+#ifndef NUVTRADE_WIRE_MESSAGES_H
+#define NUVTRADE_WIRE_MESSAGES_H
+
+#include "ThostFtdcUserApiStruct.h"
+
+#include <variant>
+
+namespace wire {
+
+enum class RequestKind : int {
+    UserLogin,
+    QrySettlementInfo,
+    SettlementInfoConfirm,
+    QryInstrument,
+    QryInvestorPosition,
+    QryTradingAccount,
+    OrderInsert,
+    OrderAction,
+    Authenticate,
+};
+
+// Where the private flow starts for a session that logs in.
+struct PrivateFlowStart
+{
+    THOST_TE_RESUME_TYPE mode = THOST_TERT_QUICK;
+    // RESUME only: the last notice number the client holds and its trading day.
+    int lastSequence = 0;
+    TThostFtdcDateType tradingDay = {};
+};
+
+using RequestBody = std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField,
+                                 CThostFtdcSettlementInfoConfirmField, CThostFtdcQryInstrumentField,
+                                 CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
+                                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
+                                 CThostFtdcReqAuthenticateField>;
+
+struct Request
+{
+    RequestKind kind;
+    int requestId = 0;
+    RequestBody body;
+    PrivateFlowStart flow; // read with UserLogin only
+};
+
+enum class NoticeKind : int {
+    RspUserLogin,
+    RspQrySettlementInfo,
+    RspSettlementInfoConfirm,
+    RspQryInstrument,
+    RspQryInvestorPosition,
+    RspQryTradingAccount,
+    RspOrderInsert,
+    RspOrderAction,
+    RspError,
+    RtnOrder,
+    RtnTrade,
+    ErrRtnOrderInsert,
+    ErrRtnOrderAction,
+    RspAuthenticate,
+};
+
+using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
+                                CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField,
+                                CThostFtdcInvestorPositionField, CThostFtdcTradingAccountField,
+                                CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
+                                CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField,
+                                CThostFtdcRspAuthenticateField>;
+
+struct Notice
+{
+    NoticeKind kind;
+    int requestId = 0;
+    bool isLast = true;
+    bool hasRspInfo = false;
+    CThostFtdcRspInfoField rspInfo = {};
+    NoticeBody body; // monostate: the callback gets a null record
+    // Number of the notice in its investor's private flow; 0 for answers.
+    int flowSequence = 0;
+};
+
+// Where a front delivers the notices of one connection. deliver() is called
+// with the front's lock held: it must only queue the notice, never call back.
+class NoticeSink
+{
+public:
+    virtual ~NoticeSink() = default;
+    virtual void deliver(const Notice &notice) = 0;
+};
+
+// True for the requests that count as queries in the client's flow control.
+inline bool isQuery(RequestKind kind)
+{
+    return kind == RequestKind::QrySettlementInfo || kind == RequestKind::QryInstrument ||
+           kind == RequestKind::QryInvestorPosition || kind == RequestKind::QryTradingAccount;
+}
+
+inline bool isOrderRequest(RequestKind kind)
+{
+    return kind == RequestKind::OrderInsert || kind == RequestKind::OrderAction;
+}
+
+} // namespace wire
+
+#endif
