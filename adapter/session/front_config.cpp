@@ -31,7 +31,11 @@ std::string tooLong(const std::string& key, std::size_t limit) {
 
 // Stores one key's value; false with config.problem set when it is refused.
 bool storeValue(FrontConfig& config, const std::string& key, const std::string& value, int line) {
-    struct Text { const char* key; std::string* target; std::size_t limit; };
+    struct Text {
+        const char* key;
+        std::string* target;
+        std::size_t limit;
+    };
     const Text texts[] = {{"AppID", &config.appID, kAppIDChars},
                           {"AuthCode", &config.authCode, kAuthCodeChars},
                           {"UserProductInfo", &config.userProductInfo, kProductInfoChars},

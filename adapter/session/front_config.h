@@ -17,11 +17,11 @@
 inline constexpr const char* kFrontConfigPath = "config/NUVFront.cfg";
 
 struct FrontConfig {
-    bool present = false;        // the file was there
-    std::string problem;         // set: the file is refused (names the key, never a value)
+    bool present = false;               // the file was there
+    std::string problem;                // set: the file is refused (names the key, never a value)
     std::vector<std::string> warnings;  // logged; the file is still used
     std::string appID;
-    std::string authCode;        // a secret: never logged, echoed or written
+    std::string authCode;  // a secret: never logged, echoed or written
     std::string userProductInfo;
     std::vector<std::string> frontAddresses;
     std::string flowPath;

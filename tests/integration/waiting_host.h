@@ -19,9 +19,15 @@
 // A recording host that a test can wait on.
 class WaitingHost : public RecordingHost {
 public:
-    void SendString(const std::string& m) override { notify([&] { RecordingHost::SendString(m); }); }
-    void onUpperEvent(int c, const std::string& t) override { notify([&] { RecordingHost::onUpperEvent(c, t); }); }
-    void writeLog(int l, const std::string& t) override { notify([&] { RecordingHost::writeLog(l, t); }); }
+    void SendString(const std::string& m) override {
+        notify([&] { RecordingHost::SendString(m); });
+    }
+    void onUpperEvent(int c, const std::string& t) override {
+        notify([&] { RecordingHost::onUpperEvent(c, t); });
+    }
+    void writeLog(int l, const std::string& t) override {
+        notify([&] { RecordingHost::writeLog(l, t); });
+    }
 
     // The first entry that matches, waiting up to ten seconds.
     std::optional<RecordingHost::Entry> waitFor(const std::function<bool(const RecordingHost::Entry&)>& match) {
@@ -35,11 +41,13 @@ public:
         return found;
     }
     std::optional<RecordingHost::Entry> waitEvent(int code) {
-        return waitFor([code](const RecordingHost::Entry& e) { return e.kind == RecordingHost::Kind::Event && e.code == code; });
+        return waitFor(
+            [code](const RecordingHost::Entry& e) { return e.kind == RecordingHost::Kind::Event && e.code == code; });
     }
     std::optional<RecordingHost::Entry> waitMessage(const std::string& prefix, std::size_t nth = 1) {
         return waitFor([&, seen = std::size_t(0)](const RecordingHost::Entry& e) mutable {
-            return e.kind == RecordingHost::Kind::Message && e.text.compare(0, prefix.size(), prefix) == 0 && ++seen == nth;
+            return e.kind == RecordingHost::Kind::Message && e.text.compare(0, prefix.size(), prefix) == 0 &&
+                   ++seen == nth;
         });
     }
 
@@ -60,8 +68,8 @@ namespace simtest {
 // authentication given (and any further lines), readable by its owner only.
 inline void writeFrontConfig(const AuthData& auth, const std::string& more = "") {
     const std::string path = "config/NUVFront.cfg";
-    std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode
-                        << "\nUserProductInfo=nuvtest\n" << more;
+    std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
+                        << more;
     ::chmod(path.c_str(), 0600);
 }
 

@@ -81,8 +81,16 @@ std::string command(std::vector<std::pair<int, std::string>> fields, int count) 
 }
 
 std::string order(const std::string& local, const std::string& price, const std::string& validity) {
-    return command({{0, "ORDER001"}, {1, local}, {6, "SHFE"}, {15, "SQ-cu2501"}, {16, "1"}, {17, "1"},
-                    {18, price}, {20, "1"}, {24, validity}, {25, "1"}},
+    return command({{0, "ORDER001"},
+                    {1, local},
+                    {6, "SHFE"},
+                    {15, "SQ-cu2501"},
+                    {16, "1"},
+                    {17, "1"},
+                    {18, price},
+                    {20, "1"},
+                    {24, validity},
+                    {25, "1"}},
                    26);
 }
 
@@ -106,12 +114,11 @@ bool runSession(NUVTradeInterface::NUVTradeAdapterDN& adapter, TranscriptHost& h
     if (adapter.reqMiscellaneous(100, "") != 0 || !step(host, "event 101 ")) return false;
     int32_t orderID = 0;
     if (adapter.placeOrder(order("G101", "75100", "1"), orderID) != 0 || !step(host, "message FILCST01")) return false;
-    if (adapter.placeOrder(order("G102", "74500", "2"), orderID) != 0 ||
-        !step(host, "message ORDER001@G102@@@00000")) {
+    if (adapter.placeOrder(order("G102", "74500", "2"), orderID) != 0 || !step(host, "message ORDER001@G102@@@00000")) {
         return false;
     }
-    adapter.cancelOrder(command({{0, "CANCEL01"}, {1, "G102"}, {6, "SHFE"}, {15, "      100002"}, {17, "SQ-cu2501"}},
-                                26));
+    adapter.cancelOrder(
+        command({{0, "CANCEL01"}, {1, "G102"}, {6, "SHFE"}, {15, "      100002"}, {17, "SQ-cu2501"}}, 26));
     return step(host, "message CANCEL01");
 }
 

@@ -36,7 +36,9 @@ void add(std::string& line, const char* name, const char (&field)[N]) {
 void add(std::string& line, const char* name, char value) {
     line += std::string(" ") + name + "=" + (value == '\0' ? std::string("\\0") : std::string(1, value));
 }
-void add(std::string& line, const char* name, int value) { line += std::string(" ") + name + "=" + std::to_string(value); }
+void add(std::string& line, const char* name, int value) {
+    line += std::string(" ") + name + "=" + std::to_string(value);
+}
 void add(std::string& line, const char* name, double value) {
     char number[64];
     std::snprintf(number, sizeof number, "%.4f", value);
@@ -54,20 +56,49 @@ std::string requestLine(const char* name, int id) { return std::string(name) + "
 
 void recordOrder(const CThostFtdcInputOrderField& r, int id) {
     std::string line = requestLine("ReqOrderInsert", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID); FIELD(r, InstrumentID); FIELD(r, OrderRef); FIELD(r, UserID);
-    FIELD(r, OrderPriceType); FIELD(r, Direction); FIELD(r, CombOffsetFlag); FIELD(r, CombHedgeFlag);
-    FIELD(r, LimitPrice); FIELD(r, VolumeTotalOriginal); FIELD(r, TimeCondition); FIELD(r, GTDDate);
-    FIELD(r, VolumeCondition); FIELD(r, MinVolume); FIELD(r, ContingentCondition); FIELD(r, StopPrice);
-    FIELD(r, ForceCloseReason); FIELD(r, IsAutoSuspend); FIELD(r, BusinessUnit); FIELD(r, RequestID);
-    FIELD(r, UserForceClose); FIELD(r, IsSwapOrder); FIELD(r, ExchangeID);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
+    FIELD(r, InstrumentID);
+    FIELD(r, OrderRef);
+    FIELD(r, UserID);
+    FIELD(r, OrderPriceType);
+    FIELD(r, Direction);
+    FIELD(r, CombOffsetFlag);
+    FIELD(r, CombHedgeFlag);
+    FIELD(r, LimitPrice);
+    FIELD(r, VolumeTotalOriginal);
+    FIELD(r, TimeCondition);
+    FIELD(r, GTDDate);
+    FIELD(r, VolumeCondition);
+    FIELD(r, MinVolume);
+    FIELD(r, ContingentCondition);
+    FIELD(r, StopPrice);
+    FIELD(r, ForceCloseReason);
+    FIELD(r, IsAutoSuspend);
+    FIELD(r, BusinessUnit);
+    FIELD(r, RequestID);
+    FIELD(r, UserForceClose);
+    FIELD(r, IsSwapOrder);
+    FIELD(r, ExchangeID);
     recordLine(line);
 }
 
 void recordAction(const CThostFtdcInputOrderActionField& r, int id) {
     std::string line = requestLine("ReqOrderAction", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID); FIELD(r, OrderActionRef); FIELD(r, OrderRef); FIELD(r, RequestID);
-    FIELD(r, FrontID); FIELD(r, SessionID); FIELD(r, ExchangeID); FIELD(r, OrderSysID); FIELD(r, ActionFlag);
-    FIELD(r, LimitPrice); FIELD(r, VolumeChange); FIELD(r, UserID); FIELD(r, InstrumentID);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
+    FIELD(r, OrderActionRef);
+    FIELD(r, OrderRef);
+    FIELD(r, RequestID);
+    FIELD(r, FrontID);
+    FIELD(r, SessionID);
+    FIELD(r, ExchangeID);
+    FIELD(r, OrderSysID);
+    FIELD(r, ActionFlag);
+    FIELD(r, LimitPrice);
+    FIELD(r, VolumeChange);
+    FIELD(r, UserID);
+    FIELD(r, InstrumentID);
     recordLine(line);
 }
 
@@ -245,7 +276,10 @@ void Front::run() {
 int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
     const CThostFtdcReqAuthenticateField r = *f;
     std::string line = requestLine("ReqAuthenticate", id);
-    FIELD(r, BrokerID); FIELD(r, UserID); FIELD(r, AppID); FIELD(r, UserProductInfo);
+    FIELD(r, BrokerID);
+    FIELD(r, UserID);
+    FIELD(r, AppID);
+    FIELD(r, UserProductInfo);
     addSecret(line, "AuthCode", r.AuthCode, kAuthCode);
     recordLine(line);
     const bool accepted = text(r.AppID) == kAppID && text(r.AuthCode) == kAuthCode;
@@ -264,7 +298,10 @@ int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
 int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
     const CThostFtdcReqUserLoginField r = *f;
     std::string line = requestLine("ReqUserLogin", id);
-    FIELD(r, TradingDay); FIELD(r, BrokerID); FIELD(r, UserID); FIELD(r, UserProductInfo);
+    FIELD(r, TradingDay);
+    FIELD(r, BrokerID);
+    FIELD(r, UserID);
+    FIELD(r, UserProductInfo);
     addSecret(line, "Password", r.Password, kPassword);
     recordLine(line);
     post([r, id](CThostFtdcTraderSpi& spi) {
@@ -286,7 +323,9 @@ int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
 int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
     const CThostFtdcQrySettlementInfoField r = *f;
     std::string line = requestLine("ReqQrySettlementInfo", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID); FIELD(r, TradingDay);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
+    FIELD(r, TradingDay);
     recordLine(line);
     post([r, id](CThostFtdcTraderSpi& spi) {
         CThostFtdcSettlementInfoField answer{};
@@ -305,7 +344,10 @@ int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
 int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int id) {
     const CThostFtdcSettlementInfoConfirmField r = *f;
     std::string line = requestLine("ReqSettlementInfoConfirm", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID); FIELD(r, ConfirmDate); FIELD(r, ConfirmTime);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
+    FIELD(r, ConfirmDate);
+    FIELD(r, ConfirmTime);
     recordLine(line);
     post([r, id](CThostFtdcTraderSpi& spi) {
         CThostFtdcSettlementInfoConfirmField answer = r;
@@ -320,7 +362,10 @@ int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int
 int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
     const CThostFtdcQryInstrumentField r = *f;
     std::string line = requestLine("ReqQryInstrument", id);
-    FIELD(r, InstrumentID); FIELD(r, ExchangeID); FIELD(r, ExchangeInstID); FIELD(r, ProductID);
+    FIELD(r, InstrumentID);
+    FIELD(r, ExchangeID);
+    FIELD(r, ExchangeInstID);
+    FIELD(r, ProductID);
     recordLine(line);
     post([id](CThostFtdcTraderSpi& spi) {
         CThostFtdcInstrumentField copper = instrument("cu2501", "SHFE", "copper 2501", "cu", 1, 10, 5);
@@ -335,7 +380,9 @@ int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
 int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id) {
     const CThostFtdcQryInvestorPositionField r = *f;
     std::string line = requestLine("ReqQryInvestorPosition", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID); FIELD(r, InstrumentID);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
+    FIELD(r, InstrumentID);
     recordLine(line);
     post([id](CThostFtdcTraderSpi& spi) { spi.OnRspQryInvestorPosition(nullptr, nullptr, id, true); });
     return 0;
@@ -344,7 +391,8 @@ int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id)
 int Front::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* f, int id) {
     const CThostFtdcQryTradingAccountField r = *f;
     std::string line = requestLine("ReqQryTradingAccount", id);
-    FIELD(r, BrokerID); FIELD(r, InvestorID);
+    FIELD(r, BrokerID);
+    FIELD(r, InvestorID);
     recordLine(line);
     post([id](CThostFtdcTraderSpi& spi) { spi.OnRspQryTradingAccount(nullptr, nullptr, id, true); });
     return 0;

@@ -130,14 +130,19 @@ TEST_F(Authentication, WithoutTheFileTheLoginIsSentAtOnce) {
 }
 
 TEST_F(Authentication, FurtherFrontsAreRegisteredInOrderOnTheApiOfTheFlowPath) {
-    start(std::string(kConfig) + "FrontAddress=tcp://10.0.0.10:41205\nFrontAddress=tcp://10.0.0.11:41205\n"
-                                 "FlowPath=flows/\n");
+    start(std::string(kConfig) +
+          "FrontAddress=tcp://10.0.0.10:41205\nFrontAddress=tcp://10.0.0.11:41205\n"
+          "FlowPath=flows/\n");
     EXPECT_EQ("flows/", front->flowPath());
     EXPECT_EQ((std::vector<std::string>{"tcp://10.0.0.9:41205", "tcp://10.0.0.10:41205", "tcp://10.0.0.11:41205"}),
               front->frontAddresses());
-    const std::vector<std::string> expected = {"RegisterSpi", "SubscribePrivateTopic(RESTART)",
-                                               "SubscribePublicTopic(RESUME)", "RegisterFront", "RegisterFront",
-                                               "RegisterFront", "Init"};
+    const std::vector<std::string> expected = {"RegisterSpi",
+                                               "SubscribePrivateTopic(RESTART)",
+                                               "SubscribePublicTopic(RESUME)",
+                                               "RegisterFront",
+                                               "RegisterFront",
+                                               "RegisterFront",
+                                               "Init"};
     EXPECT_EQ(expected, front->calls());
 }
 
@@ -145,7 +150,8 @@ TEST_F(Authentication, ValidityTwoIsSentAsTheConfigChooses) {
     static const struct {
         const char* line;
         char timeCondition;
-    } cases[] = {{"", THOST_FTDC_TC_GTC}, {"GTCTimeCondition=GTC\n", THOST_FTDC_TC_GTC},
+    } cases[] = {{"", THOST_FTDC_TC_GTC},
+                 {"GTCTimeCondition=GTC\n", THOST_FTDC_TC_GTC},
                  {"GTCTimeCondition=GFD\n", THOST_FTDC_TC_GFD}};
     for (const auto& c : cases) {
         start(std::string(kConfig) + c.line);

@@ -22,8 +22,12 @@ TEST(FrontConfig, ReadsEveryKeyWithBlanksAndCommentsAround) {
         "# broker's pair\r\n"
         "  AppID = client_app_1.0 \r\n"
         "\n"
-        "AuthCode=" + std::string(kAuthCode, 'K') + "\n"
-        "UserProductInfo=" + std::string(kProductInfo, 'P') + "\n"
+        "AuthCode=" +
+        std::string(kAuthCode, 'K') +
+        "\n"
+        "UserProductInfo=" +
+        std::string(kProductInfo, 'P') +
+        "\n"
         "FrontAddress=tcp://10.0.0.1:41205\n"
         "FrontAddress = tcp://10.0.0.2:41205\n"
         "FlowPath=flow/\n"
@@ -69,8 +73,8 @@ TEST(FrontConfig, RefusesAValueLongerThanItsFieldByNameOnly) {
         EXPECT_EQ(std::string::npos, config.problem.find(secret));
     }
     // The longest values fit.
-    const FrontConfig fits = parseFrontConfig("AppID=" + std::string(kAppID, 'A') + "\nAuthCode=" +
-                                              std::string(kAuthCode, 'K') + "\n");
+    const FrontConfig fits =
+        parseFrontConfig("AppID=" + std::string(kAppID, 'A') + "\nAuthCode=" + std::string(kAuthCode, 'K') + "\n");
     EXPECT_EQ("", fits.problem);
 }
 
