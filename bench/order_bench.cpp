@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "support/alloc_counter.h"
 #include "support/null_front_adapter.h"
 #include "support/records.h"

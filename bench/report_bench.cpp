@@ -11,7 +11,7 @@
 #include <string>
 
 #include "refdata/code_map.h"
-#include "reports/number_format.h"
+#include "base/number_format.h"
 #include "support/alloc_counter.h"
 #include "support/null_front_adapter.h"
 #include "support/records.h"

@@ -55,7 +55,7 @@ CallbackWrapper::CallbackWrapper() = default;
 CallbackWrapper::~CallbackWrapper() { serverHandle.store(nullptr, std::memory_order_release); }
 
 void CallbackWrapper::init(std::shared_ptr<NUVTradeInterface::CommunicationServer> obj) {
-    std::lock_guard<std::mutex> lock(ownersMutex);
+    MutexLock lock(ownersMutex);
     serverHandle.store(obj.get(), std::memory_order_release);
     owners.push_back(std::move(obj));
 }

@@ -4,9 +4,9 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "base/annotated_mutex.h"
 #include "nuvtrade/CommunicationServer.h"
 
 // Holds the host's server strongly. Each call converts a NUL-terminated GBK
@@ -23,7 +23,7 @@ struct CallbackWrapper {
     // Points every later call at obj. A server replaced by a later init() is
     // kept alive until this wrapper is destroyed, since another thread may be
     // inside one of its methods.
-    void init(std::shared_ptr<NUVTradeInterface::CommunicationServer> obj);
+    void init(std::shared_ptr<NUVTradeInterface::CommunicationServer> obj) EXCLUDES(ownersMutex);
 
     void log(int lvl, const char* s);
     void triggerEvent(int code, const char* s);
@@ -37,8 +37,10 @@ struct CallbackWrapper {
 
 private:
     std::atomic<NUVTradeInterface::CommunicationServer*> serverHandle{nullptr};
-    std::mutex ownersMutex;  // guards owners; taken by init() only
-    std::vector<std::shared_ptr<NUVTradeInterface::CommunicationServer>> owners;
+    // Taken by init() only; a leaf of the adapter's lock order
+    // (session/NUVTradeAdapter.h), never held across a host call.
+    Mutex ownersMutex;
+    std::vector<std::shared_ptr<NUVTradeInterface::CommunicationServer>> owners GUARDED_BY(ownersMutex);
 };
 
 // The process's bridge, built when the library loads.

@@ -42,6 +42,15 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// The bytes one '?' stands for at text: a whole character, or a lead byte with
+// the continuation bytes that follow it, so the next character is kept.
+std::size_t unconvertibleLength(const unsigned char* text, std::size_t left) {
+    const std::size_t announced = utf8SequenceLength(text[0]);
+    std::size_t n = 1;
+    while (n < announced && n < left && (text[n] & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 // Converts in into out (sized by the caller to the largest possible result).
 // On a sequence the converter cannot take, onBad decides: return the
 // replacement to write and how many input bytes to skip, or false to fail.
@@ -96,24 +105,22 @@ bool isAscii(std::string_view s) {
     return (bits & kHighBits) == 0;
 }
 
-std::optional<std::string> hostToNative(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    // A GBK character never takes more bytes than its UTF-8 form.
+std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
+    bool any = false;
     std::string out(utf8.size(), '\0');
-    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
-    if (!convert(utf8ToGbk(), utf8, out, refuse)) return std::nullopt;
-    return out;
-}
-
-std::string hostToNativeLossy(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    std::string out(utf8.size(), '\0');
-    auto question = [](unsigned char lead, std::size_t, std::string_view& r, std::size_t& skip) {
+    auto question = [&any](unsigned char& at, std::size_t left, std::string_view& r, std::size_t& skip) {
         r = "?";
-        skip = utf8SequenceLength(lead);
+        skip = unconvertibleLength(&at, left);
+        any = true;
         return true;
     };
-    if (!convert(utf8ToGbk(), utf8, out, question)) return std::string(utf8.size(), '?');
+    if (isAscii(utf8)) {
+        out.assign(utf8);
+    } else if (!convert(utf8ToGbk(), utf8, out, question)) {
+        out.assign(utf8.size(), '?');
+        any = true;
+    }
+    if (substituted != nullptr) *substituted = any;
     return out;
 }
 
@@ -178,21 +185,6 @@ std::string nativeToHost(std::string_view gbk) {
     std::string out;
     nativeToHost(gbk, out);
     return out;
-}
-
-const char* hostTextProblem(std::string_view utf8) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = utf8SequenceLength(lead);
-        if (n == 1 && lead >= 0x80) return "is not valid UTF-8";
-        if (i + n > utf8.size()) return "is not valid UTF-8";
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return "is not valid UTF-8";
-        }
-        i += n;
-    }
-    return "holds a character that has no GBK form";
 }
 
 }  // namespace textcodec

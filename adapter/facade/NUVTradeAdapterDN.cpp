@@ -1,6 +1,7 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,41 +30,63 @@ __attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, con
     gCallbackObj.log(2, line.text);
 }
 
-// Converts one init value and checks it fits its room; logs and gives nothing
-// otherwise. The value itself is never logged: it may be the password.
+bool hasNulByte(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// Converts one init value as the host runtime does ('?' for what has no GBK
+// form, with a log line) and checks it fits its room. A value that does not
+// fit, or holds a NUL that would cut it, gives nothing: that value alone is
+// not stored. The value itself is never logged: it may be the password.
 std::optional<std::string> initValue(const char* name, const std::string& value, std::size_t room) {
-    std::optional<std::string> native = textcodec::hostToNative(value);
-    if (!native) {
-        logRefusal("init", "%s %s", name, textcodec::hostTextProblem(value));
+    if (hasNulByte(value)) {
+        logRefusal("init", "%s holds a NUL byte", name);
         return std::nullopt;
     }
-    if (native->size() > room) {
+    bool substituted = false;
+    std::string native = textcodec::hostToNativeLossy(value, &substituted);
+    if (native.size() > room) {
         logRefusal("init", "%s is longer than %zu bytes", name, room);
         return std::nullopt;
+    }
+    if (substituted) {
+        char line[128];
+        std::snprintf(line, sizeof line, "init: %s has characters with no GBK form; stored with '?' for them", name);
+        gCallbackObj.log(2, line);
     }
     return native;
 }
 
-// A host command as native text. Pure ASCII reads the same in GBK, so the
-// host's own bytes are used as they stand and no copy is made; other text is
-// converted into a string of its own. Empty when the text has no native form.
+// A host command as native text, converted as the host runtime does. Pure
+// ASCII reads the same in GBK, so the host's own bytes are used as they stand
+// and no copy is made; other text is converted into a string of its own, with
+// '?' for each character that has no GBK form. A command holding a NUL is
+// refused: the native side would read it cut short.
 class NativeCommand {
 public:
-    explicit NativeCommand(const std::string& host) {
+    explicit NativeCommand(const std::string& host) : holdsNul_(hasNulByte(host)) {
         if (textcodec::isAscii(host)) {
             text_ = host.c_str();
             return;
         }
-        converted_ = textcodec::hostToNative(host);
-        if (converted_) text_ = converted_->c_str();
+        converted_ = textcodec::hostToNativeLossy(host, &substituted_);
+        text_ = converted_.c_str();
     }
-    explicit operator bool() const { return text_ != nullptr; }
+    bool holdsNul() const { return holdsNul_; }
+    // Logs, once for the call, that '?' stands for characters of the command.
+    void logSubstitution(const char* operation) const {
+        if (!substituted_) return;
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: the command has characters with no GBK form; sent with '?' for them",
+                      operation);
+        gCallbackObj.log(2, line);
+    }
     // NUL-terminated; valid while this object and the host's string live.
     const char* c_str() const { return text_; }
 
 private:
-    std::optional<std::string> converted_;
+    std::string converted_;
     const char* text_ = nullptr;
+    bool holdsNul_ = false;
+    bool substituted_ = false;
 };
 
 // The path every order command takes: host text to native text, then the
@@ -74,18 +97,19 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operat
                      int32_t refused, Forward forward) {
     RefusalLine problem;
     const NativeCommand native(orderCmd);
-    if (!native) {
-        formatRefusal(problem, operation, "the command %s", textcodec::hostTextProblem(orderCmd));
-        refuseCommand(kind, textcodec::hostToNativeLossy(orderCmd).c_str(), problem.text);
+    if (native.holdsNul()) {
+        formatRefusal(problem, operation, "the command holds a NUL byte");
+        refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
-    std::shared_lock<std::shared_mutex> request;
-    if (impl != nullptr) request = impl->enterRequest();
-    if (!request) {
+    // A request that meets stop() half-way is refused further in, where the
+    // API object is reached; this only spares the rest of the work.
+    if (impl == nullptr || impl->stopping()) {
         formatRefusal(problem, operation, "the adapter is %s", impl ? "stopped" : "disposed");
         refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
+    native.logSubstitution(operation);
     return forward(*impl, native.c_str());
 }
 
@@ -100,14 +124,16 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
     gCallbackObj.init(server);
     commuServer = std::move(server);
     if (!m_impl) return;
-    // All four are checked before any is stored, so a refused init changes nothing.
+    // Each value on its own: one that does not fit is not stored (its earlier
+    // value stays), and the others are, so the front address still reaches
+    // start() and a wrong login shows at the front.
     std::optional<std::string> broker = initValue("brokerID", brokerID, 10);
     std::optional<std::string> user = initValue("userID", userID, 12);
     std::optional<std::string> password = initValue("psw", psw, 40);
     std::optional<std::string> url = initValue("upperURL", upperURL, sizeof gUpperURL - 1);
-    if (!broker || !user || !password || !url) return;
-    m_impl->getHandler().setLogin(broker->c_str(), user->c_str(), password->c_str());
-    std::memcpy(gUpperURL, url->c_str(), url->size() + 1);
+    m_impl->getHandler().setLogin(broker ? broker->c_str() : nullptr, user ? user->c_str() : nullptr,
+                                  password ? password->c_str() : nullptr);
+    if (url) std::memcpy(gUpperURL, url->c_str(), url->size() + 1);
 }
 
 void NUVTradeAdapterDN::start() {
@@ -136,21 +162,24 @@ int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
     const NativeCommand native(orderCmd);
-    if (!native) {
-        logRefusal("reqMiscellaneous", "the command %s", textcodec::hostTextProblem(orderCmd));
+    if (native.holdsNul() && isMiscellaneousRequest(cmdCode)) {
+        logRefusal("reqMiscellaneous", "the command holds a NUL byte");
         return kRefusedByAdapter;
     }
-    std::shared_lock<std::shared_mutex> request;
-    if (m_impl) request = m_impl->enterRequest();
-    if (!request) {
+    if (!m_impl || m_impl->stopping()) {
         logRefusal("reqMiscellaneous", "the adapter is %s", m_impl ? "stopped" : "disposed");
         return kRefusedByAdapter;
     }
+    if (isMiscellaneousRequest(cmdCode)) native.logSubstitution("reqMiscellaneous");
     return enterMiscellaneous(*m_impl, cmdCode, native.c_str());
 }
 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }
 
-void NUVTradeAdapterDN::Dispose() { m_impl.reset(); }
+void NUVTradeAdapterDN::Dispose() {
+    // The API thread ends first: a callback in progress may still read m_impl.
+    if (m_impl) m_impl->releaseApi();
+    m_impl.reset();
+}
 
 }  // namespace NUVTradeInterface

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/command_layout.h"
+#include "base/number_reading.h"
+
 namespace gtcfile {
 
 namespace {
@@ -41,7 +44,7 @@ LineReading readLine(const std::string& line) {
     const char* problem = nullptr;
     if (!record->setGTCInfo()) {
         problem = "has a good-till-cancel text longer than its room (8, 22)";
-    } else if (std::atoll(record->field(28)) != record->m_gtcKey) {
+    } else if (!wholeFits32(record->field(orderfield::kGtcKey))) {
         problem = "has a key outside the signed 32-bit range";
     }
     if (problem != nullptr) {

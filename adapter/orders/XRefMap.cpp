@@ -1,7 +1,7 @@
 #include "orders/XRefMap.h"
 
 // Defined before gXRefMap so that it outlives the registry.
-std::mutex CriticalSection;
+Mutex CriticalSection;
 XRefMap gXRefMap;
 
 void XRefMap::addPair(int32_t key, COrderInfo* record) {
@@ -9,7 +9,7 @@ void XRefMap::addPair(int32_t key, COrderInfo* record) {
     if (!owned) return;
     std::unique_ptr<COrderInfo> displaced;
     {
-        std::lock_guard<std::mutex> lock(CriticalSection);
+        MutexLock lock(CriticalSection);
         std::unique_ptr<COrderInfo>& slot = m_map[key];
         displaced = std::move(slot);
         slot = std::move(owned);
@@ -20,7 +20,7 @@ void XRefMap::addPair(int32_t key, COrderInfo* record) {
 void XRefMap::releaseAll() {
     std::map<int32_t, std::unique_ptr<COrderInfo>> released;
     {
-        std::lock_guard<std::mutex> lock(CriticalSection);
+        MutexLock lock(CriticalSection);
         released.swap(m_map);
     }
 }

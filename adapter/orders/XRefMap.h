@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 
+#include "base/annotated_mutex.h"
 #include "orders/COrderInfo.h"
 
 // Guards insertions into gXRefMap (and releaseAll). Lives beside the registry.
-extern std::mutex CriticalSection;
+// A leaf of the adapter's lock order (session/NUVTradeAdapter.h).
+extern Mutex CriticalSection;
 
 // An ordered map from a signed 32-bit key to a record the registry owns.
 // Records are released when the registry is destroyed, and a record displaced
@@ -27,12 +28,12 @@ public:
 
     // Stores record under key and takes ownership of it; a record already
     // under key is replaced and released. A null record is not stored.
-    void addPair(int32_t key, COrderInfo* record);
+    void addPair(int32_t key, COrderInfo* record) EXCLUDES(CriticalSection);
 
     // Releases every record and leaves the registry empty. The adapter itself
     // never calls this (records live until unload); tests that run in one
     // process start from an empty registry with it.
-    void releaseAll();
+    void releaseAll() EXCLUDES(CriticalSection);
 
     // Ascending signed key order, each key once.
     std::map<int32_t, std::unique_ptr<COrderInfo>> m_map;

@@ -1,6 +1,7 @@
 #include "orders/api_failure.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "base/CallbackWrapper.h"
 #include "base/text_widths.h"
@@ -9,9 +10,9 @@
 namespace {
 
 // A layout-B message echoes the command's header fields, host text of any
-// length, so no size holds every one: a message that does not fit is not sent
-// cut (sendFailureMessage logs instead). The log lines written into the same
-// buffer are bounded, as the asserts below the table show.
+// length, so no size holds every one: a message that does not fit is built
+// in a buffer of its own length (sendFailureMessage). The log line written
+// into the same buffer is bounded, as the assert below the table shows.
 constexpr std::size_t kFailureBuffer = 256;
 
 struct ApiFailure {
@@ -30,9 +31,6 @@ constexpr ApiFailure kFailures[] = {
 constexpr ApiFailure kUnknownFailure = {0, kResultInsertFailed, "unknown request result"};
 
 constexpr char kErrorFormat[] = "ErrorCode=[%d], ErrorMsg=[%s]\n";
-constexpr char kNotSentFormat[] =
-    "failure message %.*s not sent: the command's header block makes it %zu bytes, more than %zu";
-constexpr std::size_t kLongestSize = 20;  // a 64-bit std::size_t in decimal
 
 constexpr std::size_t longestFailureText() {
     std::size_t longest = kUnknownFailure.text.size();
@@ -41,7 +39,6 @@ constexpr std::size_t longestFailureText() {
 }
 // Each line is shorter than its format with its values put beside it.
 static_assert(sizeof kErrorFormat + kLongestWhole + longestFailureText() < kFailureBuffer);
-static_assert(sizeof kNotSentFormat + kResultOk.size() + 2 * kLongestSize < kFailureBuffer);
 
 const ApiFailure& failureFor(int ret) {
     for (const ApiFailure& f : kFailures) {
@@ -56,9 +53,13 @@ void sendFailureMessage(char* const* header, std::string_view resultCode) {
     char buf[kFailureBuffer] = {};
     const std::size_t length = makeErrorMessage(buf, sizeof buf, header, resultCode);
     if (length < sizeof buf) return gCallbackObj.sendString(0, buf);
-    std::snprintf(buf, sizeof buf, kNotSentFormat, static_cast<int>(resultCode.size()), resultCode.data(), length,
-                  kFailureBuffer - 1);
-    gCallbackObj.log(2, buf);
+    // The host's own header block is longer than the usual buffer holds: the
+    // message goes out whole from one of its measured length, since a cancel
+    // or modify returns 0 and this message is the host's only word of the
+    // failure.
+    auto larger = std::make_unique<char[]>(length + 1);
+    makeErrorMessage(larger.get(), length + 1, header, resultCode);
+    gCallbackObj.sendString(0, larger.get());
 }
 
 int handleAPIFail(int ret, char** header) {

@@ -11,8 +11,8 @@
 // field table (seven or more fields). Always 0.
 int handleAPIFail(int ret, char** header);
 
-// Sends the layout-B message for header with resultCode. A message that does
-// not fit its 256-byte buffer is not sent cut: a log line says why instead.
+// Sends the layout-B message for header with resultCode, whole: one longer
+// than its 256-byte buffer is built in a buffer of its own length.
 void sendFailureMessage(char* const* header, std::string_view resultCode);
 
 #endif

@@ -4,10 +4,10 @@
 
 #include "base/CallbackWrapper.h"
 #include "base/command_layout.h"
+#include "base/number_reading.h"
 #include "orders/api_failure.h"
 #include "orders/command_fields.h"
 #include "orders/order_reference.h"
-#include "refdata/code_map.h"
 #include "reports/message_framing.h"
 
 const char* operationName(CommandKind kind) {
@@ -53,10 +53,38 @@ bool identifierFits(CommandKind kind, const char* name, const char* value, std::
     return false;
 }
 
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, RefusalLine& problem) {
-    if (const CodeBean* bean = findByHostCode(hostCode)) return bean;
-    formatRefusal(problem, operationName(kind), "host contract code '%.40s' is not mapped to an instrument", hostCode);
-    return nullptr;
+namespace {
+
+bool shapeAllowed(NumberShape shape, NumberField field) {
+    switch (shape) {
+        case NumberShape::Whole:
+        case NumberShape::ZeroFraction: return true;
+        case NumberShape::Fraction: return field != NumberField::Quantity;
+        case NumberShape::Exponent: return field == NumberField::Price;
+        case NumberShape::NotANumber:
+        case NumberShape::Trailing: return false;
+    }
+    return false;
+}
+
+const char* whyNot(NumberShape shape, NumberField field) {
+    if (shape == NumberShape::NotANumber) return "is not a number";
+    if (shape == NumberShape::Trailing) return "has characters after its number";
+    if (field == NumberField::Quantity) return "is not a whole number";
+    return "has an exponent";
+}
+
+}  // namespace
+
+bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, RefusalLine& problem) {
+    const NumberShape shape = shapeOf(value);
+    if (shapeAllowed(shape, field)) return true;
+    formatRefusal(problem, operationName(kind), "%s '%.40s' %s", name, value, whyNot(shape, field));
+    return false;
+}
+
+void describeStopped(CommandKind kind, RefusalLine& problem) {
+    formatRefusal(problem, operationName(kind), "the adapter is stopped");
 }
 
 void refuseHeader(CommandKind kind, char* const* header, const char* problem) {

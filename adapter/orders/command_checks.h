@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "base/refusal_line.h"
-#include "refdata/CodeBean.h"
 
 enum class CommandKind { Insert, Cancel, Modify };
 
@@ -24,9 +23,19 @@ bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& p
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
                     RefusalLine& problem);
-// The host contract code is mapped to an exchange instrument: the contract
-// record found (valid until the code map is released), or null.
-const CodeBean* mappedContract(CommandKind kind, const char* hostCode, RefusalLine& problem);
+
+// What a number field of a command must hold as a whole: a quantity is a
+// whole number ("2", or "2.0"), a trigger price a decimal without exponent
+// (its whole part is sent), a price any decimal ("3500.5", "1e3").
+enum class NumberField { Quantity, Trigger, Price };
+
+// The field `name` holds one number of its kind and nothing after it, so the
+// reading sends what the host wrote ("2.9" would send 2, "74500abc" 74500,
+// "abc" 0). Leading white space is allowed, as the reading skips it.
+bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, RefusalLine& problem);
+
+// The problem of a command that came once stop() had begun.
+void describeStopped(CommandKind kind, RefusalLine& problem);
 
 // Refuses the command whose header block is header: the layout-B message with
 // the kind's failure code, then the problem as a level-2 log line.

@@ -4,14 +4,13 @@
 #include "base/command_layout.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
+#include "refdata/code_map.h"
 
-int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order, const CodeBean* contract) {
-    if (contract != nullptr) {
-        copyRecordField(req->InstrumentID, contract->instrumentID);
-        // Production fronts refuse an insert without its exchange.
-        copyRecordField(req->ExchangeID, contract->exchangeID);
-    }
+int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
+    copyInstrumentOf(order->field(orderfield::kHostContract), req->InstrumentID, sizeof req->InstrumentID);
+    // Production fronts refuse an insert without its exchange.
+    copyExchangeOf(order->field(orderfield::kHostContract), req->ExchangeID, sizeof req->ExchangeID);
     req->OrderPriceType = toFront(kPriceTypeCodes, order->field(orderfield::kPriceType)[0]);
     req->Direction = toFront(kDirectionCodes, order->field(orderfield::kDirection)[0]);
     req->CombOffsetFlag[0] = toFront(kOffsetCodes, order->field(orderfield::kOffset)[0]);

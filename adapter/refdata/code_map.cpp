@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <string_view>
 #include <vector>
 
+#include "base/annotated_mutex.h"
 #include "refdata/host_code.h"
 
 namespace {
@@ -96,17 +95,15 @@ private:
 };
 
 // The front's thread stores instrument answers while host threads look codes
-// up: lookups share the lock, stores and the release take it alone.
-std::shared_mutex codeMapMutex;
-CodeIndex<sizeof CodeBean::qbCode, &CodeBean::qbCode> qbToUpperMap;                // guarded by codeMapMutex
-CodeIndex<sizeof CodeBean::instrumentID, &CodeBean::instrumentID> UpperToQbMap;  // guarded by codeMapMutex
-std::vector<std::unique_ptr<CodeBean>> codeBeans;  // owns every stored record; guarded by codeMapMutex
-
-template <class Index>
-const CodeBean* findIn(const Index& index, std::string_view key) {
-    std::shared_lock<std::shared_mutex> lock(codeMapMutex);
-    return index.find(key);
-}
+// up: lookups share the lock, stores and the release take it alone. Second in
+// the adapter's lock order (session/NUVTradeAdapter.h): a request may look a
+// code up while it holds the adapter's API lock, and nothing is taken under
+// this one.
+SharedMutex codeMapMutex;
+CodeIndex<sizeof CodeBean::qbCode, &CodeBean::qbCode> qbToUpperMap GUARDED_BY(codeMapMutex);
+CodeIndex<sizeof CodeBean::instrumentID, &CodeBean::instrumentID> UpperToQbMap GUARDED_BY(codeMapMutex);
+// Owns every stored record.
+std::vector<std::unique_ptr<CodeBean>> codeBeans GUARDED_BY(codeMapMutex);
 
 }  // namespace
 
@@ -115,7 +112,7 @@ int makeCodeMap(const CThostFtdcInstrumentField* instrument) {
     auto bean = std::make_unique<CodeBean>();
     if (!formCodeBean(*instrument, *bean)) return 0;
 
-    std::unique_lock<std::shared_mutex> lock(codeMapMutex);
+    WriterLock lock(codeMapMutex);
     const bool byHostCode = qbToUpperMap.insert(bean.get());
     const bool byInstrument = UpperToQbMap.insert(bean.get());
     // A record that got into neither map is discarded here, with bean.
@@ -123,12 +120,44 @@ int makeCodeMap(const CThostFtdcInstrumentField* instrument) {
     return 0;
 }
 
-const CodeBean* findByHostCode(std::string_view qbCode) { return findIn(qbToUpperMap, qbCode); }
+const CodeBean* findByHostCode(std::string_view qbCode) {
+    ReaderLock lock(codeMapMutex);
+    return qbToUpperMap.find(qbCode);
+}
 
-const CodeBean* findByInstrument(std::string_view instrumentID) { return findIn(UpperToQbMap, instrumentID); }
+const CodeBean* findByInstrument(std::string_view instrumentID) {
+    ReaderLock lock(codeMapMutex);
+    return UpperToQbMap.find(instrumentID);
+}
+
+namespace {
+
+// One text field of the record mapped for qbCode, copied under the lock.
+template <std::size_t N>
+std::size_t copyFieldOf(std::string_view qbCode, char (CodeBean::*field)[N], char* out, std::size_t size) {
+    ReaderLock lock(codeMapMutex);
+    const CodeBean* bean = qbToUpperMap.find(qbCode);
+    if (bean == nullptr) return kNotMapped;
+    const char* text = bean->*field;
+    const std::size_t length = ::strnlen(text, N);
+    if (length >= size) return kNotMapped;
+    std::memcpy(out, text, length);
+    std::memset(out + length, 0, size - length);
+    return length;
+}
+
+}  // namespace
+
+std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size) {
+    return copyFieldOf(qbCode, &CodeBean::instrumentID, out, size);
+}
+
+std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size) {
+    return copyFieldOf(qbCode, &CodeBean::exchangeID, out, size);
+}
 
 void releaseCodeMap() {
-    std::unique_lock<std::shared_mutex> lock(codeMapMutex);
+    WriterLock lock(codeMapMutex);
     // Entries first: their keys point into the records.
     qbToUpperMap.clear();
     UpperToQbMap.clear();

@@ -2,6 +2,7 @@
 #ifndef NUVTRADE_REFDATA_CODE_MAP_H
 #define NUVTRADE_REFDATA_CODE_MAP_H
 
+#include <cstddef>
 #include <string_view>
 
 #include "ThostFtdcUserApiStruct.h"
@@ -20,6 +21,15 @@ const CodeBean* findByHostCode(std::string_view qbCode);
 
 // Instrument to host code: the record stored under instrumentID, or null.
 const CodeBean* findByInstrument(std::string_view instrumentID);
+
+// Host code to instrument, copied into out (size bytes, the rest zeroed)
+// under the maps' lock, so the caller keeps nothing that releaseCodeMap() on
+// another thread could free. Returns the instrument's length, or kNotMapped
+// (out untouched) when qbCode is not mapped or its instrument would not fit.
+inline constexpr std::size_t kNotMapped = static_cast<std::size_t>(-1);
+std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size);
+// The same for the instrument's exchange ("SHFE", ...).
+std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size);
 
 // Frees every record and empties both maps; later lookups find nothing.
 // Called by stop() once no request or callback can look a code up.

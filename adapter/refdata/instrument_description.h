@@ -23,7 +23,8 @@ static_assert(kTexts + kDates + kNumbers + 24 < kInstrumentDescriptionSize);
 }  // namespace descriptionwidth
 
 // Writes 25 of the record's fields joined by ',' into text: ExchangeID,
-// InstrumentID, PriceTick ("%g"), the names and ProductID, ProductClass
+// InstrumentID, PriceTick ("%g" with the host's three-digit exponent, as the
+// reports write prices), the names and ProductID, ProductClass
 // ("%c"), the delivery and volume numbers, the five dates, InstLifePhase,
 // IsTrading, PositionType, PositionDateType and the two margin ratios ("%g").
 // Text fields are read up to their NUL or width. A "%c" flag that is the zero

@@ -18,6 +18,7 @@ constexpr std::string_view kCodeLabel = ", code=";
 constexpr std::string_view kMsgLabel = ", msg=";
 constexpr std::string_view kFlagLabel = ", ActionFlag '";
 constexpr std::string_view kNoAnswer = "' is neither cancel nor modify; no answer sent";
+constexpr std::string_view kMissingInfo = ", answer without response information";
 
 // One buffer holds the answer's header and the log lines around it, one at a
 // time. The longest line is an error notice's, with the whole error text.
@@ -32,6 +33,7 @@ static_assert(kActionError.size() + kOrderRefLabel.size() + kOrderRefChars + kFl
                   kNoAnswer.size() <
               kActionBuffer);
 static_assert(longestHeader(kOrderRefChars) < kActionBuffer);
+static_assert(kActionAnswer.size() + kOrderRefLabel.size() + kOrderRefChars + kMissingInfo.size() < kActionBuffer);
 // "onrsporderaction撤单失败返回" and "onrsporderaction撤单成功返回", the same for
 // a cancel and a modify.
 constexpr const char* kActionFailedLog = "onrsporderaction\xb3\xb7\xb5\xa5\xca\xa7\xb0\xdc\xb7\xb5\xbb\xd8";
@@ -49,8 +51,12 @@ const ActionKind* actionKindOf(char actionFlag) {
     return actionFlag == '0' ? &cancel : actionFlag == '3' ? &modify : nullptr;
 }
 
-// An answer without response information reports no error.
+// A notice without response information reports no error.
 int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
+
+// The front answers an action only to reject it: an answer without response
+// information is a rejection too, never a success the host would act on.
+bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
 
 std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
     return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
@@ -72,6 +78,10 @@ void logAction(char* buf, std::string_view name, std::string_view orderRef, cons
     w.append(name);
     w.append(kOrderRefLabel);
     w.append(orderRef);
+    if (info == nullptr) {
+        w.append(kMissingInfo);
+        return gCallbackObj.log(2, buf);
+    }
     w.append(kCodeLabel);
     w.whole(errorOf(info));
     if (withText) {
@@ -104,8 +114,8 @@ void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bo
 void reportActionAnswer(const CThostFtdcInputOrderActionField* pInputOrderAction,
                         const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kActionBuffer] = {};
-    const bool failed = errorOf(pRspInfo) != 0;
-    if (failed) {
+    const bool failed = answerFailed(pRspInfo);
+    if (pRspInfo != nullptr && failed) {
         char code[kWholeChars];
         printLine(">>>>>OnRspOrderAction: ", std::string_view(code, formatWhole(code, pRspInfo->ErrorID)), "  ",
                   errorTextOf(pRspInfo));

@@ -14,6 +14,7 @@ constexpr std::string_view kCodeLabel = "() : code=";
 constexpr std::string_view kMsgLabel = " msg=";
 constexpr std::string_view kOrderRefLabel = " OrderRef=";
 constexpr std::string_view kMissingRecord = "() : answer without its order record, code=";
+constexpr std::string_view kMissingInfo = "() : answer without response information, OrderRef=";
 
 // One buffer holds the answer's header, then its log line. The longest line
 // is a rejection's, the longer name with the whole error text and reference.
@@ -24,10 +25,16 @@ constexpr std::size_t kLongestRejection = kInsertError.size() + kCodeLabel.size(
 static_assert(kInsertError.size() >= kInsertAnswer.size());
 static_assert(kLongestRejection < kInsertBuffer);
 static_assert(kInsertError.size() + kMissingRecord.size() + kLongestWhole < kInsertBuffer);
+static_assert(kInsertAnswer.size() + kMissingInfo.size() + sizeof(CThostFtdcInputOrderField::OrderRef) <
+              kInsertBuffer);
 static_assert(longestHeader(sizeof(CThostFtdcInputOrderField::OrderRef)) < kInsertBuffer);
 
-// An answer without response information reports no error.
+// A notice without response information reports no error.
 int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
+
+// The front answers an insert only to reject it: an answer without response
+// information is a rejection too, never a success the host would act on.
+bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
 
 std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
     return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
@@ -39,11 +46,15 @@ void logRejection(char* buf, std::size_t size, std::string_view name, const CTho
     buf[0] = '\0';
     MessageWriter w(buf, size);
     w.append(name);
-    w.append(kCodeLabel);
-    w.whole(errorOf(info));
-    w.append(kMsgLabel);
-    w.append(errorTextOf(info));
-    w.append(kOrderRefLabel);
+    if (info == nullptr) {
+        w.append(kMissingInfo);
+    } else {
+        w.append(kCodeLabel);
+        w.whole(errorOf(info));
+        w.append(kMsgLabel);
+        w.append(errorTextOf(info));
+        w.append(kOrderRefLabel);
+    }
     w.append(recordField(order.OrderRef));
     gCallbackObj.log(2, buf);
 }
@@ -62,7 +73,7 @@ void logMissingRecord(char* buf, std::size_t size, std::string_view name, const 
 void reportInsertAnswer(const CThostFtdcInputOrderField* pInputOrder, const CThostFtdcRspInfoField* pRspInfo) {
     char buf[kInsertBuffer] = {};
     if (pInputOrder == nullptr) return logMissingRecord(buf, sizeof buf, kInsertAnswer, pRspInfo);
-    const bool failed = errorOf(pRspInfo) != 0;
+    const bool failed = answerFailed(pRspInfo);
     makeHeader(buf, sizeof buf, kOrderMessage, recordField(pInputOrder->OrderRef),
                failed ? kResultInsertFailed : kResultOk);
     gCallbackObj.sendString(0, buf);

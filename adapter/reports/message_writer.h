@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "reports/number_format.h"
+#include "base/number_format.h"
 
 // Appends text at a running position and never writes at or past the end of
 // the buffer: what does not fit is cut off, and the text is always closed by a

@@ -23,19 +23,19 @@ CQBHandler::~CQBHandler() = default;
 int CQBHandler::getRequestID() { return requestID.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 CThostFtdcReqUserLoginField CQBHandler::loginSnapshot() const {
-    std::lock_guard<std::mutex> lock(loginMutex);
+    MutexLock lock(loginMutex);
     return *loginReq;
 }
 
 void CQBHandler::setLogin(const char* brokerID, const char* userID, const char* password) {
-    std::lock_guard<std::mutex> lock(loginMutex);
-    copyRecordField(loginReq->BrokerID, brokerID);
-    copyRecordField(loginReq->UserID, userID);
-    copyRecordField(loginReq->Password, password);
+    MutexLock lock(loginMutex);
+    if (brokerID != nullptr) copyRecordField(loginReq->BrokerID, brokerID);
+    if (userID != nullptr) copyRecordField(loginReq->UserID, userID);
+    if (password != nullptr) copyRecordField(loginReq->Password, password);
 }
 
 void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
-    std::lock_guard<std::mutex> lock(loginMutex);
+    MutexLock lock(loginMutex);
     copyRecordField(loginReq->UserID, userID);
     copyRecordField(loginReq->Password, password);
 }

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "ThostFtdcTraderApi.h"
+#include "base/annotated_mutex.h"
 
 // Callbacks run on the API's thread, one at a time. The fields the host's
 // threads share with it are made safe here: the request counter, frontID and
@@ -70,34 +70,37 @@ public:
     // The host's login: ReqUserLogin with the login record, or, with client
     // authentication set, ReqAuthenticate, whose accepted answer sends that
     // ReqUserLogin. Returns the API's result for the request sent.
-    int requestLogin();
+    int requestLogin() EXCLUDES(loginMutex);
     // From now on every login authenticates first with these values; the
     // caller has checked that each fits its record field. Set before start.
-    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo);
+    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo)
+        EXCLUDES(loginMutex);
     // The API object, replaced before start when the flow path changes.
     void setTraderApi(CThostFtdcTraderApi* api) { traderApi = api; }
 
     // A consistent copy of the login record (broker, user, password).
-    CThostFtdcReqUserLoginField loginSnapshot() const;
-    // Stores broker, user and password as given; the caller has checked that
-    // each fits its record field.
-    void setLogin(const char* brokerID, const char* userID, const char* password);
+    CThostFtdcReqUserLoginField loginSnapshot() const EXCLUDES(loginMutex);
+    // Stores broker, user and password as given, each but a null one, which
+    // keeps its earlier value; the caller has checked that each fits its
+    // record field.
+    void setLogin(const char* brokerID, const char* userID, const char* password) EXCLUDES(loginMutex);
     // Stores user and password, keeping the broker.
-    void setUserAndPassword(const char* userID, const char* password);
+    void setUserAndPassword(const char* userID, const char* password) EXCLUDES(loginMutex);
 
     int32_t getFrontID() const { return frontID.load(std::memory_order_acquire); }
     int32_t getSessionID() const { return sessionID.load(std::memory_order_acquire); }
 
 private:
-    mutable std::mutex loginMutex;  // guards *loginReq
-    std::unique_ptr<CThostFtdcReqUserLoginField> loginReq;
+    // Third in the adapter's lock order (session/NUVTradeAdapter.h).
+    mutable Mutex loginMutex;
+    const std::unique_ptr<CThostFtdcReqUserLoginField> loginReq PT_GUARDED_BY(loginMutex);
     // 0 until the first accepted login.
     std::atomic<int32_t> frontID{0};
     std::atomic<int32_t> sessionID{0};
-    // Guarded by loginMutex; BrokerID and UserID come from loginReq when sent.
-    // AuthCode is a secret: nothing copies it anywhere but into the request.
-    bool authenticates = false;
-    std::unique_ptr<CThostFtdcReqAuthenticateField> authReq;
+    // BrokerID and UserID come from loginReq when sent. AuthCode is a secret:
+    // nothing copies it anywhere but into the request.
+    bool authenticates GUARDED_BY(loginMutex) = false;
+    const std::unique_ptr<CThostFtdcReqAuthenticateField> authReq PT_GUARDED_BY(loginMutex);
     // A login waits for the authentication answer; cleared by that answer and
     // by a disconnection (the next connection's login starts over).
     std::atomic<bool> loginAfterAuthentication{false};

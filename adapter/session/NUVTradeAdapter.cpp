@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include <mutex>
-
 #include "base/CallbackWrapper.h"
-#include "gtc/gtc_store.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 #include "session/trader_api_calls.h"
@@ -17,102 +14,127 @@ NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
     : traderApi(createTraderApi("")) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
-    traderApi->RegisterSpi(handler.get());
+    // Nothing else can reach the object before the constructor returns.
+    CThostFtdcTraderApi* api = traderApi;
+    api->RegisterSpi(handler.get());
 }
 
-NUVTradeAdapter::~NUVTradeAdapter() {
+NUVTradeAdapter::~NUVTradeAdapter() { releaseApi(); }
+
+void NUVTradeAdapter::releaseApi() {
     // Destroyed without stop(): the API's thread would go on calling a deleted
     // handler, so the API is released here (the good-till-cancel file is left
     // as it was: only stop() writes it).
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (traderApi != nullptr) {
-        traderApi->Release();
-        traderApi = nullptr;
-    }
+    bool firstStop = false;
+    if (CThostFtdcTraderApi* api = takeApi(false, firstStop)) api->Release();
+}
+
+CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
+    closing.store(true, std::memory_order_release);
+    WriterLock lock(apiMutex);
+    firstStop = stopCall && !stopped;
+    if (stopCall) stopped = true;
+    CThostFtdcTraderApi* api = traderApi;
+    traderApi = nullptr;
+    return api;
 }
 
 void NUVTradeAdapter::start() {
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped || started) {
-        gCallbackObj.log(2, stopped ? "start: the adapter is stopped" : "start: the adapter is already started");
-        return;
+    const char* refusal = nullptr;
+    {
+        WriterLock lock(apiMutex);
+        if (stopped || traderApi == nullptr) {
+            refusal = "start: the adapter is stopped";
+        } else if (started) {
+            refusal = "start: the adapter is already started";
+        }
+        started = true;
     }
-    started = true;
+    if (refusal != nullptr) return gCallbackObj.log(2, refusal);
     gtcStore.loadGTC();
     loadContracts();
     char text[320];
     std::snprintf(text, sizeof text, "Trader API: %s", CThostFtdcTraderApi::GetApiVersion());
     gCallbackObj.log(2, text);
-    applyFrontConfig();
-    subscribePrivateTopic(*traderApi, THOST_TERT_RESTART);
-    traderApi->SubscribePublicTopic(THOST_TERT_RESUME);
-    traderApi->RegisterFront(gUpperURL);
-    for (std::string address : config.frontAddresses) traderApi->RegisterFront(address.data());
-    traderApi->Init();
+    const FrontConfig config = applyFrontConfig();
+    withApi([&config](CThostFtdcTraderApi& api) {
+        subscribePrivateTopic(api, THOST_TERT_RESTART);
+        api.SubscribePublicTopic(THOST_TERT_RESUME);
+        api.RegisterFront(gUpperURL);
+        if (config.problem.empty()) {
+            for (std::string address : config.frontAddresses) api.RegisterFront(address.data());
+        }
+        api.Init();
+        return 0;
+    });
 }
 
-// Nothing of the AuthCode is logged: only that there is one.
-void NUVTradeAdapter::applyFrontConfig() {
-    config = readFrontConfig(kFrontConfigPath);
-    if (!config.present) return;
+// Nothing of the AuthCode is logged: only whether there is one.
+FrontConfig NUVTradeAdapter::applyFrontConfig() {
+    const FrontConfig config = readFrontConfig(kFrontConfigPath);
+    if (!config.present) return config;
     char text[512];
     for (const std::string& warning : config.warnings) {
         std::snprintf(text, sizeof text, "%s: %s", kFrontConfigPath, warning.c_str());
         gCallbackObj.log(2, text);
     }
     if (!config.problem.empty()) {
+        configRefused.store(true, std::memory_order_release);
         std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended",
                       kFrontConfigPath, config.problem.c_str());
         gCallbackObj.log(2, text);
-        return;
+        return config;
     }
     if (config.authenticates()) {
         handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str());
     }
-    if (!config.flowPath.empty()) {
-        // The factory takes the flow path; the object made by the constructor
-        // has not started and is replaced.
-        traderApi->Release();
-        traderApi = createTraderApi(config.flowPath.c_str());
+    validityTwoAsGFD.store(config.validityTwoAsGFD, std::memory_order_release);
+    if (!config.flowPath.empty()) replaceApi(config.flowPath.c_str());
+    std::snprintf(text, sizeof text,
+                  "%s: authentication %s (AppID %s), %zu more front addresses, flow path \"%s\", "
+                  "validity 2 sent as %s",
+                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(),
+                  config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
+    gCallbackObj.log(2, text);
+    return config;
+}
+
+void NUVTradeAdapter::replaceApi(const char* flowPath) {
+    CThostFtdcTraderApi* replaced = nullptr;
+    {
+        WriterLock lock(apiMutex);
+        if (traderApi == nullptr) return;  // stop() came first
+        replaced = traderApi;
+        traderApi = createTraderApi(flowPath);
         handler->setTraderApi(traderApi);
         traderApi->RegisterSpi(handler.get());
     }
-    std::snprintf(text, sizeof text, "%s: authentication %s (AppID %s), %zu more front addresses, flow path \"%s\", "
-                  "validity 2 sent as %s", kFrontConfigPath, config.authenticates() ? "on" : "off",
-                  config.appID.c_str(), config.frontAddresses.size(), config.flowPath.c_str(),
-                  config.validityTwoAsGFD ? "GFD" : "GTC");
-    gCallbackObj.log(2, text);
+    replaced->Release();  // never started: no thread to join, no callback
 }
 
 void NUVTradeAdapter::stop() {
-    std::unique_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped) {
-        gCallbackObj.log(2, "stop: the adapter is already stopped");
-        return;
-    }
-    stopped = true;
+    bool firstStop = false;
+    CThostFtdcTraderApi* api = takeApi(true, firstStop);
+    if (!firstStop) return gCallbackObj.log(2, "stop: the adapter is already stopped");
     gtcStore.persistGTC();
-    traderApi->Release();
-    traderApi = nullptr;
+    if (api != nullptr) api->Release();
     releaseCodeMap();
 }
 
-std::shared_lock<std::shared_mutex> NUVTradeAdapter::enterRequest() {
-    std::shared_lock<std::shared_mutex> lock(stopMutex);
-    if (stopped) lock.unlock();
-    return lock;
+int NUVTradeAdapter::doLogin() {
+    // The handler sends through the same API object, alive while this runs.
+    return withApi([&](CThostFtdcTraderApi&) { return handler->requestLogin(); });
 }
 
-int NUVTradeAdapter::doLogin() { return handler->requestLogin(); }
-
 int NUVTradeAdapter::getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) {
-    return traderApi->ReqQryInstrument(pReq, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqQryInstrument(pReq, nRequestID); });
 }
 
 int NUVTradeAdapter::reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID) {
-    return traderApi->ReqQryInvestorPosition(pQryInvestorPosition, nRequestID);
+    return withApi(
+        [&](CThostFtdcTraderApi& api) { return api.ReqQryInvestorPosition(pQryInvestorPosition, nRequestID); });
 }
 
 int NUVTradeAdapter::reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) {
-    return traderApi->ReqQryTradingAccount(pQryTradingAccount, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqQryTradingAccount(pQryTradingAccount, nRequestID); });
 }

@@ -3,11 +3,13 @@
 #ifndef NUVTRADE_SESSION_NUVTRADE_ADAPTER_H
 #define NUVTRADE_SESSION_NUVTRADE_ADAPTER_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
 
 #include "ThostFtdcTraderApi.h"
+#include "base/annotated_mutex.h"
+#include "base/request_results.h"
 #include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
 #include "session/front_config.h"
@@ -17,12 +19,17 @@ class COrderInfo;
 // The front address given to init(), read by start().
 extern char gUpperURL[256];
 
+// What a forwarder returns when stop() or destruction has begun: nothing was
+// sent. The trader API's own results are 0 and -1 to -3.
+inline constexpr int kAdapterStopped = kRefusedByAdapter;
+
 class NUVTradeAdapter {
 public:
     // Creates the API object (flow path "") and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
     explicit NUVTradeAdapter(int32_t lastOrderID);
-    // Deletes the handler. Does not release the API object: stop() does.
+    // Releases the API object if stop() has not (no callback follows), then
+    // deletes the handler. Never waits on a host callback in progress.
     ~NUVTradeAdapter();
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;
@@ -31,43 +38,86 @@ public:
     // config file (config/NUVFront.cfg), subscribes the flows, registers
     // gUpperURL and the config's further addresses and starts the API. Once
     // only.
-    void start();
-    // Saves the store, releases the API (no callback follows), releases the
-    // code maps. Waits for host requests in progress; later ones are refused.
-    void stop();
+    void start() EXCLUDES(apiMutex);
+    // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
+    // code maps. From its first step on every request is refused at once;
+    // it waits only for request calls already inside the API object, which
+    // never call the host, so a host method may call stop() from any thread.
+    void stop() EXCLUDES(apiMutex);
+    // What the destructor does, for a facade that must know the API thread
+    // has ended before it lets go of this object. Saves nothing.
+    void releaseApi() EXCLUDES(apiMutex);
+    // True once stop() or releaseApi() has begun.
+    bool stopping() const { return closing.load(std::memory_order_acquire); }
 
-    // Held by a host request for as long as it uses the API object; empty
-    // (false) once stop() has begun, and the request must then be refused.
-    std::shared_lock<std::shared_mutex> enterRequest();
-
-    // Forwarders: each returns the API's result unchanged. The caller holds
-    // enterRequest(). placeOrder, cancleOrder and modifyOrder are defined in
-    // order_requests.cpp.
+    // Forwarders: each returns the API's result unchanged, or kAdapterStopped
+    // when the API object is being released. placeOrder, cancleOrder and
+    // modifyOrder are defined in order_requests.cpp.
     // The host's login: authenticates first where the front config says so.
-    int doLogin();
-    int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID);
-    int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID);
-    int reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID);
-    int placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderInfo* order, int* orderNo, int nRequestID);
-    int cancleOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID);
-    int modifyOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID);
+    int doLogin() EXCLUDES(apiMutex);
+    int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) EXCLUDES(apiMutex);
+    int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID)
+        EXCLUDES(apiMutex);
+    int reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID)
+        EXCLUDES(apiMutex);
+    int placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderInfo* order, int* orderNo, int nRequestID)
+        EXCLUDES(apiMutex);
+    int cancleOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) EXCLUDES(apiMutex);
+    int modifyOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) EXCLUDES(apiMutex);
 
     int getRequestID() { return handler->getRequestID(); }
     int32_t getCurOrderRef() const { return handler->getCurOrderRef(); }
     CQBHandler& getHandler() { return *handler; }
-    // Set by start(); the caller holds enterRequest().
-    const FrontConfig& frontConfig() const { return config; }
+    // Set by start() from the front config: a file refused there refuses
+    // every login; validity 2 may be sent as GFD.
+    bool frontConfigRefused() const { return configRefused.load(std::memory_order_acquire); }
+    bool sendsValidityTwoAsGFD() const { return validityTwoAsGFD.load(std::memory_order_acquire); }
 
 private:
-    void applyFrontConfig();
+    // Runs call with the API object while nothing can release it; returns its
+    // result, or kAdapterStopped once the object is being released. call must
+    // not reach the host: stop() waits for it.
+    template <class Call>
+    int withApi(Call call) EXCLUDES(apiMutex) {
+        ReaderLock lock(apiMutex);
+        if (traderApi == nullptr) return kAdapterStopped;
+        return call(*traderApi);
+    }
+    // Marks the adapter stopping and takes the API object out, so that no
+    // request reaches it again; null when it was taken already.
+    CThostFtdcTraderApi* takeApi(bool stopCall, bool& firstStop) EXCLUDES(apiMutex);
+    // Reads config/NUVFront.cfg and applies it before the API starts;
+    // returns what it read.
+    FrontConfig applyFrontConfig() EXCLUDES(apiMutex);
+    // A new API object for the flow path, in place of the one not yet started.
+    void replaceApi(const char* flowPath) EXCLUDES(apiMutex);
 
     std::unique_ptr<CQBHandler> handler;
-    GtcStore gtcStore;               // loaded by start(), written by stop()
-    FrontConfig config;              // written by start() under stopMutex
-    CThostFtdcTraderApi* traderApi;  // released by stop(), then null
-    std::shared_mutex stopMutex;     // requests share it, stop() takes it alone
-    bool started = false;            // guarded by stopMutex
-    bool stopped = false;            // guarded by stopMutex
+    // Loaded by start(), written by stop(); start() and stop() alone touch it.
+    GtcStore gtcStore;
+
+    // The adapter's locks, in the order they may be taken (a thread holding
+    // one takes only locks further down this list):
+    //   1. apiMutex (here): shared by a request while it builds its record
+    //      and hands it to the API object; taken alone only for a moment by
+    //      start(), stop() and the destructor, to change the state below.
+    //   2. the code maps' lock (refdata/code_map.cpp): a request looks its
+    //      contract up under 1; the front's thread stores instruments.
+    //   3. CQBHandler::loginMutex: a request copies the login record under 1.
+    //   Leaves, taken with nothing else held: the registry's CriticalSection
+    //   (orders/XRefMap.h) and the bridge's ownersMutex (base/CallbackWrapper.h).
+    // No lock is held across a call into the host (the bridge) or across
+    // Release(), which joins the API thread where the host's callbacks run:
+    // a host method may call any facade operation, stop() included.
+    SharedMutex apiMutex;
+    CThostFtdcTraderApi* traderApi GUARDED_BY(apiMutex);  // null once taken out for Release()
+    bool started GUARDED_BY(apiMutex) = false;
+    bool stopped GUARDED_BY(apiMutex) = false;
+    // Set before apiMutex is taken to release the API, so that requests are
+    // refused without queueing behind it.
+    std::atomic<bool> closing{false};
+    std::atomic<bool> configRefused{false};
+    std::atomic<bool> validityTwoAsGFD{false};
 };
 
 #endif

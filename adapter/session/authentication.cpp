@@ -9,7 +9,7 @@
 #include "session/CQBHandler.h"
 
 void CQBHandler::setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) {
-    std::lock_guard<std::mutex> lock(loginMutex);
+    MutexLock lock(loginMutex);
     copyRecordField(authReq->AppID, appID);
     copyRecordField(authReq->AuthCode, authCode);
     copyRecordField(authReq->UserProductInfo, userProductInfo);
@@ -21,7 +21,7 @@ int CQBHandler::requestLogin() {
     CThostFtdcReqUserLoginField login{};
     bool first;
     {
-        std::lock_guard<std::mutex> lock(loginMutex);
+        MutexLock lock(loginMutex);
         first = authenticates;
         login = *loginReq;
         authenticate = *authReq;

@@ -26,6 +26,10 @@ int32_t refuse(const char* problem) {
     return kRefusedByAdapter;
 }
 
+// A forwarder's result; the refusal is logged here, after the API object is
+// let go, when stop() had begun.
+int32_t forwarded(int result) { return result == kAdapterStopped ? refuse("the adapter is stopped") : result; }
+
 // The width quoted is the record field's, whatever API version it comes from.
 std::string longerThan(const char* what, std::size_t limit) {
     return std::string(what) + " is longer than " + std::to_string(limit) + " bytes";
@@ -33,7 +37,7 @@ std::string longerThan(const char* what, std::size_t limit) {
 
 // "user,password": split at ','; pieces after the second are ignored.
 int32_t requestLogin(NUVTradeAdapter& adapter, std::string_view command) {
-    if (!adapter.frontConfig().problem.empty()) return refuse("config/NUVFront.cfg was refused at start");
+    if (adapter.frontConfigRefused()) return refuse("config/NUVFront.cfg was refused at start");
     const std::size_t comma = command.find(',');
     if (comma == std::string_view::npos) return refuse("the login command has no ',' between user and password");
     const std::string_view user = command.substr(0, comma);
@@ -45,31 +49,28 @@ int32_t requestLogin(NUVTradeAdapter& adapter, std::string_view command) {
     const std::string userText(user);
     const std::string passwordText(password);
     adapter.getHandler().setUserAndPassword(userText.c_str(), passwordText.c_str());
-    return adapter.doLogin();  // takes the request number as it sends
+    return forwarded(adapter.doLogin());  // takes the request number as it sends
 }
 
 int32_t requestInstruments(NUVTradeAdapter& adapter) {
     CThostFtdcQryInstrumentField query{};  // every field empty: all instruments
-    return adapter.getInsturments(&query, adapter.getRequestID());
+    return forwarded(adapter.getInsturments(&query, adapter.getRequestID()));
 }
 
 // An empty command asks for every position; a mapped host code asks for its
 // instrument; any other text is passed on as the instrument code itself.
 int32_t requestPositions(NUVTradeAdapter& adapter, std::string_view command) {
-    std::string_view instrument = command;
-    if (!command.empty()) {
-        if (const CodeBean* bean = findByHostCode(command)) instrument = recordField(bean->instrumentID);
-    }
-    if (instrument.size() > kLongestContract) {
-        return refuse(longerThan("the position query's contract", kLongestContract).c_str());
-    }
-
-    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     CThostFtdcQryInvestorPositionField query{};
+    if (!command.empty() && copyInstrumentOf(command, query.InstrumentID, sizeof query.InstrumentID) == kNotMapped) {
+        if (command.size() > kLongestContract) {
+            return refuse(longerThan("the position query's contract", kLongestContract).c_str());
+        }
+        command.copy(query.InstrumentID, command.size());
+    }
+    const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     copyRecordField(query.BrokerID, login.BrokerID);
     copyRecordField(query.InvestorID, login.UserID);
-    instrument.copy(query.InstrumentID, instrument.size());
-    return adapter.reqQryInvestorPosition(&query, adapter.getRequestID());
+    return forwarded(adapter.reqQryInvestorPosition(&query, adapter.getRequestID()));
 }
 
 int32_t requestAccount(NUVTradeAdapter& adapter) {
@@ -77,7 +78,7 @@ int32_t requestAccount(NUVTradeAdapter& adapter) {
     CThostFtdcQryTradingAccountField query{};
     copyRecordField(query.BrokerID, login.BrokerID);
     copyRecordField(query.InvestorID, login.UserID);
-    return adapter.reqQryTradingAccount(&query, adapter.getRequestID());
+    return forwarded(adapter.reqQryTradingAccount(&query, adapter.getRequestID()));
 }
 
 }  // namespace

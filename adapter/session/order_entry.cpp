@@ -8,7 +8,7 @@
 #include "orders/COrderInfo.h"
 #include "orders/api_failure.h"
 #include "orders/command_checks.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "orders/input_order.h"
 #include "orders/order_reference.h"
 #include "refdata/code_map.h"
@@ -19,6 +19,43 @@ namespace {
 // The room of the action record's ExchangeID and OrderSysID.
 constexpr std::size_t kExchangeIDChars = sizeof(CThostFtdcInputOrderActionField::ExchangeID) - 1;
 constexpr std::size_t kOrderSysIDChars = sizeof(CThostFtdcInputOrderActionField::OrderSysID) - 1;
+
+// A request the API object never saw because stop() had begun is refused as
+// the adapter's own refusals are; any other non-zero result is the API's.
+// True when it was refused so.
+bool reportUnsent(CommandKind kind, int result, char** header) {
+    if (result == 0) return false;
+    if (result != kAdapterStopped) {
+        handleAPIFail(result, header);
+        return false;
+    }
+    RefusalLine problem;
+    describeStopped(kind, problem);
+    refuseHeader(kind, header, problem.text);
+    return true;
+}
+
+// The numbers a new order sends: the quantity, and the limit or trigger price
+// where its price type reads one.
+bool orderNumbersFit(COrderInfo& order, RefusalLine& problem) {
+    const char priceType = order.field(orderfield::kPriceType)[0];
+    return numberFits(CommandKind::Insert, "quantity", order.field(orderfield::kQuantity), NumberField::Quantity,
+                      problem) &&
+           (priceType != '1' || numberFits(CommandKind::Insert, "limit price", order.field(orderfield::kPrice),
+                                           NumberField::Price, problem)) &&
+           (priceType != '3' || numberFits(CommandKind::Insert, "trigger price", order.field(orderfield::kTrigger),
+                                           NumberField::Trigger, problem));
+}
+
+// A modify's empty field reads 0, as it always has: the quantity or price it
+// leaves unchanged. Anything else must be one number.
+bool modifyNumbersFit(CModifyInfo& modify, RefusalLine& problem) {
+    const char* quantity = modify.getModifyNumber();
+    const char* price = modify.getModifyPrice();
+    return (quantity[0] == '\0' ||
+            numberFits(CommandKind::Modify, "quantity", quantity, NumberField::Quantity, problem)) &&
+           (price[0] == '\0' || numberFits(CommandKind::Modify, "price", price, NumberField::Price, problem));
+}
 
 bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, RefusalLine& problem) {
     return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
@@ -31,18 +68,17 @@ int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     orderID = 0;
     COrderInfo order(orderCmd);
     RefusalLine problem;
-    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Insert, order.fieldCount(), orderfield::kCommandFields, problem) ||
         !referenceFits(CommandKind::Insert, order.field(headerfield::kLocalSystemCode), problem) ||
-        (contract = mappedContract(CommandKind::Insert, order.field(orderfield::kHostContract), problem)) == nullptr) {
+        !orderNumbersFit(order, problem)) {
         refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
         return kRefusedByAdapter;
     }
     CThostFtdcInputOrderField req{};
-    setCThostFtdcInputOrder(&req, &order, contract);
+    setCThostFtdcInputOrder(&req, &order);
     // Production fronts take GFD and IOC only; the front config may send
     // validity 2 as GFD. The command, and so the GTC store, keep validity 2.
-    if (req.TimeCondition == THOST_FTDC_TC_GTC && adapter.frontConfig().validityTwoAsGFD) {
+    if (req.TimeCondition == THOST_FTDC_TC_GTC && adapter.sendsValidityTwoAsGFD()) {
         req.TimeCondition = THOST_FTDC_TC_GFD;
     }
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
@@ -52,19 +88,17 @@ int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     const int requestID = adapter.getRequestID();
     int orderNumber = 0;
     const int result = adapter.placeOrder(&req, &order, &orderNumber, requestID);
+    if (reportUnsent(CommandKind::Insert, result, order.getHeader())) return kRefusedByAdapter;
     orderID = orderNumber;
-    if (result != 0) handleAPIFail(result, order.getHeader());
     return result;
 }
 
 int32_t enterCancel(NUVTradeAdapter& adapter, const char* orderCmd) {
     CCancelInfo cancel(orderCmd);
     RefusalLine problem;
-    const CodeBean* contract = nullptr;
     if (!holdsFields(CommandKind::Cancel, cancel.fieldCount(), cancelfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Cancel, cancel.getLocalSystemCode(), problem) ||
-        !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem) ||
-        (contract = mappedContract(CommandKind::Cancel, cancel.getCode(), problem)) == nullptr) {
+        !actionIdentifiersFit(CommandKind::Cancel, cancel.getHExchangeCode(), cancel.getOrderNo(), problem)) {
         refuseHeader(CommandKind::Cancel, cancel.getHeader(), problem.text);
         return 0;
     }
@@ -76,10 +110,12 @@ int32_t enterCancel(NUVTradeAdapter& adapter, const char* orderCmd) {
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);
     copyRecordField(req.UserID, login.UserID);
-    copyRecordField(req.InstrumentID, contract->instrumentID);
+    // An unmapped code leaves the instrument empty: the front finds the order
+    // by ExchangeID and OrderSysID.
+    copyInstrumentOf(cancel.getCode(), req.InstrumentID, sizeof req.InstrumentID);
     const int requestID = adapter.getRequestID();
     const int result = adapter.cancleOrder(&req, requestID);
-    if (result != 0) handleAPIFail(result, cancel.getHeader());
+    reportUnsent(CommandKind::Cancel, result, cancel.getHeader());
     return 0;
 }
 
@@ -88,7 +124,8 @@ int32_t enterModify(NUVTradeAdapter& adapter, const char* orderCmd) {
     RefusalLine problem;
     if (!holdsFields(CommandKind::Modify, modify.fieldCount(), modifyfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Modify, modify.getLocalSystemCode(), problem) ||
-        !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem)) {
+        !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem) ||
+        !modifyNumbersFit(modify, problem)) {
         refuseHeader(CommandKind::Modify, modify.getHeader(), problem.text);
         return 0;
     }
@@ -102,6 +139,6 @@ int32_t enterModify(NUVTradeAdapter& adapter, const char* orderCmd) {
     copyRecordField(req.OrderSysID, modify.getOrderNo());
     const int requestID = adapter.getRequestID();
     const int result = adapter.modifyOrder(&req, requestID);
-    if (result != 0) handleAPIFail(result, modify.getHeader());
+    reportUnsent(CommandKind::Modify, result, modify.getHeader());
     return 0;
 }

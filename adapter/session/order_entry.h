@@ -8,7 +8,8 @@
 
 class NUVTradeAdapter;
 
-// The caller holds adapter.enterRequest() for each of these three.
+// None of these holds a lock while it reports to the host; a command that
+// meets a stopping adapter is refused like the adapter's other refusals.
 // A new order. Returns the API's result, or kRefusedByAdapter when the adapter
 // refused the command; orderID receives the order reference sent, as a number.
 int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orderID);

@@ -3,7 +3,7 @@
 #include "base/command_layout.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 #include "orders/order_reference.h"
 #include "session/NUVTradeAdapter.h"
 
@@ -13,7 +13,7 @@ int NUVTradeAdapter::placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderIn
     copyRecordField(pInputOrder->OrderRef, orderReference(order->field(headerfield::kLocalSystemCode)));
     // The host is told the order number it sent: the reference read as a number.
     if (orderNo != nullptr) *orderNo = readOrderNumber(pInputOrder->OrderRef);
-    return traderApi->ReqOrderInsert(pInputOrder, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderInsert(pInputOrder, nRequestID); });
 }
 
 namespace {
@@ -30,10 +30,10 @@ void fillAction(CThostFtdcInputOrderActionField* action, char actionFlag, const 
 
 int NUVTradeAdapter::cancleOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) {
     fillAction(pInputOrderAction, THOST_FTDC_AF_Delete, *handler, nRequestID);
-    return traderApi->ReqOrderAction(pInputOrderAction, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderAction(pInputOrderAction, nRequestID); });
 }
 
 int NUVTradeAdapter::modifyOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) {
     fillAction(pInputOrderAction, THOST_FTDC_AF_Modify, *handler, nRequestID);
-    return traderApi->ReqOrderAction(pInputOrderAction, nRequestID);
+    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqOrderAction(pInputOrderAction, nRequestID); });
 }

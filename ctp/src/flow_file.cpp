@@ -1,9 +1,108 @@
 #include "flow_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace nuvtrade {
+namespace {
+
+constexpr size_t kSlotSize = 64;
+constexpr char kMagic[4] = {'N', 'U', 'V', 'F'};
+constexpr size_t kDayOffset = 8, kDayRoom = 12, kSumOffset = 56;
+
+uint64_t fnv1a(const unsigned char *bytes, size_t size)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+void putLittle(unsigned char *at, uint64_t value, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint64_t getLittle(const unsigned char *at, size_t size)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value |= uint64_t(at[i]) << (8 * i);
+    return value;
+}
+
+void encodeSlot(const FlowPoint &point, unsigned char (&slot)[kSlotSize])
+{
+    std::memset(slot, 0, kSlotSize);
+    std::memcpy(slot, kMagic, sizeof kMagic);
+    putLittle(slot + 4, uint32_t(std::max(point.lastSequence, 0)), 4);
+    std::memcpy(slot + kDayOffset, point.tradingDay.data(), std::min(point.tradingDay.size(), kDayRoom - 1));
+    putLittle(slot + kSumOffset, fnv1a(slot, kSumOffset), 8);
+}
+
+enum class SlotState { Empty, Whole, Broken };
+
+SlotState decodeSlot(const unsigned char *slot, FlowPoint &point)
+{
+    if (std::all_of(slot, slot + kSlotSize, [](unsigned char b) { return b == 0; }))
+        return SlotState::Empty;
+    if (std::memcmp(slot, kMagic, sizeof kMagic) != 0 || getLittle(slot + kSumOffset, 8) != fnv1a(slot, kSumOffset))
+        return SlotState::Broken;
+    point.lastSequence = int(std::min<uint64_t>(getLittle(slot + 4, 4), INT32_MAX));
+    point.tradingDay.assign(reinterpret_cast<const char *>(slot + kDayOffset), strnlen(reinterpret_cast<const char *>(slot + kDayOffset), kDayRoom));
+    return SlotState::Whole;
+}
+
+// Trading days are YYYYMMDD: as texts of one length they order as dates.
+bool laterDay(const std::string &a, const std::string &b)
+{
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+// The lowest point of the newest day among the slots, or that day's start
+// when any slot is broken or of an older day.
+FlowPoint lowestPoint(const std::vector<unsigned char> &bytes)
+{
+    std::vector<FlowPoint> points;
+    bool broken = false;
+    for (size_t at = 0; at + kSlotSize <= bytes.size(); at += kSlotSize) {
+        FlowPoint point;
+        SlotState state = decodeSlot(bytes.data() + at, point);
+        broken = broken || state == SlotState::Broken;
+        if (state == SlotState::Whole)
+            points.push_back(point);
+    }
+    broken = broken || bytes.size() % kSlotSize != 0;
+    FlowPoint lowest;
+    for (const FlowPoint &p : points)
+        if (laterDay(p.tradingDay, lowest.tradingDay))
+            lowest = p;
+    for (const FlowPoint &p : points)
+        lowest.lastSequence = std::min(lowest.lastSequence, p.tradingDay == lowest.tradingDay ? p.lastSequence : 0);
+    if (broken)
+        lowest.lastSequence = 0;
+    return lowest;
+}
+
+bool lockSlot(int fd, int slot)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(slot) * off_t(kSlotSize);
+    lock.l_len = off_t(kSlotSize);
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+} // namespace
 
 std::string flowFilePath(const std::string &flowPath, const std::string &broker, const std::string &user)
 {
@@ -13,29 +112,88 @@ std::string flowFilePath(const std::string &flowPath, const std::string &broker,
     return folder + "PrivateFlow_" + broker + "_" + user + ".con";
 }
 
-FlowPoint readFlowPoint(const std::string &path)
+FlowFile::FlowFile(std::string path) : path_(std::move(path))
 {
-    FlowPoint point;
-    std::ifstream in(path);
-    if (!(in >> point.tradingDay >> point.lastSequence))
-        return FlowPoint{};
-    return point;
+    open();
+    readStart();
+    if (!writable_)
+        return;
+    claimSlot();
+    // The slot may hold the point of a client that ended further on than
+    // where this one starts: it holds this one's start from now on.
+    written_.lastSequence = -1;
+    write(start_);
 }
 
-bool writeFlowPoint(const std::string &path, const FlowPoint &point)
+FlowFile::~FlowFile()
 {
-    std::string temporary = path + ".tmp";
-    std::FILE *file = std::fopen(temporary.c_str(), "w");
-    if (!file)
-        return false;
-    bool written = std::fprintf(file, "%s %d\n", point.tradingDay.c_str(), point.lastSequence) > 0;
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
+    if (fd_ < 0)
+        return;
+    if (slot_ >= 0)
+        ::fdatasync(fd_);
+    ::close(fd_); // gives the slot's lock back
+}
+
+void FlowFile::open()
+{
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    writable_ = fd_ >= 0;
+    if (writable_)
+        return;
+    int why = errno;
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    complain(std::string("cannot open it for writing: ") + std::strerror(why));
+}
+
+void FlowFile::readStart()
+{
+    if (fd_ < 0)
+        return;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    off_t at = 0;
+    ssize_t got;
+    while ((got = ::pread(fd_, buffer, sizeof buffer, at)) > 0 && bytes.size() < kMaxFlowSlots * kSlotSize + 1) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        at += got;
     }
-    return true;
+    start_ = lowestPoint(bytes);
+}
+
+void FlowFile::claimSlot()
+{
+    for (int slot = 0; slot < kMaxFlowSlots; ++slot) {
+        if (lockSlot(fd_, slot)) {
+            slot_ = slot;
+            return;
+        }
+    }
+    complain("every slot is taken by a running client");
+}
+
+void FlowFile::write(const FlowPoint &point)
+{
+    if (point == written_ || slot_ < 0)
+        return;
+    unsigned char slot[kSlotSize];
+    encodeSlot(point, slot);
+    ssize_t put = ::pwrite(fd_, slot, kSlotSize, off_t(slot_) * off_t(kSlotSize));
+    if (put != ssize_t(kSlotSize)) {
+        complain(std::string("cannot write it: ") + (put < 0 ? std::strerror(errno) : "short write"));
+        return;
+    }
+    written_ = point;
+}
+
+// Once per file: a client that cannot keep its point goes on with it in
+// memory, and says so without filling the log.
+void FlowFile::complain(const std::string &what)
+{
+    if (complained_)
+        return;
+    complained_ = true;
+    std::fprintf(stderr, "nuvtrade traderapi: flow file %s: %s; the resume point is kept in memory only\n",
+                 path_.c_str(), what.c_str());
 }
 
 } // namespace nuvtrade

@@ -2,13 +2,18 @@
 // callback; Release stops the thread and deletes the client.
 #include "trader_client.h"
 
+#include "network_failure.h"
 #include "spi_dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace nuvtrade {
+
+// A changed flow point waits at most this long (real time) to be written.
+constexpr int kFlowWriteIntervalMs = 20;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock))
@@ -189,23 +194,15 @@ void TraderClient::tryConnect()
     post(Disconnected{kReasonNetworkReadFailed});
 }
 
-void TraderClient::dispatch(Event &event)
+namespace {
+
+// What a callback throws is reported and goes no further: the client thread
+// and the callbacks after it go on.
+template <class Call>
+void guarded(Call &&call)
 {
-    CThostFtdcTraderSpi *spi = spi_.load();
     try {
-        if (std::holds_alternative<Connected>(event)) {
-            if (spi)
-                spi->OnFrontConnected();
-        } else if (auto *failed = std::get_if<Disconnected>(&event)) {
-            if (spi)
-                spi->OnFrontDisconnected(failed->reason);
-        } else if (auto *lost = std::get_if<LinkLost>(&event)) {
-            forgetLink();
-            if (spi)
-                spi->OnFrontDisconnected(lost->reason);
-        } else {
-            dispatchNotice(spi, std::get<wire::Notice>(event));
-        }
+        call();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
     } catch (...) {
@@ -213,15 +210,55 @@ void TraderClient::dispatch(Event &event)
     }
 }
 
-void TraderClient::forgetLink()
+} // namespace
+
+void TraderClient::dispatch(Event &event)
+{
+    CThostFtdcTraderSpi *spi = spi_.load();
+    if (std::holds_alternative<Connected>(event)) {
+        if (spi)
+            guarded([&] { spi->OnFrontConnected(); });
+    } else if (auto *failed = std::get_if<Disconnected>(&event)) {
+        if (spi)
+            guarded([&] { spi->OnFrontDisconnected(failed->reason); });
+    } else if (auto *lost = std::get_if<LinkLost>(&event)) {
+        auto undelivered = forgetLink();
+        if (spi)
+            guarded([&] { spi->OnFrontDisconnected(lost->reason); });
+        answerUndelivered(spi_.load(), undelivered);
+    } else {
+        guarded([&] { dispatchNotice(spi, std::get<wire::Notice>(event)); });
+    }
+}
+
+// Every order request the client accepted ends in an answer: those the lost
+// link did not see through are refused here, as the front would refuse them.
+void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
+                                     const std::vector<std::pair<wire::Request, int>> &failed)
+{
+    for (const auto &[request, errorId] : failed) {
+        for (const wire::Notice &notice : networkFailureNotices(request, errorId)) {
+            if (spi)
+                guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
+        }
+    }
+}
+
+std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
 {
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
-    // Orders held for the next second would reach a new session that has not
-    // logged in; like requests in flight, they are lost with the link.
+    // Written requests first: they were accepted before the held ones. Held
+    // orders are never sent into the next session, which has not logged in.
+    std::vector<std::pair<wire::Request, int>> failed;
+    for (wire::Request &request : unanswered_.takeAll())
+        failed.emplace_back(std::move(request), kErrorNoAnswer);
+    for (wire::Request &request : heldOrders_)
+        failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
     retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
+    return failed;
 }
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice)
@@ -230,18 +267,30 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
         std::lock_guard<std::mutex> lock(flowMutex_);
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded(); // before the callback, which may send the next query
+        unanswered_.observe(notice);
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+            unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
-            flowPoint_.tradingDay = tradingDay_;
-        }
-        if (notice.flowSequence > 0) {
-            flowPoint_.lastSequence = notice.flowSequence;
+            if (flowPoint_.tradingDay != tradingDay_)
+                flowPoint_ = FlowPoint{tradingDay_, 0}; // a new day's flow numbers from 1
             flowPointDirty_ = true;
         }
     }
     if (spi)
         nuvtrade::dispatchNotice(*spi, notice);
+    noteFlowPoint(notice);
+}
+
+// Only once its callback has returned does a notice count as received, so
+// the point written never runs ahead of what the host was given.
+void TraderClient::noteFlowPoint(const wire::Notice &notice)
+{
+    if (notice.flowSequence <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    flowPoint_.lastSequence = notice.flowSequence;
+    flowPointDirty_ = true;
 }
 
 int64_t TraderClient::nextDeadlineMs()
@@ -269,14 +318,19 @@ void TraderClient::waitForWork(int64_t deadlineMs)
             tryConnect();
         return;
     }
+    // The deadline is in the client's clock; a manual clock wakes the thread
+    // when it moves, so the real wait below is only an upper bound. A
+    // changed flow point is written on real time.
+    int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
+    int64_t flowDueMs = flowPointDueMs();
+    if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs))
+        waitMs = flowDueMs;
     std::unique_lock<std::mutex> lock(queueMutex_);
     auto ready = [this] { return !events_.empty() || stopping_ || woken_; };
-    // The deadline is in the client's clock; a manual clock wakes the thread
-    // when it moves, so the real wait below is only an upper bound.
-    if (deadlineMs < 0)
+    if (waitMs < 0)
         queueReady_.wait(lock, ready);
     else
-        queueReady_.wait_for(lock, std::chrono::milliseconds(std::min<int64_t>(deadlineMs - now, 1000)), ready);
+        queueReady_.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
     woken_ = false;
 }
 
@@ -296,23 +350,31 @@ void TraderClient::shutDown()
             link_->close();
         connected_ = false;
     }
-    saveFlowPoint();
+    saveFlowPoint(true);
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    flowFile_.reset(); // flushed to disk, its slot given back
 }
 
-void TraderClient::saveFlowPoint()
+void TraderClient::saveFlowPoint(bool now)
 {
-    std::string path;
-    FlowPoint point;
-    {
-        std::lock_guard<std::mutex> lock(flowMutex_);
-        if (!flowPointDirty_ || flowFile_.empty())
-            return;
-        flowPointDirty_ = false;
-        path = flowFile_;
-        point = flowPoint_;
-    }
-    if (!writeFlowPoint(path, point))
-        std::fprintf(stderr, "nuvtrade traderapi: cannot write the flow file %s\n", path.c_str());
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    if (!flowPointDirty_ || !flowFile_)
+        return;
+    auto time = std::chrono::steady_clock::now();
+    if (!now && time < nextFlowWrite_)
+        return;
+    flowPointDirty_ = false;
+    nextFlowWrite_ = time + std::chrono::milliseconds(kFlowWriteIntervalMs);
+    flowFile_->write(flowPoint_); // in place: a few bytes at the slot's offset
+}
+
+int64_t TraderClient::flowPointDueMs()
+{
+    std::lock_guard<std::mutex> lock(flowMutex_);
+    if (!flowPointDirty_ || !flowFile_)
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
+    return std::max<int64_t>(left.count(), 0);
 }
 
 } // namespace nuvtrade

@@ -7,17 +7,21 @@
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
+#include "unanswered_requests.h"
 #include "wire/clock.h"
 #include "wire/messages.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace nuvtrade {
 
@@ -64,8 +68,11 @@ private:
     void run();
     void tryConnect();
     void dispatch(Event &event);
-    // Closes the lost link and schedules the next attempt.
-    void forgetLink();
+    // Closes the lost link and schedules the next attempt. Returns the
+    // order requests accepted for it that it did not see through, each with
+    // the network error that answers it.
+    std::vector<std::pair<wire::Request, int>> forgetLink();
+    void answerUndelivered(CThostFtdcTraderSpi *spi, const std::vector<std::pair<wire::Request, int>> &failed);
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
     void dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice);
     void sendHeldOrders();
@@ -76,8 +83,12 @@ private:
     // Host side of a request: flow control, then the link.
     int send(wire::Request request);
     void sendHeldOrdersLocked(int64_t nowMs);
-    void recordFlowPoint(int sequence);
-    void saveFlowPoint();
+    void noteFlowPoint(const wire::Notice &notice);
+    // Writes the flow point when it changed, at most once per write interval
+    // unless `now`.
+    void saveFlowPoint(bool now = false);
+    // Milliseconds of real time until a changed flow point is due; -1 when none is.
+    int64_t flowPointDueMs();
 
     const std::string flowPath_;
     const std::shared_ptr<wire::Clock> clock_;
@@ -106,9 +117,11 @@ private:
     int64_t retryAtMs_ = -1;
     FlowControl flow_;
     std::deque<wire::Request> heldOrders_;
-    std::string flowFile_;
-    FlowPoint flowPoint_;
+    UnansweredRequests unanswered_;
+    std::unique_ptr<FlowFile> flowFile_;
+    FlowPoint flowPoint_; // the truth; the file follows it
     bool flowPointDirty_ = false;
+    std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;
 };
 

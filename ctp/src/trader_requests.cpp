@@ -36,8 +36,15 @@ int TraderClient::send(wire::Request request)
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
         const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
-        flowFile_ = flowFilePath(flowPath_, wire::textOf(login.BrokerID), wire::textOf(login.UserID));
-        flowPoint_ = readFlowPoint(flowFile_);
+        std::string path = flowFilePath(flowPath_, wire::textOf(login.BrokerID), wire::textOf(login.UserID));
+        // The file is read once per user; later logins resume from memory.
+        if (!flowFile_ || flowFile_->path() != path) {
+            if (flowFile_)
+                flowFile_->write(flowPoint_);
+            flowFile_ = std::make_unique<FlowFile>(path);
+            flowPoint_ = flowFile_->start();
+            flowPointDirty_ = false;
+        }
         request.flow.mode = privateMode_;
         request.flow.lastSequence = flowPoint_.lastSequence;
         wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
@@ -48,7 +55,9 @@ int TraderClient::send(wire::Request request)
 
 void TraderClient::sendHeldOrdersLocked(int64_t nowMs)
 {
-    while (!heldOrders_.empty() && flow_.admitOrder(nowMs)) {
+    // A lost link keeps them held: they are answered as never sent.
+    while (!heldOrders_.empty() && link_->up() && flow_.admitOrder(nowMs)) {
+        unanswered_.written(heldOrders_.front());
         link_->send(heldOrders_.front());
         heldOrders_.pop_front();
     }

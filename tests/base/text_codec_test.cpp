@@ -15,31 +15,35 @@ TEST(TextCodec, HostTextBecomesGbk) {
         {"a\xEF\xBC\x9A" "b", "a\xA3\xBA" "b"},          // full-width colon
     };
     for (const auto& c : cases) {
-        auto native = textcodec::hostToNative(c.utf8);
-        ASSERT_TRUE(native.has_value()) << c.utf8;
-        EXPECT_EQ(c.gbk, *native);
-    }
-}
-
-TEST(TextCodec, RefusesInvalidUtf8AndCharactersWithoutGbkForm) {
-    static const struct {
-        const char* utf8;
-        const char* problem;
-    } cases[] = {
-        {"abc\xFF", "is not valid UTF-8"},
-        {"\xE6\x92", "is not valid UTF-8"},                                   // cut sequence
-        {"\xC0\xAF", "is not valid UTF-8"},                                   // overlong '/'
-        {"x\xF0\x9F\x98\x80", "holds a character that has no GBK form"},      // emoji
-    };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(textcodec::hostToNative(c.utf8).has_value()) << c.utf8;
-        EXPECT_STREQ(c.problem, textcodec::hostTextProblem(c.utf8)) << c.utf8;
+        bool substituted = true;
+        EXPECT_EQ(c.gbk, textcodec::hostToNativeLossy(c.utf8, &substituted)) << c.utf8;
+        EXPECT_FALSE(substituted) << c.utf8;
     }
 }
 
 TEST(TextCodec, LossyConversionKeepsEveryOtherCharacter) {
-    EXPECT_EQ("a?b\xB3\xB7", textcodec::hostToNativeLossy("a\xF0\x9F\x98\x80" "b\xE6\x92\xA4"));
-    EXPECT_EQ("a?b", textcodec::hostToNativeLossy("a\xFF" "b"));
+    static const struct {
+        const char* utf8;
+        const char* gbk;
+        bool substituted;
+    } cases[] = {
+        {"a\xF0\x9F\x98\x80" "b\xE6\x92\xA4", "a?b\xB3\xB7", true},
+        {"a\xFF" "b", "a?b", true},
+        // One '?' for a cut sequence, and the character after it is kept.
+        {"a\xE4" "b", "a?b", true},
+        {"a\xE6\x92" "bc", "a?bc", true},
+        {"\xF0\x9F\x98", "?", true},
+        {"abc\xFF", "abc?", true},
+        {"\xC0\xAF", "??", true},  // an overlong '/' is two invalid bytes
+        {"x\xF0\x9F\x98\x80", "x?", true},
+        {"\xE6\x92\xA4", "\xB3\xB7", false},
+        {"plain", "plain", false},
+    };
+    for (const auto& c : cases) {
+        bool substituted = !c.substituted;
+        EXPECT_EQ(c.gbk, textcodec::hostToNativeLossy(c.utf8, &substituted)) << c.utf8;
+        EXPECT_EQ(c.substituted, substituted) << c.utf8;
+    }
 }
 
 TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {

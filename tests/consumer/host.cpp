@@ -2,6 +2,7 @@
 // connects, tries a login with a wrong password, downloads the instruments
 // and stops. Exits 0 when every answer came.
 #include <nuvtrade/NUVTradeAdapterDN.h>
+#include <nuvtrade/nuvtrade.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -41,6 +42,8 @@ int main() {
     ok = ok && adapter.reqMiscellaneous(100, "") == 0 && host->waitFor(101);
     adapter.stop();
     adapter.Dispose();
+    // The C interface is installed and exported beside the C++ facade.
+    ok = ok && nuvtrade_abi_version() == NUVTRADE_ABI_VERSION;
     std::printf("%s\n", ok ? "consumer host: every answer came" : "consumer host: an answer is missing");
     return ok ? 0 : 1;
 }

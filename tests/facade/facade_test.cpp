@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orders/command_lines.h"
 #include "support/adapter_fixture.h"
 
 namespace {
@@ -36,27 +37,62 @@ TEST_F(Facade, InitStoresBrokerAndUser) {
     EXPECT_STREQ("8001", query.InvestorID);
 }
 
-TEST_F(Facade, InitRefusesValuesLongerThanTheirRoomWithoutLoggingThem) {
+// One value that cannot be stored whole (over its room, or cut by a NUL) is
+// refused by name; the others are stored, so start() still registers the
+// address. Text with no GBK form is stored with '?', as the host runtime
+// converts it, and a wrong login then fails at the front.
+TEST(FacadeInit, EachValueIsStoredOnItsOwn) {
+    using namespace std::string_literals;
     static const struct {
-        const char* field;
+        const char* name;
         std::string broker, user, password, url;
+        const char* logStart;
+        const char* storedBroker;  // as the settlement query carries it
+        const char* storedUser;
     } cases[] = {
-        {"brokerID", std::string(11, 'b'), "u", "hunter2", "sim://"},
-        {"userID", "b", std::string(13, 'u'), "hunter2", "sim://"},
-        {"psw", "b", "u", std::string(41, 'P'), "sim://"},
-        {"upperURL", "b", "u", "hunter2", std::string(256, 'x')},
-        {"psw", "b", "u", "\xF0\x9F\x98\x80", "sim://"},
+        {"broker over 10", std::string(11, 'b'), "8001", "hunter2", "sim://a", "init: brokerID is longer than 10", "",
+         "8001"},
+        {"user over 12", "9999", std::string(13, 'u'), "hunter2", "sim://b", "init: userID is longer than 12", "9999",
+         ""},
+        {"password over 40", "9999", "8001", std::string(41, 'P'), "sim://c", "init: psw is longer than 40", "9999",
+         "8001"},
+        {"address over 255", "9999", "8001", "hunter2", std::string(256, 'x'), "init: upperURL is longer than 255",
+         "9999", "8001"},
+        {"password with a NUL", "9999", "8001", "pw\0x"s, "sim://d", "init: psw holds a NUL byte", "9999", "8001"},
+        {"user with a NUL", "9999", "80\0x01"s, "hunter2", "sim://e", "init: userID holds a NUL byte", "9999", ""},
+        {"password without GBK form", "9999", "8001", "pw\xF0\x9F\x98\x80", "sim://f",
+         "init: psw has characters with no GBK form", "9999", "8001"},
+        {"user without GBK form", "9999", "80\xF0\x9F\x98\x80", "hunter2", "sim://g",
+         "init: userID has characters with no GBK form", "9999", "80?"},
     };
     for (const auto& c : cases) {
-        host->clear();
-        adapter->init(host, c.url, c.broker, c.user, c.password);
-        EXPECT_TRUE(anyLogContains(std::string("init: ") + c.field)) << c.field;
-        for (const auto& line : host->logs()) EXPECT_EQ(std::string::npos, line.find(c.password)) << line;
+        SCOPED_TRACE(c.name);
+        auto host = std::make_shared<RecordingHost>();
+        {
+            NUVTradeInterface::NUVTradeAdapterDN adapter(1);
+            ScriptedFront* front = ScriptedFront::last();
+            adapter.init(host, c.url, c.broker, c.user, c.password);
+            adapter.start();
+            if (c.url.size() < 256) {
+                EXPECT_EQ(c.url, front->frontAddress());
+            }
+            front->deliver([](CThostFtdcTraderSpi& spi) {
+                CThostFtdcRspUserLoginField answer{};
+                spi.OnRspUserLogin(&answer, nullptr, 1, true);
+            });
+            front->waitIdle();
+            const auto queries = front->settlementQueries();
+            ASSERT_EQ(1u, queries.size());
+            EXPECT_STREQ(c.storedBroker, queries[0].record.BrokerID);
+            EXPECT_STREQ(c.storedUser, queries[0].record.InvestorID);
+            adapter.stop();
+        }
+        const auto logs = host->logs();
+        EXPECT_EQ(1, std::count_if(logs.begin(), logs.end(),
+                                   [&](const std::string& l) { return l.rfind(c.logStart, 0) == 0; }));
+        for (const auto& line : logs) EXPECT_EQ(std::string::npos, line.find(c.password)) << line;
+        ScriptedFront::forgetAll();
     }
-    // Nothing of a refused init was stored: the first init's login stands.
-    const auto query = settlementAfterLogin();
-    EXPECT_STREQ("9999", query.BrokerID);
-    EXPECT_STREQ("8001", query.InvestorID);
 }
 
 TEST_F(Facade, InitAcceptsValuesThatFillTheirRoomExactly) {
@@ -66,21 +102,57 @@ TEST_F(Facade, InitAcceptsValuesThatFillTheirRoomExactly) {
     EXPECT_EQ(std::string(12, 'u'), query.InvestorID);
 }
 
-TEST_F(Facade, CommandTextThatIsNotUtf8IsRefusedUnsent) {
+// Host text is converted as the host runtime converts it: '?' for each
+// character, or invalid byte sequence, with no GBK form, one log line for the
+// call, and the request goes on.
+TEST_F(Facade, CommandTextWithoutGbkFormIsSentWithQuestionMarks) {
+    mapCopperContract();
     host->clear();
     int32_t orderID = -1;
-    EXPECT_EQ(-4, adapter->placeOrder("ORDER001@G1\xFF", orderID));
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,\xF0\x9F\x98\x80"));
+    const std::string order = newOrder("G1", {{9, "note \xF0\x9F\x98\x80 \xFF\xE4" "a"}});
+    EXPECT_EQ(0, adapter->placeOrder(order, orderID));
+    EXPECT_EQ(1, orderID);
+    EXPECT_EQ(0, adapter->reqMiscellaneous(10, "8001,pw\xF0\x9F\x98\x80"));
+    EXPECT_EQ(0, adapter->reqMiscellaneous(100, "\xFF"));
+    ASSERT_EQ(1u, front->orderInserts().size());
+    EXPECT_STREQ("cu1405", front->orderInserts()[0].record.InstrumentID);
+    ASSERT_EQ(1u, front->logins().size());
+    EXPECT_STREQ("pw?", front->logins()[0].record.Password);
+    EXPECT_EQ(1u, front->instrumentQueries().size());
+    EXPECT_EQ((std::vector<std::string>{
+                  "placeOrder: the command has characters with no GBK form; sent with '?' for them",
+                  "reqMiscellaneous: the command has characters with no GBK form; sent with '?' for them",
+                  "reqMiscellaneous: the command has characters with no GBK form; sent with '?' for them"}),
+              host->logs());
+}
+
+// A NUL would cut the command short on the native side: refused as a value
+// that does not fit, with a log line (and the failure message of an order).
+TEST_F(Facade, CommandTextWithANulIsRefusedUnsent) {
+    using namespace std::string_literals;
+    mapCopperContract();
+    host->clear();
+    int32_t orderID = -1;
+    EXPECT_EQ(-4, adapter->placeOrder(newOrder("G1", {{10, "x\0y"s}}), orderID));
+    EXPECT_EQ(0, orderID);
+    EXPECT_EQ(0, adapter->cancelOrder(cancelCommand("G2", {{20, "\0"s}})));
+    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,pw\0x"s));
+    EXPECT_EQ(0, adapter->reqMiscellaneous(7, "\0"s));  // not a request: nothing to refuse
     EXPECT_TRUE(front->orderInserts().empty());
+    EXPECT_TRUE(front->orderActions().empty());
     EXPECT_TRUE(front->logins().empty());
-    EXPECT_TRUE(anyLogContains("placeOrder: the command is not valid UTF-8"));
-    EXPECT_TRUE(anyLogContains("reqMiscellaneous: the command holds a character that has no GBK form"));
+    EXPECT_EQ((std::vector<std::string>{"ORDER001@G1@h2@h3@20000@h5@SHFE&", "CANCEL01@G2@h2@h3@20014@h5@SHFE&"}),
+              host->messages());
+    EXPECT_EQ((std::vector<std::string>{"placeOrder: the command holds a NUL byte; refused",
+                                        "cancelOrder: the command holds a NUL byte; refused",
+                                        "reqMiscellaneous: the command holds a NUL byte; refused"}),
+              host->logs());
 }
 
 // Every refusal of a host call, whatever refused it, is one log line of the
 // same shape: the operation, the problem, "; refused".
 TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
-    const std::string badText = "ORDER001@G1\xFF";
+    const std::string badText("ORDER001@G1\0x", 13);
     int32_t orderID = 0;
     static const struct {
         const char* name;
@@ -88,11 +160,11 @@ TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
         const char* line;
     } cases[] = {
         {"init value too long", 0, "init: brokerID is longer than 10 bytes; refused"},
-        {"order text not UTF-8", 1, "placeOrder: the command is not valid UTF-8; refused"},
+        {"order text with a NUL", 1, "placeOrder: the command holds a NUL byte; refused"},
         {"order too short", 2, "placeOrder: the command holds 1 fields, the operation reads 26; refused"},
-        {"cancel text not UTF-8", 3, "cancelOrder: the command is not valid UTF-8; refused"},
+        {"cancel text with a NUL", 3, "cancelOrder: the command holds a NUL byte; refused"},
         {"login without comma", 4, "reqMiscellaneous: the login command has no ',' between user and password; refused"},
-        {"misc text not UTF-8", 5, "reqMiscellaneous: the command is not valid UTF-8; refused"},
+        {"misc text with a NUL", 5, "reqMiscellaneous: the command holds a NUL byte; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
 // Test helpers for the good-till-cancel store: its file's name, stored lines
-// built from their parts, and the store as a fresh process has it. Working
+// built from their parts, and the registry as a fresh process has it. Working
 // directories and whole-file reads and writes are in support/scoped_workdir.h.
 #ifndef NUVTRADE_TESTS_GTC_FILES_H
 #define NUVTRADE_TESTS_GTC_FILES_H

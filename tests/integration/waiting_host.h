@@ -1,5 +1,5 @@
-// A recording host that a test can wait on, and the front config file the
-// adapter reads at start, for the tests that run it on the simulated front.
+// A recording host that a test can wait on, for the tests that run the
+// adapter on the simulated front.
 #ifndef NUVTRADE_TESTS_INTEGRATION_WAITING_HOST_H
 #define NUVTRADE_TESTS_INTEGRATION_WAITING_HOST_H
 
@@ -62,17 +62,5 @@ private:
     std::condition_variable changed_;
 };
 
-namespace simtest {
-
-// config/NUVFront.cfg below the working directory with the client
-// authentication given (and any further lines), readable by its owner only.
-inline void writeFrontConfig(const AuthData& auth, const std::string& more = "") {
-    const std::string path = "config/NUVFront.cfg";
-    std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
-                        << more;
-    ::chmod(path.c_str(), 0600);
-}
-
-}  // namespace simtest
 
 #endif

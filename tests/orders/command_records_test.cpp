@@ -12,7 +12,7 @@
 #include "orders/CModifyInfo.h"
 #include "orders/COrderInfo.h"
 #include "orders/command_lines.h"
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 // reference's alignment, refused calls and commands refused unsent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "orders/command_lines.h"
 #include "support/adapter_fixture.h"
@@ -76,7 +78,8 @@ TEST_F(OrderAction, ModifyFillsTheRecordLeavingTheIdentityEmpty) {
     } cases[] = {
         {"price and quantity", {{21, "3510"}, {20, "2"}}, 3510.0, 2},
         {"empty price", {{21, ""}, {20, "3"}}, 0.0, 3},
-        {"decimal price, blank quantity", {{21, "3510.5x"}, {20, " 4"}}, 3510.5, 4},
+        {"decimal price, blank quantity", {{21, "3510.5"}, {20, " 4"}}, 3510.5, 4},
+        {"empty quantity, zero fraction", {{21, "3510.0"}, {20, ""}}, 3510.0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +136,6 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         const char* message;
         const char* problemStart;
     } cases[] = {
-        {"cancel: contract not mapped", true, cancelCommand("G123", {{17, "SQ-zz9999"}}),
-         "CANCEL01@G123@h2@h3@20014@h5@SHFE&", "cancelOrder: host contract code 'SQ-zz9999' is not mapped"},
         {"cancel: too short for field 17", true, cancelCommand("G123", {}, 17),
          "CANCEL01@G123@h2@h3@20014@h5@SHFE&", "cancelOrder: the command holds 17 fields, the operation reads 18"},
         {"cancel: reference of 13", true, cancelCommand("G1234567890123"),
@@ -152,6 +153,12 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
          "MODIFY01@G123@h2@h3@20016@h5@SHFE12345&", "modifyOrder: ExchangeID 'SHFE12345' is 9 characters"},
         {"modify: order number of 21", false, modifyCommand("G123", {{13, std::string(21, '7')}}),
          "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: OrderSysID '777777777777777777777'"},
+        {"modify: fractional quantity", false, modifyCommand("G123", {{20, "2.9"}}),
+         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity '2.9' is not a whole number; refused"},
+        {"modify: price with a tail", false, modifyCommand("G123", {{21, "3510.5x"}}),
+         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: price '3510.5x' has characters after its number"},
+        {"modify: quantity not a number", false, modifyCommand("G123", {{20, "abc"}}),
+         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity 'abc' is not a number; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +175,29 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         EXPECT_EQ(0u, entries[1].text.rfind(c.problemStart, 0)) << entries[1].text;
         EXPECT_TRUE(entries[1].text.ends_with("; refused")) << entries[1].text;
     }
+}
+
+// The front finds an order by ExchangeID and OrderSysID: a cancel of an
+// instrument the maps lack (an INE or GFEX one) is sent without instrument,
+// and the front's answer is the host's answer.
+TEST_F(OrderAction, CancelOfAnUnmappedContractIsSentWithoutInstrument) {
+    ASSERT_EQ(0, adapter->cancelOrder(cancelCommand("G123", {{6, "INE"}, {17, "INE-sc2501"}})));
+    const CThostFtdcInputOrderActionField r = lastAction();
+    EXPECT_STREQ("", r.InstrumentID);
+    EXPECT_STREQ("INE", r.ExchangeID);
+    EXPECT_STREQ("      100234", r.OrderSysID);
+    EXPECT_STREQ("000000000123", r.OrderRef);
+    EXPECT_TRUE(host->entries().empty());
+    front->deliver([](CThostFtdcTraderSpi& spi) {
+        CThostFtdcInputOrderActionField action{};
+        std::snprintf(action.OrderRef, sizeof action.OrderRef, "%s", "000000000123");
+        action.ActionFlag = THOST_FTDC_AF_Delete;
+        CThostFtdcRspInfoField info{};
+        info.ErrorID = 25;
+        spi.OnRspOrderAction(&action, &info, 9, true);
+    });
+    front->waitIdle();
+    EXPECT_EQ(std::vector<std::string>{"CANCEL01@G123@@@20014@@@@\x01"}, host->messages());
 }
 
 TEST_F(OrderAction, IdentifiersOfFullWidthAreSent) {

@@ -2,7 +2,9 @@
 // calling order, refused calls and commands refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "orders/command_lines.h"
 #include "support/adapter_fixture.h"
@@ -85,8 +87,10 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
          52300.0, 0.0, 2},
         {"blank before a code is the code", {{16, " 1"}}, '2', ' ', '0', '3', '1', 52300.0, 0.0, 2},
         {"blanks before a quantity are skipped", {{17, " 5"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 5},
-        {"quantity without digits reads 0", {{17, "abc"}, {18, "3500.5abc"}}, '2', '0', '0', '3', '1', 3500.5,
-         0.0, 0},
+        {"quantity with a zero fraction is whole", {{17, "2.0"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 2},
+        {"price with an exponent", {{18, "3.5e3"}}, '2', '0', '0', '3', '1', 3500.0, 0.0, 2},
+        {"market order's price is not read", {{20, "2"}, {18, "any"}}, '1', '0', '0', '3', '1', 0.0, 0.0, 2},
+        {"limit order's trigger is not read", {{23, "x"}}, '2', '0', '0', '3', '1', 52300.0, 0.0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +105,37 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
         EXPECT_DOUBLE_EQ(c.limitPrice, r.LimitPrice);
         EXPECT_DOUBLE_EQ(c.stopPrice, r.StopPrice);
         EXPECT_EQ(c.volume, r.VolumeTotalOriginal);
+    }
+}
+
+// A number the reading would turn into another one (a quantity of 2.9 into
+// 2 lots, a trigger of 'abc' into 0, which fires at once) is refused unsent,
+// naming the field.
+TEST_F(OrderInsert, NumbersTheReadingWouldChangeAreRefused) {
+    static const struct {
+        CommandFields fields;
+        const char* problem;
+    } cases[] = {
+        {{{17, "2.9"}}, "placeOrder: quantity '2.9' is not a whole number; refused"},
+        {{{17, "1e3"}}, "placeOrder: quantity '1e3' is not a whole number; refused"},
+        {{{17, "abc"}}, "placeOrder: quantity 'abc' is not a number; refused"},
+        {{{17, ""}}, "placeOrder: quantity '' is not a number; refused"},
+        {{{17, "2 "}}, "placeOrder: quantity '2 ' has characters after its number; refused"},
+        {{{18, "74500abc"}}, "placeOrder: limit price '74500abc' has characters after its number; refused"},
+        {{{18, "."}}, "placeOrder: limit price '.' is not a number; refused"},
+        {{{18, "0x1p3"}}, "placeOrder: limit price '0x1p3' has characters after its number; refused"},
+        {{{20, "3"}, {23, "abc"}}, "placeOrder: trigger price 'abc' is not a number; refused"},
+        {{{20, "3"}, {23, "1e3"}}, "placeOrder: trigger price '1e3' has an exponent; refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        host->clear();
+        int32_t orderID = -1;
+        EXPECT_EQ(-4, adapter->placeOrder(newOrder("G123", c.fields), orderID));
+        EXPECT_EQ(0, orderID);
+        EXPECT_TRUE(front->orderInserts().empty());
+        EXPECT_EQ(std::vector<std::string>{"ORDER001@G123@h2@h3@20000@h5@SHFE&"}, host->messages());
+        EXPECT_EQ(std::vector<std::string>{c.problem}, host->logs());
     }
 }
 
@@ -173,8 +208,6 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         std::string command;
         const char* problemStart;
     } cases[] = {
-        {"contract not mapped", newOrder("G123", {{15, "SQ-zz9999"}}),
-         "placeOrder: host contract code 'SQ-zz9999' is not mapped"},
         {"too short for field 25", newOrder("G123", {}, 25), "placeOrder: the command holds 25 fields, the operation reads 26"},
         {"order reference of 13", newOrder("G1234567890123"),
          "placeOrder: order reference '1234567890123' is 13 characters, OrderRef holds 12"},
@@ -203,23 +236,69 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
     EXPECT_EQ(nextNumber, front->orderInserts().back().requestID);
 }
 
+// A host code the maps do not hold is sent with an empty instrument; the
+// front refuses it through its answers, which reach the host as ORDER001.
+TEST_F(OrderInsert, UnmappedContractIsSentWithoutInstrument) {
+    int32_t orderID = 0;
+    ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", {{15, "INE-sc2501"}}), orderID));
+    EXPECT_EQ(123, orderID);
+    const auto inserts = front->orderInserts();
+    ASSERT_EQ(1u, inserts.size());
+    EXPECT_STREQ("", inserts[0].record.InstrumentID);
+    EXPECT_STREQ("123", inserts[0].record.OrderRef);
+    EXPECT_EQ(2, inserts[0].record.VolumeTotalOriginal);
+    EXPECT_TRUE(host->entries().empty());
+    front->deliver([](CThostFtdcTraderSpi& spi) {
+        CThostFtdcInputOrderField order{};
+        std::snprintf(order.OrderRef, sizeof order.OrderRef, "%s", "123");
+        CThostFtdcRspInfoField info{};
+        info.ErrorID = 16;
+        spi.OnRspOrderInsert(&order, &info, 9, true);
+    });
+    front->waitIdle();
+    EXPECT_EQ(std::vector<std::string>{"ORDER001@G123@@@20000@@@@\x01"}, host->messages());
+}
+
 TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
     int32_t orderID = 0;
     ASSERT_EQ(0, adapter->placeOrder(newOrder("G42", {{30, "extra"}}, 31), orderID));
     EXPECT_STREQ("42", front->orderInserts().back().record.OrderRef);
 }
 
-TEST_F(OrderInsert, FailureMessageThatDoesNotFitIsNotSentCut) {
+// A cancel or modify returns 0 whatever happens: its failure message is the
+// host's only word, so one longer than the usual buffer still goes out whole.
+TEST_F(OrderInsert, FailureMessageLongerThanItsBufferIsSentWhole) {
     const std::string longHost(250, 'h');
-    front->queueResult("ReqOrderInsert", -1);
-    int32_t orderID = 0;
-    EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
-    EXPECT_TRUE(host->messages().empty());
-    const auto logs = host->logs();
-    ASSERT_EQ(2u, logs.size());
-    EXPECT_EQ("failure message 20002 not sent: the command's header block makes it 282 bytes, more than 255",
-              logs[0]);
-    EXPECT_EQ("ErrorCode=[-1], ErrorMsg=[API接口网络连接失败]\n", logs[1]);
+    static const struct {
+        const char* name;
+        const char* operation;
+        const char* type;
+        const char* code;
+    } cases[] = {
+        {"new order refused by the API", "ReqOrderInsert", "ORDER001", "20002"},
+        {"cancel refused by the API", "ReqOrderAction", "CANCEL01", "20002"},
+        {"modify refused by the API", "ReqOrderAction", "MODIFY01", "20002"},
+        {"cancel refused by the adapter", nullptr, "CANCEL01", "20014"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->clear();
+        if (c.operation != nullptr) front->queueResult(c.operation, -1);
+        const std::string type = c.type;
+        int32_t orderID = 0;
+        if (type == "ORDER001") {
+            EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
+        } else if (type == "MODIFY01") {
+            EXPECT_EQ(0, adapter->modifyOrder(modifyCommand("G123", {{2, longHost}})));
+        } else {
+            const char* local = c.operation != nullptr ? "G123" : "G1234567890123";
+            EXPECT_EQ(0, adapter->cancelOrder(cancelCommand(local, {{2, longHost}})));
+        }
+        const std::string local = c.operation != nullptr ? "G123" : "G1234567890123";
+        const std::string expected = type + "@" + local + "@" + longHost + "@h3@" + c.code + "@h5@SHFE&";
+        EXPECT_GT(expected.size(), 255u);
+        EXPECT_EQ(std::vector<std::string>{expected}, host->messages());
+    }
 }
 
 TEST_F(OrderInsert, FailureMessageOfExactlyTheBufferFitsWhole) {

@@ -128,6 +128,29 @@ TEST_F(InstrumentDownloadTest, EveryRecordIsDescribedAndNewOnesAreMapped) {
     EXPECT_EQ(nullptr, findByInstrument("sc1405"));
 }
 
+// Ticks and margin ratios are written as the host's "%g" writes them: the
+// exponent with at least three digits, as in the report bodies.
+TEST_F(InstrumentDownloadTest, NumbersInExponentFormHaveThreeExponentDigits) {
+    static const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.00001, "1e-005"}, {1234567.0, "1.23457e+006"}, {2.5e-7, "2.5e-007"}, {0.0001, "0.0001"}, {0.2, "0.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host->clear();
+        CThostFtdcInstrumentField record = instrument("SHFE", "cu1405", "cu", c.value);
+        record.LongMarginRatio = c.value;
+        record.ShortMarginRatio = c.value;
+        front->deliver([record](CThostFtdcTraderSpi& spi) mutable { spi.OnRspQryInstrument(&record, nullptr, 4, false); });
+        front->waitIdle();
+        std::string expected = description("SHFE", "cu1405", "cu", c.text);
+        expected = expected.substr(0, expected.size() - std::string("0.07,0.12").size()) + c.text + "," + c.text;
+        EXPECT_EQ((std::vector<Event>{{100, expected}}), events());
+    }
+}
+
 TEST_F(InstrumentDownloadTest, SecondDownloadDescribesAgainAndMapsNothingNew) {
     const std::vector<CThostFtdcInstrumentField> records = {instrument("CZCE", "SR405", "a", 1),
                                                             instrument("CZCE", "TA301", "b", 2)};

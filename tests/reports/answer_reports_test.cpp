@@ -176,12 +176,15 @@ TEST_F(AnswerReports, AbsentRecordsAreNeverRead) {
         Entries expected;
         const char* printed;
     } cases[] = {
-        {"insert answer without information is a success",
+        // The front answers only to reject: no information is no success.
+        {"insert answer without information is a rejection",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcInputOrderField order = inputOrder("7");
              spi.OnRspOrderInsert(&order, nullptr, 1, true);
          },
-         {{Kind::Message, "ORDER001@G7@@@00000@@@@" + kEnd}}, ""},
+         {{Kind::Message, "ORDER001@G7@@@20000@@@@" + kEnd},
+          {Kind::Log, "OnRspOrderInsert() : answer without response information, OrderRef=7"}},
+         ""},
         {"insert answer without its record",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcRspInfoField info = rspInfo(31);
@@ -202,12 +205,24 @@ TEST_F(AnswerReports, AbsentRecordsAreNeverRead) {
              spi.OnRspOrderAction(nullptr, &info, 1, true);
          },
          {{Kind::Log, "OnRspOrderAction() : answer without its action record"}}, ">>>>>OnRspOrderAction: 26  x\n"},
-        {"action answer without information is a success",
+        {"cancel answer without information is a rejection",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcInputOrderActionField action = inputAction("123", '0');
              spi.OnRspOrderAction(&action, nullptr, 1, true);
          },
-         {{Kind::Log, "onrsporderaction撤单成功返回"}, {Kind::Message, "CANCEL01@G123@@@00000@@@@" + kEnd}}, ""},
+         {{Kind::Log, "onrsporderaction撤单失败返回"},
+          {Kind::Message, "CANCEL01@G123@@@20014@@@@" + kEnd},
+          {Kind::Log, "OnRspOrderAction() : OrderRef=123, answer without response information"}},
+         ""},
+        {"modify answer without information is a rejection",
+         [](CThostFtdcTraderSpi& spi) {
+             CThostFtdcInputOrderActionField action = inputAction("000000000123", '3');
+             spi.OnRspOrderAction(&action, nullptr, 1, true);
+         },
+         {{Kind::Log, "onrsporderaction撤单失败返回"},
+          {Kind::Message, "MODIFY01@G123@@@20016@@@@" + kEnd},
+          {Kind::Log, "OnRspOrderAction() : OrderRef=000000000123, answer without response information"}},
+         ""},
         {"action notice without its record",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcRspInfoField info = rspInfo(26);

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "reports/number_format.h"
+#include "base/number_format.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace simtest {
@@ -103,10 +105,32 @@ inline AuthData authOf(const std::string &investor)
     return {};
 }
 
+// config/NUVFront.cfg below the working directory with the client
+// authentication given (and any further lines), readable by its owner only.
+inline void writeFrontConfig(const AuthData &auth, const std::string &more = "")
+{
+    const std::string path = "config/NUVFront.cfg";
+    std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
+                        << more;
+    ::chmod(path.c_str(), 0600);
+}
+
 template <size_t N>
 void put(char (&field)[N], const std::string &text)
 {
     std::snprintf(field, N, "%s", text.c_str());
+}
+
+// The authentication request of a bundled investor, as a client sends it.
+inline CThostFtdcReqAuthenticateField demoAuthentication(const std::string &investor)
+{
+    CThostFtdcReqAuthenticateField req = {};
+    const AuthData auth = authOf(investor);
+    put(req.BrokerID, "9999");
+    put(req.UserID, investor);
+    put(req.AppID, auth.appId);
+    put(req.AuthCode, auth.authCode);
+    return req;
 }
 
 inline CThostFtdcInputOrderField limitOrder(const std::string &instrument, char direction, char offset, double price,

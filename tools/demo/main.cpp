@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,6 +38,7 @@ struct Options {
     std::string broker;
     std::string user;
     std::string password;
+    bool passwordFromStdin = false;
     std::string workdir;
     std::string script;
     std::string examples = examplesBesideBinary();
@@ -44,6 +46,24 @@ struct Options {
     bool interactive = false;
     demo::PrintOptions print;
 };
+
+// Where a password may come from without showing in the process list.
+constexpr const char* kPasswordVariable = "NUVTRADE_DEMO_PASSWORD";
+
+// The password given outside the settings file, by the first of: --password,
+// one line of standard input (--password-stdin), the environment variable.
+// Empty when none was given.
+std::string givenPassword(const Options& o) {
+    if (!o.password.empty()) return o.password;
+    if (o.passwordFromStdin) {
+        std::string line;
+        if (!std::getline(std::cin, line)) throw std::runtime_error("no password on standard input");
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+    const char* variable = std::getenv(kPasswordVariable);
+    return variable != nullptr ? variable : "";
+}
 
 // Settings file values; the command line overrides them.
 demo::SessionSettings loadSettings(const std::string& path, std::string& broker) {
@@ -122,7 +142,7 @@ int runSession(const Options& o) {
     demo::SessionSettings settings = loadSettings(o.settingsFile, broker);
     if (!o.broker.empty()) broker = o.broker;
     if (!o.user.empty()) settings.user = o.user;
-    if (!o.password.empty()) settings.password = o.password;
+    if (std::string password = givenPassword(o); !password.empty()) settings.password = password;
 
     const fs::path workdir = prepareWorkdir(o);
     fs::current_path(workdir);
@@ -157,7 +177,11 @@ int main(int argc, char** argv) {
     app.add_option("--front", o.front, "front address: sim://[?settings] or tcp://host:port")->capture_default_str();
     app.add_option("--broker", o.broker, "broker id (default: from the settings file)");
     app.add_option("--user", o.user, "investor id (default: from the settings file)");
-    app.add_option("--password", o.password, "password (default: from the settings file)");
+    app.add_option("--password", o.password,
+                   "password (default: from the settings file); shows in the process list, so prefer "
+                   "--password-stdin or the environment variable NUVTRADE_DEMO_PASSWORD");
+    app.add_flag("--password-stdin", o.passwordFromStdin,
+                 "read the password from the first line of standard input");
     app.add_option("--workdir", o.workdir, "working directory (default: a new one under the temp folder)");
     app.add_option("--script", o.script, "host commands, one a line, instead of the default session");
     app.add_option("--examples", o.examples, "folder of the sample config files")->capture_default_str();

@@ -16,10 +16,11 @@ namespace NUVTradeInterface {
 // One instance per process: the callback bridge, the front address, the code
 // maps and the order registry are process-wide. Call in this order:
 // constructor, init, start, any requests, stop, then Dispose or destruction.
-// Requests may come from several host threads at once. All strings are UTF-8;
-// text that is not valid UTF-8 or has no GBK form is refused (a level-2 log
-// line; for an order command also a layout-B failure message) and nothing is
-// sent for it.
+// Requests may come from several host threads at once, and from inside the
+// host's own callbacks. All strings are UTF-8, converted to GBK as the host
+// runtime converts: '?' for each character (or invalid byte sequence) with no
+// GBK form, with one level-2 log line for the call. Text holding a NUL byte is
+// refused (a log line; for an order command also a layout-B failure message).
 class NUVTRADE_API NUVTradeAdapterDN {
 public:
     // Creates the native adapter and the trader API object; nothing connects.
@@ -35,15 +36,16 @@ public:
     // Points every callback at commuServer (held until the process ends) and
     // stores the front address and the login data. Limits after conversion to
     // GBK: broker 10 bytes, user 12 (it also serves as investor), password 40,
-    // address 255. A value over its limit is refused with a log line that
-    // names the field, never cut.
+    // address 255. A value over its limit or holding a NUL is not stored (a
+    // log line names the field, never its value), never cut; the others are.
     void init(std::shared_ptr<CommunicationServer> commuServer, const std::string& upperURL,
               const std::string& brokerID, const std::string& userID, const std::string& psw);
     // Loads the good-till-cancel file and the contracts file, then connects.
     // Called once.
     void start();
     // Writes the good-till-cancel file, releases the trader API (no callback
-    // follows) and the code maps. Later requests are refused.
+    // follows) and the code maps. From its start on, requests are refused at
+    // once; it never waits on a host callback, so a host method may call it.
     void stop();
 
     // New order. Returns the trader API's result (0 sent, -1, -2, -3 refused

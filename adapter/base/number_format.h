@@ -1,8 +1,8 @@
 // The host layout's number formats: volumes as "%d", prices as "%g" with the
 // exponent written with a sign and at least three digits ('1.23457e+006'), as
 // the host's platform C library writes it.
-#ifndef NUVTRADE_REPORTS_NUMBER_FORMAT_H
-#define NUVTRADE_REPORTS_NUMBER_FORMAT_H
+#ifndef NUVTRADE_BASE_NUMBER_FORMAT_H
+#define NUVTRADE_BASE_NUMBER_FORMAT_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "orders/command_numbers.h"
+#include "base/number_reading.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -62,7 +62,51 @@ double readPrice(const char* field) {
     return value;
 }
 
+bool wholeFits32(const char* field) {
+    const long long value = readCapped(field);
+    return value >= kMin && value <= kMax;
+}
+
 int32_t readOrderNumber(const char* orderRef) {
     const long long value = readCapped(orderRef);
     return value < kMin || value > kMax ? 0 : static_cast<int32_t>(value);
+}
+
+namespace {
+
+const char* skipDigits(const char* p) {
+    while (isDigit(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
+NumberShape shapeOf(const char* field) {
+    const char* p = skipBlanks(field);
+    if (*p == '-' || *p == '+') ++p;
+    const char* wholeEnd = skipDigits(p);
+    const bool wholeDigits = wholeEnd != p;
+    p = wholeEnd;
+    NumberShape shape = NumberShape::Whole;
+    if (*p == '.') {
+        const char* fraction = p + 1;
+        p = skipDigits(fraction);
+        if (!wholeDigits && p == fraction) return NumberShape::NotANumber;
+        shape = NumberShape::ZeroFraction;
+        for (const char* f = fraction; f != p; ++f) {
+            if (*f != '0') shape = NumberShape::Fraction;
+        }
+    } else if (!wholeDigits) {
+        return NumberShape::NotANumber;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '-' || *exponent == '+') ++exponent;
+        const char* end = skipDigits(exponent);
+        // "5e" or "5e+" is 5 with trailing characters, as strtod reads it.
+        if (end == exponent) return NumberShape::Trailing;
+        p = end;
+        shape = NumberShape::Exponent;
+    }
+    return *p == '\0' ? shape : NumberShape::Trailing;
 }

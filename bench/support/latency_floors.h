@@ -1,0 +1,23 @@
+// The floors the end-to-end paths are measured against, each as a latency
+// distribution of the same run: a hand-off of one message from one thread to
+// another (a queue, a mutex and a condition variable, as the client's thread
+// takes its notices), and a round trip of a small message over loopback TCP
+// (TCP_NODELAY on both ends).
+#ifndef NUVTRADE_BENCH_LATENCY_FLOORS_H
+#define NUVTRADE_BENCH_LATENCY_FLOORS_H
+
+#include <cstddef>
+#include <vector>
+
+namespace benchfloors {
+
+// Microseconds, one per sample.
+std::vector<double> threadHandOffs(std::size_t samples);
+std::vector<double> loopbackRoundTrips(std::size_t samples);
+
+// The q-quantile (0..1) of the samples, which it sorts.
+double quantile(std::vector<double>& samples, double q);
+
+}  // namespace benchfloors
+
+#endif

@@ -1,0 +1,138 @@
+// A loopback TCP proxy that a test puts between a client and a front server
+// to break their connections at will: cut (both sockets closed, as a lost
+// network does) or frozen (nothing more passes either way while the sockets
+// stay open, as a silently dead link does, until heartbeats give up).
+#ifndef NUVTRADE_TESTS_CTP_LINK_BREAKER_H
+#define NUVTRADE_TESTS_CTP_LINK_BREAKER_H
+
+#include <asio.hpp>
+
+#include <array>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace simtest {
+
+class LinkBreaker
+{
+public:
+    explicit LinkBreaker(uint16_t frontPort) : front_(asio::ip::make_address("127.0.0.1"), frontPort)
+    {
+        acceptor_.open(asio::ip::tcp::v4());
+        acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
+        acceptor_.listen();
+        acceptNext();
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    ~LinkBreaker()
+    {
+        onIo([this] {
+            asio::error_code ignored;
+            acceptor_.close(ignored);
+            cutNow();
+        });
+        thread_.join();
+    }
+
+    uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+    // Closes every connection passing through; returns once they are closed.
+    void cut() { onIo([this] { cutNow(); }); }
+    // Stops passing bytes on every open connection, which stays open.
+    void freeze()
+    {
+        onIo([this] {
+            for (auto &pair : pairs_)
+                pair->frozen = true;
+        });
+    }
+
+private:
+    struct Pair
+    {
+        explicit Pair(asio::io_context &io) : client(io), front(io) {}
+        asio::ip::tcp::socket client, front;
+        bool frozen = false;
+        std::array<uint8_t, 65536> toFront{}, toClient{};
+        void close()
+        {
+            asio::error_code ignored;
+            client.close(ignored);
+            front.close(ignored);
+        }
+    };
+
+    template <class Work>
+    void onIo(Work work)
+    {
+        std::promise<void> done;
+        asio::post(io_, [&] {
+            work();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+
+    void cutNow()
+    {
+        for (auto &pair : pairs_)
+            pair->close();
+        pairs_.clear();
+    }
+
+    void acceptNext()
+    {
+        auto pair = std::make_shared<Pair>(io_);
+        acceptor_.async_accept(pair->client, [this, pair](const asio::error_code &error) {
+            if (error)
+                return;
+            pair->front.async_connect(front_, [this, pair](const asio::error_code &e) {
+                if (e) {
+                    pair->close();
+                    return;
+                }
+                pairs_.push_back(pair);
+                relay(pair, pair->client, pair->front, pair->toFront);
+                relay(pair, pair->front, pair->client, pair->toClient);
+            });
+            acceptNext();
+        });
+    }
+
+    // Bytes from one side to the other; a frozen pair reads and drops them.
+    void relay(std::shared_ptr<Pair> pair, asio::ip::tcp::socket &from, asio::ip::tcp::socket &to,
+               std::array<uint8_t, 65536> &buffer)
+    {
+        from.async_read_some(asio::buffer(buffer), [this, pair, &from, &to, &buffer](const asio::error_code &e,
+                                                                                     size_t n) {
+            if (e) {
+                pair->close();
+                return;
+            }
+            if (pair->frozen) {
+                relay(pair, from, to, buffer);
+                return;
+            }
+            asio::async_write(to, asio::buffer(buffer.data(), n), [this, pair, &from, &to, &buffer](
+                                                                      const asio::error_code &we, size_t) {
+                if (we)
+                    pair->close();
+                else
+                    relay(pair, from, to, buffer);
+            });
+        });
+    }
+
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_{io_};
+    asio::ip::tcp::endpoint front_;
+    std::vector<std::shared_ptr<Pair>> pairs_; // used on the io thread only
+    std::thread thread_;
+};
+
+} // namespace simtest
+
+#endif

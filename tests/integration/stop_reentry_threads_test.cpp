@@ -1,0 +1,120 @@
+// On our client and the simulated front: a host that trades from its
+// callbacks (an order on every fill, a position query after every position
+// answer) while the adapter is stopped or destroyed. The ending returns within
+// its watchdog's limit, and no callback reaches the host after it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "nuvtrade/NUVTradeAdapterDN.h"
+#include "support/recording_host.h"
+#include "support/scoped_workdir.h"
+#include "support/sim_harness.h"
+#include "support/watchdog.h"
+
+namespace {
+
+using NUVTradeInterface::NUVTradeAdapterDN;
+
+std::string orderLine(int reference, bool buy) {
+    std::string f[26];
+    f[0] = "ORDER001", f[1] = "G" + std::to_string(reference), f[6] = "SHFE", f[15] = "SQ-cu2501";
+    f[16] = buy ? "1" : "2", f[17] = "1", f[18] = buy ? "75100" : "74900", f[20] = "1", f[24] = "1";
+    f[25] = "1";  // opening both ways: no position runs short
+    std::string line = f[0];
+    for (int i = 1; i < 26; ++i) line += "@" + f[i];
+    return line;
+}
+
+// Buys on one fill and sells on the next, for as long as the funds last, and asks for positions
+// again whenever an answer ends; counts fills and keeps every result.
+class TradingHost : public RecordingHost {
+public:
+    NUVTradeAdapterDN* adapter = nullptr;
+    std::atomic<int> fills{0};
+
+    void SendString(const std::string& message) override {
+        RecordingHost::SendString(message);
+        if (message.rfind("FILCST01", 0) != 0) return;
+        const int n = ++fills;
+        int32_t orderID = 0;
+        keep(adapter->placeOrder(orderLine(1000 + n, n % 2 == 0), orderID));
+    }
+    void onUpperEvent(int code, const std::string& text) override {
+        RecordingHost::onUpperEvent(code, text);
+        if (code == 101 || code == 103) keep(adapter->reqMiscellaneous(102, ""));
+    }
+    std::vector<int> results() const {
+        std::lock_guard<std::mutex> lock(resultsMutex);
+        return results_;
+    }
+
+private:
+    void keep(int result) {
+        std::lock_guard<std::mutex> lock(resultsMutex);
+        results_.push_back(result);
+    }
+    mutable std::mutex resultsMutex;
+    std::vector<int> results_;
+};
+
+bool hasEvent(const RecordingHost& host, int code) {
+    for (const Event& e : host.eventList()) {
+        if (e.code == code) return true;
+    }
+    return false;
+}
+
+class StopReentryOnSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simtest::testClock();
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-stop");
+        simtest::writeFrontConfig(simtest::authOf("8001"));  // the demo investor authenticates
+    }
+    void TearDown() override { workDir.reset(); }
+
+    std::unique_ptr<testsupport::ScopedWorkDir> workDir;
+};
+
+TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
+    static const struct {
+        const char* name;
+        bool stop;  // otherwise destroyed without stop
+    } cases[] = {{"stop", true}, {"destroy", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = std::make_shared<TradingHost>();
+        auto adapter = std::make_unique<NUVTradeAdapterDN>(100);
+        host->adapter = adapter.get();
+        const std::string address = "sim://?name=" + simtest::testName() + "_" + c.name +
+                                    "&query_rate=1000&order_rate=1000";
+        adapter->init(host, address, "9999", "8001", "unused");
+        adapter->start();
+        ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 0); }));
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
+        ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 98); }));
+        ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
+        ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 101); }));
+        int32_t orderID = 0;
+        ASSERT_EQ(0, adapter->placeOrder(orderLine(1000, true), orderID));
+        ASSERT_TRUE(waitUntil([&] { return host->fills.load() >= 20; })) << host->fills.load() << " fills; last: " << (host->messages().empty() ? "" : host->messages().back()) << " / " << (host->logs().empty() ? "" : host->logs().back());
+
+        runWithin(std::chrono::seconds(20), c.name, [&] {
+            if (c.stop) adapter->stop();
+            adapter.reset();
+        });
+        const std::size_t seen = host->entries().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(seen, host->entries().size()) << "a callback reached the host after the adapter ended";
+        for (int result : host->results()) EXPECT_TRUE(result <= 0 && result >= -4) << result;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The demo takes its password from standard input or from the environment as
+# well as from --password (which shows in the process list): a wrong one given
+# in the environment makes the login fail at the front, the right one on
+# standard input wins over it, and no password on standard input is an error.
+set -uo pipefail
+demo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# run NAME EXPECTED-STATUS EXPECTED-LINE [ENV...] -- [DEMO-ARGS...] < stdin
+run() {
+  local name=$1 expected=$2 line=$3
+  shift 3
+  local envs=()
+  while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  local status=0
+  env "${envs[@]}" "$demo" --workdir "$work/$name" "$@" > "$work/$name.txt" 2>&1 || status=$?
+  if [ "$status" -ne "$expected" ] || ! grep -aq "^$line" "$work/$name.txt"; then
+    echo "FAIL $name: exit $status (wanted $expected), or no line beginning '$line'"
+    sed -n 1,12p "$work/$name.txt"
+    failures=$((failures + 1))
+  fi
+  if grep -aq "wrong-pw" "$work/$name.txt"; then
+    echo "FAIL $name: the password reached the output"
+    failures=$((failures + 1))
+  fi
+}
+
+run env-wrong 1 "event 4 Failed to login" NUVTRADE_DEMO_PASSWORD=wrong-pw -- < /dev/null
+run stdin-over-env 0 "event 3 Log into upper server completed!" NUVTRADE_DEMO_PASSWORD=wrong-pw -- --password-stdin <<< "sim8001"
+run stdin-empty 2 "nuvtrade-demo: no password on standard input" -- --password-stdin < /dev/null
+
+[ "$failures" -eq 0 ] || exit 1
+echo "the demo reads its password from standard input and the environment"
