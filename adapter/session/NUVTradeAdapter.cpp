@@ -10,8 +10,7 @@
 
 char gUpperURL[256];
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
-    : traderApi(createTraderApi("")) {
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderApi("")) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
@@ -80,8 +79,8 @@ FrontConfig NUVTradeAdapter::applyFrontConfig() {
     }
     if (!config.problem.empty()) {
         configRefused.store(true, std::memory_order_release);
-        std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended",
-                      kFrontConfigPath, config.problem.c_str());
+        std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended", kFrontConfigPath,
+                      config.problem.c_str());
         gCallbackObj.log(2, text);
         return config;
     }

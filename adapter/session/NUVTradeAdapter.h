@@ -58,8 +58,7 @@ public:
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) EXCLUDES(apiMutex);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID)
         EXCLUDES(apiMutex);
-    int reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID)
-        EXCLUDES(apiMutex);
+    int reqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) EXCLUDES(apiMutex);
     int placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderInfo* order, int* orderNo, int nRequestID)
         EXCLUDES(apiMutex);
     int cancleOrder(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) EXCLUDES(apiMutex);

@@ -62,5 +62,4 @@ private:
     std::condition_variable changed_;
 };
 
-
 #endif
