@@ -116,7 +116,7 @@ std::string orderCommand(int ref) {
 }
 
 struct Result {
-    double firstReport[3] = {}, fill[3] = {}; // p50, p99, p99.9 in µs
+    double firstReport[3] = {}, fill[3] = {};  // p50, p99, p99.9 in µs
     double ordersPerSecond = 0;
     int failures = 0;
 };
@@ -248,15 +248,18 @@ int main(int argc, char** argv) {
         bool overTcp;
         int inFlight;
         Result result;
-    } scenarios[] = {{"sim://, 1 in flight", false, 1, {}}, {"sim://, 64 in flight", false, 64, {}},
-                     {"tcp://, 1 in flight", true, 1, {}}, {"tcp://, 64 in flight", true, 64, {}}};
+    } scenarios[] = {{"sim://, 1 in flight", false, 1, {}},
+                     {"sim://, 64 in flight", false, 64, {}},
+                     {"tcp://, 1 in flight", true, 1, {}},
+                     {"tcp://, 64 in flight", true, 64, {}}};
     for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, orders);
     Floor handOff = floorOf(benchfloors::threadHandOffs(20000));
     Floor roundTrip = floorOf(benchfloors::loopbackRoundTrips(20000));
 
     std::printf("%d orders per scenario after %d to warm up; microseconds\n", orders, kWarmUp);
-    std::printf("floors: thread hand-off p50 %.1f p99 %.1f p99.9 %.1f; loopback TCP round trip p50 %.1f p99 %.1f p99.9 %.1f\n",
-                handOff.p50, handOff.p99, handOff.p999, roundTrip.p50, roundTrip.p99, roundTrip.p999);
+    std::printf(
+        "floors: thread hand-off p50 %.1f p99 %.1f p99.9 %.1f; loopback TCP round trip p50 %.1f p99 %.1f p99.9 %.1f\n",
+        handOff.p50, handOff.p99, handOff.p999, roundTrip.p50, roundTrip.p99, roundTrip.p999);
     std::printf("%-26s %-9s %9s %9s %9s %9s %9s %10s\n", "path", "to", "p50", "p99", "p99.9", "floor", "p50/fl",
                 "p99.9/fl");
     int status = 0;

@@ -43,7 +43,7 @@ struct Bytes {
 
 struct Sink : wire::NoticeSink {
     int lastSequence = 0;
-    std::vector<CThostFtdcOrderField> orders; // what an action may name
+    std::vector<CThostFtdcOrderField> orders;  // what an action may name
     void deliver(const wire::Notice& notice) override;
 };
 
@@ -55,10 +55,11 @@ void checkOrder(const CThostFtdcOrderField& o) {
 
 void Sink::deliver(const wire::Notice& notice) {
     if (notice.flowSequence > 0) {
-        require(notice.flowSequence > lastSequence); // a login that replays starts again from 0
+        require(notice.flowSequence > lastSequence);  // a login that replays starts again from 0
         lastSequence = notice.flowSequence;
     }
-    if (notice.hasRspInfo && notice.rspInfo.ErrorID != 0) require(simfront::errorText(notice.rspInfo.ErrorID)[0] != '\0');
+    if (notice.hasRspInfo && notice.rspInfo.ErrorID != 0)
+        require(simfront::errorText(notice.rspInfo.ErrorID)[0] != '\0');
     if (auto* o = std::get_if<CThostFtdcOrderField>(&notice.body)) {
         checkOrder(*o);
         if (orders.size() < 256) orders.push_back(*o);
@@ -94,7 +95,8 @@ private:
         sessions_.push_back(std::move(s));
     }
     Session& pick(Bytes& in) { return *sessions_[in.next() % sessions_.size()]; }
-    void request(Session& s, wire::RequestKind kind, wire::RequestBody body, THOST_TE_RESUME_TYPE mode = THOST_TERT_QUICK) {
+    void request(Session& s, wire::RequestKind kind, wire::RequestBody body,
+                 THOST_TE_RESUME_TYPE mode = THOST_TERT_QUICK) {
         wire::Request r{kind, ++requestId_, std::move(body), {}};
         r.flow.mode = mode;
         r.flow.lastSequence = s.sink.lastSequence;
@@ -119,7 +121,7 @@ void Driver::login(Session& s, Bytes& in) {
     wire::setText(r.Password, in.next() % 8 ? kPasswords[s.investor] : "wrong");
     static const THOST_TE_RESUME_TYPE modes[] = {THOST_TERT_RESTART, THOST_TERT_RESUME, THOST_TERT_QUICK};
     THOST_TE_RESUME_TYPE mode = modes[in.next() % 3];
-    if (mode != THOST_TERT_QUICK) s.sink.lastSequence = 0; // the replay numbers from its start
+    if (mode != THOST_TERT_QUICK) s.sink.lastSequence = 0;  // the replay numbers from its start
     request(s, wire::RequestKind::UserLogin, r, mode);
     s.orderRef = 0;
     CThostFtdcSettlementInfoConfirmField c = {};
@@ -139,7 +141,8 @@ void Driver::insert(Session& s, Bytes& in) {
     uint8_t refStep = in.next() % 16;
     s.orderRef += refStep == 0 ? 0 : 1;
     if (refStep != 1) wire::setText(o.OrderRef, std::to_string(s.orderRef));
-    static const char offsets[] = {THOST_FTDC_OF_Open, THOST_FTDC_OF_Close, THOST_FTDC_OF_CloseToday, THOST_FTDC_OF_CloseYesterday};
+    static const char offsets[] = {THOST_FTDC_OF_Open, THOST_FTDC_OF_Close, THOST_FTDC_OF_CloseToday,
+                                   THOST_FTDC_OF_CloseYesterday};
     static const char priceTypes[] = {THOST_FTDC_OPT_LimitPrice, THOST_FTDC_OPT_LimitPrice, THOST_FTDC_OPT_AnyPrice};
     uint8_t shape = in.next();
     o.Direction = shape & 1 ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy;
@@ -151,7 +154,9 @@ void Driver::insert(Session& s, Bytes& in) {
     o.VolumeCondition = THOST_FTDC_VC_AV;
     o.ForceCloseReason = THOST_FTDC_FCC_NotForceClose;
     // Prices around the reference, in ticks; a few off the tick or the limits.
-    double reference = std::strcmp(instrument, "cu2501") == 0 ? 74800 : std::strcmp(instrument, "IF2501") == 0 ? 3900 : 2700;
+    double reference = std::strcmp(instrument, "cu2501") == 0   ? 74800
+                       : std::strcmp(instrument, "IF2501") == 0 ? 3900
+                                                                : 2700;
     double tick = std::strcmp(instrument, "cu2501") == 0 ? 10 : std::strcmp(instrument, "IF2501") == 0 ? 0.2 : 1;
     o.LimitPrice = reference + int8_t(in.next()) * tick + (shape & 0x80 ? tick / 3 : 0);
     o.StopPrice = reference + int8_t(in.next()) * tick;
@@ -217,16 +222,25 @@ void Driver::step(Bytes& in) {
     uint8_t op = in.next();
     switch (op % 16) {
     case 0: login(pick(in), in); break;
-    case 1: case 2: case 3: case 4: case 5: case 6: insert(pick(in), in); break;
-    case 7: case 8: case 9: act(pick(in), in); break;
-    case 10: case 11: query(pick(in), in); break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: insert(pick(in), in); break;
+    case 7:
+    case 8:
+    case 9: act(pick(in), in); break;
+    case 10:
+    case 11: query(pick(in), in); break;
     case 12: reopen(in); break;
     default: clock_->advance(int64_t(in.next()) * 10); break;
     }
 }
 
 const simfront::Settings& settings() {
-    static const simfront::Settings s = simfront::parseSimAddress("sim://?allow_modify=1&spread_ticks=1&liquidity_volume=5");
+    static const simfront::Settings s =
+        simfront::parseSimAddress("sim://?allow_modify=1&spread_ticks=1&liquidity_volume=5");
     return s;
 }
 

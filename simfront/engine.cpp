@@ -130,10 +130,31 @@ void EngineState::answer(Session &session, NoticeKind kind, int requestId, int e
 void EngineState::publish(Investor &investor, Notice notice)
 {
     const Notice &numbered = investor.flow.append(std::move(notice));
-    for (auto &[id, session] : sessions) {
-        if (session.investor == &investor)
-            session.sink->deliver(numbered);
+    auto bound = sessionsOf.find(&investor);
+    if (bound == sessionsOf.end())
+        return;
+    for (Session *session : bound->second)
+        session->sink->deliver(numbered);
+}
+
+void EngineState::bindInvestor(Session &session, Investor &investor)
+{
+    unbindInvestor(session);
+    session.investor = &investor;
+    sessionsOf[&investor].push_back(&session);
+}
+
+void EngineState::unbindInvestor(Session &session)
+{
+    if (!session.investor)
+        return;
+    auto bound = sessionsOf.find(session.investor);
+    if (bound != sessionsOf.end()) {
+        std::erase(bound->second, &session);
+        if (bound->second.empty())
+            sessionsOf.erase(bound);
     }
+    session.investor = nullptr;
 }
 
 void EngineState::publishOrder(SimOrder &order)
@@ -171,7 +192,11 @@ int Engine::connect(NoticeSink *sink)
 void Engine::disconnect(int connectionId)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    state_->sessions.erase(connectionId);
+    auto it = state_->sessions.find(connectionId);
+    if (it == state_->sessions.end())
+        return;
+    state_->unbindInvestor(it->second);
+    state_->sessions.erase(it);
 }
 
 void Engine::handle(int connectionId, const Request &request)

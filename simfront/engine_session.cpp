@@ -106,7 +106,7 @@ void EngineState::login(Session &session, const Request &request)
     }
     Investor &investor = investors[found->id];
     answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));
-    session.investor = &investor;
+    bindInvestor(session, investor);
     session.maxOrderRef = 0;
     investor.flow.replay(replayFrom(*this, request.flow, investor), *session.sink);
 }

@@ -28,6 +28,10 @@ struct EngineState
     std::map<std::string, Market> markets;
     std::map<std::string, Investor> investors;
     std::map<int, Session> sessions;
+    // The logged-in sessions of each investor, so that a notice reaches its
+    // investor's sessions without a look at every other one. Sessions are
+    // map nodes: their addresses hold until they are erased.
+    std::map<const Investor *, std::vector<Session *>> sessionsOf;
     std::vector<std::unique_ptr<SimOrder>> orders;
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
@@ -56,6 +60,11 @@ struct EngineState
     // Matching (engine_matching.cpp).
     void execute(SimOrder &order);
     void checkTouchOrders(Market &market);
+
+    // Sessions by investor (engine.cpp): a login binds, a disconnection or
+    // another login unbinds.
+    void bindInvestor(Session &session, Investor &investor);
+    void unbindInvestor(Session &session);
 
     // Delivery.
     void answer(Session &session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);

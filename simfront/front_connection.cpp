@@ -106,7 +106,11 @@ bool FrontConnection::handleFrame(const wire::Frame &frame)
         setup_.engine->handle(connectionId_, request);
     } catch (const std::exception &error) {
         end(std::string("request failed in the engine: ") + error.what());
+        return true;
     }
+    // This session's answers go to the outbox, and under its limits, before
+    // the next request is read.
+    flushDelivered();
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     void tick(int64_t nowMs);
     // Ends the session and closes the socket. Idempotent.
     void end(const std::string &why);
+    // Queued for the client and not yet written.
+    size_t unsentBytes() const { return link_->unsentBytes(); }
+    // What its outbox held when it ended.
+    size_t heldAtEnd() const { return link_->heldAtClose(); }
 
 private:
     // NoticeSink: any thread, with the engine's lock held; only queues.

@@ -5,9 +5,14 @@
 
 #include <asio.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -24,25 +29,61 @@ std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_
     return std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
 }
 
+// The longest wait before accepting again after the system refused an
+// accept (out of file descriptors, say); the wait doubles from the shortest.
+constexpr int kAcceptRetryFirstMs = 10;
+constexpr int kAcceptRetryMaxMs = 1000;
+// Outboxes given back, in bytes, past which the heap is handed back to the
+// system: the allocator keeps what is freed for the process otherwise, and a
+// burst of clients that do not read would leave the server that large.
+constexpr size_t kTrimAfterBytes = 8u << 20;
+
+void giveHeapBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 struct FrontServer::Impl
 {
-    Impl(std::shared_ptr<Engine> e, ServerOptions o) : engine(std::move(e)), options(std::move(o)) {}
+    Impl(std::shared_ptr<Engine> e, ServerOptions o)
+        : engine(std::move(e)), options(std::move(o)), budget(options.maxUnsentTotalBytes)
+    {
+        budget.makeRoom = [this] { return dropWorstReader(); };
+    }
 
     void accept();
+    void acceptFailed(const asio::error_code &error);
+    void serve(asio::ip::tcp::socket socket);
+    void refuse(asio::ip::tcp::socket socket);
+    void ended(FrontConnection *connection);
+    bool dropWorstReader();
     void startTicking();
     void tickAll();
     void closeAll();
+    void log(const std::string &line) const
+    {
+        if (options.log)
+            options.log(line);
+    }
 
     std::shared_ptr<Engine> engine;
     ServerOptions options;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor{io};
     asio::steady_timer ticker{io};
+    asio::steady_timer acceptRetry{io};
     std::thread thread;
     int wakerHandle = 0;
-    bool stopping = false; // io thread only
     std::atomic<int> open{0};
-    // io thread only: the open connections, which end themselves.
+    // io thread only from here on.
+    bool stopping = false;
+    int acceptRetryMs = 0;   // 0 after an accept that worked
+    bool atLimit = false;    // the connection limit was reached and said so
+    size_t releasedSinceTrim = 0;
+    wire::OutboxBudget budget;
+    // The open connections, which end themselves.
     std::map<FrontConnection *, std::shared_ptr<FrontConnection>> connections;
 };
 
@@ -51,23 +92,89 @@ void FrontServer::Impl::accept()
     acceptor.async_accept([this](const asio::error_code &error, asio::ip::tcp::socket socket) {
         if (stopping)
             return;
-        if (!error) {
-            FrontConnection::Setup setup;
-            setup.engine = engine.get();
-            setup.heartbeatMs = options.heartbeatMs;
-            setup.maxUnsentBytes = options.maxUnsentBytes;
-            setup.log = options.log;
-            setup.onEnded = [this](FrontConnection *ended) {
-                connections.erase(ended);
-                open = int(connections.size());
-            };
-            auto connection = std::make_shared<FrontConnection>(std::move(socket), std::move(setup));
-            connections[connection.get()] = connection;
-            open = int(connections.size());
-            connection->start();
+        if (error) {
+            acceptFailed(error);
+            return;
         }
+        acceptRetryMs = 0;
+        if (int(connections.size()) >= options.maxConnections)
+            refuse(std::move(socket));
+        else
+            serve(std::move(socket));
         accept();
     });
+}
+
+// The pending connection stays queued, so accepting again at once would
+// fail again at once: wait, longer each time, and leave the thread free for
+// the connections already open.
+void FrontServer::Impl::acceptFailed(const asio::error_code &error)
+{
+    acceptRetryMs = acceptRetryMs == 0 ? kAcceptRetryFirstMs : std::min(2 * acceptRetryMs, kAcceptRetryMaxMs);
+    log("cannot accept a connection: " + error.message() + "; trying again in " + std::to_string(acceptRetryMs) +
+        " ms");
+    acceptRetry.expires_after(std::chrono::milliseconds(acceptRetryMs));
+    acceptRetry.async_wait([this](const asio::error_code &waitError) {
+        if (!waitError && !stopping)
+            accept();
+    });
+}
+
+void FrontServer::Impl::serve(asio::ip::tcp::socket socket)
+{
+    FrontConnection::Setup setup;
+    setup.engine = engine.get();
+    setup.heartbeatMs = options.heartbeatMs;
+    setup.helloTimeoutMs = options.helloTimeoutMs;
+    setup.maxUnsentBytes = options.maxUnsentBytes;
+    setup.shared = &budget;
+    setup.log = options.log;
+    setup.onEnded = [this](FrontConnection *connection) { ended(connection); };
+    auto connection = std::make_shared<FrontConnection>(std::move(socket), std::move(setup));
+    connections[connection.get()] = connection;
+    open = int(connections.size());
+    connection->start();
+}
+
+void FrontServer::Impl::refuse(asio::ip::tcp::socket socket)
+{
+    if (!atLimit)
+        log("connection limit of " + std::to_string(options.maxConnections) +
+            " reached: new connections are closed until one ends");
+    atLimit = true;
+    asio::error_code ignored;
+    socket.close(ignored);
+}
+
+void FrontServer::Impl::ended(FrontConnection *connection)
+{
+    releasedSinceTrim += connection->heldAtEnd();
+    if (releasedSinceTrim >= kTrimAfterBytes) {
+        releasedSinceTrim = 0;
+        // After the aborted writes of the closed sockets have freed theirs.
+        asio::post(io, giveHeapBack);
+    }
+    connections.erase(connection);
+    open = int(connections.size());
+    if (atLimit && int(connections.size()) < options.maxConnections) {
+        atLimit = false;
+        log("below the connection limit again: accepting connections");
+    }
+}
+
+// The one that reads least gives way, not the one whose notice came last.
+bool FrontServer::Impl::dropWorstReader()
+{
+    FrontConnection *worst = nullptr;
+    for (auto &entry : connections)
+        if (!worst || entry.first->unsentBytes() > worst->unsentBytes())
+            worst = entry.first;
+    if (!worst || worst->unsentBytes() == 0)
+        return false;
+    auto keep = connections[worst];
+    worst->end("the clients together leave more unread than the server holds (" +
+               std::to_string(options.maxUnsentTotalBytes) + " bytes); this one the most");
+    return true;
 }
 
 // Heartbeats are due by the engine's clock; the real timer only makes sure
@@ -98,6 +205,7 @@ void FrontServer::Impl::closeAll()
     asio::error_code ignored;
     acceptor.close(ignored);
     ticker.cancel();
+    acceptRetry.cancel();
     auto copy = connections;
     for (auto &entry : copy)
         entry.second->end("front server stopping");
@@ -155,6 +263,18 @@ void FrontServer::stop()
 int FrontServer::connectionCount() const
 {
     return impl_->open.load();
+}
+
+size_t FrontServer::unsentTotalBytes() const
+{
+    Impl &s = *impl_;
+    if (!s.thread.joinable())
+        return s.budget.used;
+    // Asked on the io thread, which alone changes it.
+    std::promise<size_t> answer;
+    std::future<size_t> used = answer.get_future();
+    asio::post(s.io, [&] { answer.set_value(s.budget.used); });
+    return used.get();
 }
 
 int FrontServer::frontId() const

@@ -34,9 +34,18 @@ struct ServerOptions
     std::string host = "127.0.0.1"; // an IP address; loopback unless told otherwise
     uint16_t port = 0;              // 0 binds any free port
     int heartbeatMs = 5000;         // each side sends one at least this often
+    // A connection that has not said hello by then is closed.
+    int helloTimeoutMs = 5000;
+    // Connections beyond this many are closed as soon as they are accepted
+    // (a log line says when the limit is reached), so that a flood of
+    // connections cannot take every file descriptor.
+    int maxConnections = 256;
     // A client that leaves more than this unread is dropped, so one that
     // stops reading cannot make the server hold its notices without end.
     size_t maxUnsentBytes = 64u << 20;
+    // The same over all connections: when queuing a notice would pass it,
+    // the connection holding the most unread is dropped.
+    size_t maxUnsentTotalBytes = 256u << 20;
     // Connection openings and endings, one line each; null keeps quiet.
     std::function<void(const std::string &)> log;
 };
@@ -58,6 +67,9 @@ public:
     void stop();
     // Connections open now, helloed or not.
     int connectionCount() const;
+    // Bytes queued for all connections and not yet written. Waits for the
+    // server's thread, so never call it from a log callback.
+    size_t unsentTotalBytes() const;
     // The front id the engine gives its sessions.
     int frontId() const;
 

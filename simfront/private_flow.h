@@ -14,17 +14,16 @@
 
 namespace simfront {
 
-class PrivateFlow
-{
+class PrivateFlow {
 public:
     // Notices per chunk: about 180 KiB of them.
     static constexpr std::size_t kChunkNotices = 256;
 
     // Numbers the notice (from 1) and keeps it; returns it numbered. The
     // reference stays valid for the flow's life.
-    const Notice &append(Notice notice);
+    const Notice& append(Notice notice);
     // Delivers the notices numbered `from` and later, in order.
-    void replay(int from, NoticeSink &sink) const;
+    void replay(int from, NoticeSink& sink) const;
     int lastSequence() const { return int(count_); }
 
 private:
@@ -33,6 +32,6 @@ private:
     std::size_t count_ = 0;
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

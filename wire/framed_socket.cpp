@@ -5,6 +5,15 @@
 
 namespace wire {
 
+bool OutboxBudget::take(size_t size)
+{
+    while (used + size > limit)
+        if (!makeRoom || !makeRoom())
+            return false;
+    used += size;
+    return true;
+}
+
 FramedSocket::FramedSocket(asio::ip::tcp::socket socket, Clock &clock, OutboxLimits limits)
     : socket_(std::move(socket)), clock_(clock), limits_(limits)
 {
@@ -28,20 +37,18 @@ bool FramedSocket::send(std::vector<uint8_t> frame)
     if (closed_)
         return false;
     size_t size = frame.size();
-    bool overLink = unsentBytes_ + size > limits_.maxUnsentBytes;
-    bool overShared = false;
-    if (limits_.shared) {
-        size_t before = limits_.shared->used.fetch_add(size);
-        overShared = before + size > limits_.shared->limit;
-        if (overShared)
-            limits_.shared->used.fetch_sub(size);
-    }
-    if (overLink || overShared) {
-        if (limits_.shared && !overShared)
-            limits_.shared->used.fetch_sub(size);
-        finish(End::OverLimit, overLink ? "the peer leaves its notices unread"
-                                        : "the peers leave more notices unread than the server holds");
+    if (unsentBytes_ + size > limits_.maxUnsentBytes) {
+        finish(End::OverLimit, "the peer leaves its notices unread");
         return false;
+    }
+    if (limits_.shared) {
+        bool taken = limits_.shared->take(size);
+        if (taken && closed_) // room was made by ending this very link
+            limits_.shared->giveBack(size);
+        if (!taken || closed_) {
+            finish(End::OverLimit, "the peers together leave more unread than the server holds");
+            return false;
+        }
     }
     lastSentMs_ = clock_.nowMs();
     unsentBytes_ += size;
@@ -83,6 +90,7 @@ void FramedSocket::close()
     asio::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
+    heldAtClose_ = unsentBytes_;
     releaseOutbox();
 }
 
@@ -152,7 +160,7 @@ void FramedSocket::writeMore()
             written += frame.size();
         self->unsentBytes_ -= written;
         if (self->limits_.shared)
-            self->limits_.shared->used.fetch_sub(written);
+            self->limits_.shared->giveBack(written);
         self->inFlight_.clear();
         self->writeMore();
     });
@@ -173,7 +181,7 @@ void FramedSocket::finish(End end, const std::string &detail)
 void FramedSocket::releaseOutbox()
 {
     if (limits_.shared)
-        limits_.shared->used.fetch_sub(unsentBytes_);
+        limits_.shared->giveBack(unsentBytes_);
     unsentBytes_ = 0;
     outbox_ = {};
 }

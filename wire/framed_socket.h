@@ -14,7 +14,6 @@
 #include <asio.hpp>
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,12 +25,20 @@
 namespace wire {
 
 // Bytes queued and not yet written, summed over many links, so that peers
-// that do not read cannot together hold more than `limit`.
+// that do not read cannot together hold more than `limit`. Used from one
+// thread: the io thread of every link that shares it.
 struct OutboxBudget
 {
     explicit OutboxBudget(size_t maxBytes) : limit(maxBytes) {}
+    // Takes `size` bytes; when they do not fit, asks makeRoom (which may end
+    // links, this one too) until they do or it frees nothing.
+    bool take(size_t size);
+    void giveBack(size_t size) { used -= size; }
+
     const size_t limit;
-    std::atomic<size_t> used{0};
+    size_t used = 0;
+    // Ends a link to free its bytes; false when there is none to end.
+    std::function<bool()> makeRoom;
 };
 
 // How much a link may queue unwritten before it is ended.
@@ -86,6 +93,8 @@ public:
     void close();
 
     bool closed() const { return closed_; }
+    // What the outbox held when the link closed, now given back.
+    size_t heldAtClose() const { return heldAtClose_; }
     size_t unsentBytes() const { return unsentBytes_; }
     asio::ip::tcp::socket &socket() { return socket_; }
 
@@ -109,6 +118,7 @@ private:
     std::vector<std::vector<uint8_t>> inFlight_;
     std::vector<asio::const_buffer> gathered_;
     size_t unsentBytes_ = 0; // in outbox_ and inFlight_
+    size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool closed_ = false;
     bool held_ = false;

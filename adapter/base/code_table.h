@@ -20,8 +20,8 @@ inline constexpr CodeTable kDirectionCodes{{{'1', '0'}, {'2', '1'}}};
 // Open '1' / '0', close '2' / '1' (CombOffsetFlag's first character or
 // OffsetFlag; close today and close yesterday pass through).
 inline constexpr CodeTable kOffsetCodes{{{'1', '0'}, {'2', '1'}}};
-// Limit '1' / limit price '2', market '2' / any price '1'; the host's stop
-// type '3' is no price type of the front's and passes through.
+// Limit '1' / limit price '2', market '2' / any price '1'; the host's '3'
+// passes through and reads as the front's best price '3'.
 inline constexpr CodeTable kPriceTypeCodes{{{'1', '2'}, {'2', '1'}}};
 // For the day '1' / '3', good till cancelled '2' / '5'.
 inline constexpr CodeTable kTimeConditionCodes{{{'1', '3'}, {'2', '5'}}};

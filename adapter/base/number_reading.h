@@ -28,12 +28,12 @@ int32_t readOrderNumber(const char* orderRef);
 
 // What a field of a number holds as a whole, after its leading white space.
 enum class NumberShape {
-    NotANumber,   // no digit where the number starts, e.g. "abc" or ""
-    Trailing,     // a number followed by other characters, e.g. "74500abc"
-    Whole,        // digits alone, e.g. "2" or "-2"
-    ZeroFraction, // digits and a fraction of zeros, e.g. "2.0" or "2."
-    Fraction,     // digits and a fraction, e.g. "2.9" or ".5"
-    Exponent,     // a decimal with an exponent, e.g. "1e3"
+    NotANumber,    // no digit where the number starts, e.g. "abc" or ""
+    Trailing,      // a number followed by other characters, e.g. "74500abc"
+    Whole,         // digits alone, e.g. "2" or "-2"
+    ZeroFraction,  // digits and a fraction of zeros, e.g. "2.0" or "2."
+    Fraction,      // digits and a fraction, e.g. "2.9" or ".5"
+    Exponent,      // a decimal with an exponent, e.g. "1e3"
 };
 
 // The shape of the whole field, sign and leading white space allowed.

@@ -1,7 +1,11 @@
 #include "base/refusal_line.h"
 
+#include <cstdarg>
+
 #include <cstdio>
 #include <cstring>
+
+#include "base/CallbackWrapper.h"
 
 namespace {
 
@@ -28,4 +32,13 @@ void formatRefusal(RefusalLine& line, const char* operation, const char* problem
     va_start(args, problemFormat);
     vformatRefusal(line, operation, problemFormat, args);
     va_end(args);
+}
+
+void logRefusal(const char* operation, const char* problemFormat, ...) {
+    RefusalLine line;
+    va_list args;
+    va_start(args, problemFormat);
+    vformatRefusal(line, operation, problemFormat, args);
+    va_end(args);
+    gCallbackObj.log(2, line.text);
 }

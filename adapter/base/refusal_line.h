@@ -21,4 +21,8 @@ __attribute__((format(printf, 3, 4))) void formatRefusal(RefusalLine& line, cons
 __attribute__((format(printf, 3, 0))) void vformatRefusal(RefusalLine& line, const char* operation,
                                                           const char* problemFormat, va_list args);
 
+// Writes the line for operation and logs it at level 2. The problem names
+// what was refused, never a value the host gave: that may be a password.
+__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...);
+
 #endif

@@ -1,6 +1,5 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -19,16 +18,6 @@ namespace NUVTradeInterface {
 
 namespace {
 
-// Logs operation's refusal line. problem names what was refused, never a
-// value the host gave: that may be a password.
-__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...) {
-    RefusalLine line;
-    va_list args;
-    va_start(args, problemFormat);
-    vformatRefusal(line, operation, problemFormat, args);
-    va_end(args);
-    gCallbackObj.log(2, line.text);
-}
 
 bool hasNulByte(const std::string& text) { return text.find('\0') != std::string::npos; }
 
@@ -91,25 +80,26 @@ private:
 
 // The path every order command takes: host text to native text, then the
 // adapter's state; a command refused on the way gets its failure message and
-// the refusal result (-4 for a new order, 0 for cancel and modify).
+// the refusal result (kRefusedByAdapter for a new order, 0 for cancel and
+// modify).
 template <class Forward>
-int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const char* operation, const std::string& orderCmd,
+int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string& orderCmd,
                      int32_t refused, Forward forward) {
     RefusalLine problem;
     const NativeCommand native(orderCmd);
     if (native.holdsNul()) {
-        formatRefusal(problem, operation, "the command holds a NUL byte");
+        formatRefusal(problem, operationName(kind), "the command holds a NUL byte");
         refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
     // A request that meets stop() half-way is refused further in, where the
     // API object is reached; this only spares the rest of the work.
     if (impl == nullptr || impl->stopping()) {
-        formatRefusal(problem, operation, "the adapter is %s", impl ? "stopped" : "disposed");
+        formatRefusal(problem, operationName(kind), "the adapter is %s", impl ? "stopped" : "disposed");
         refuseCommand(kind, native.c_str(), problem.text);
         return refused;
     }
-    native.logSubstitution(operation);
+    native.logSubstitution(operationName(kind));
     return forward(*impl, native.c_str());
 }
 
@@ -137,27 +127,27 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
 }
 
 void NUVTradeAdapterDN::start() {
-    if (!m_impl) return gCallbackObj.log(2, "start: the adapter is disposed");
+    if (!m_impl) return logRefusal("start", "the adapter is disposed");
     m_impl->start();
 }
 
 void NUVTradeAdapterDN::stop() {
-    if (!m_impl) return gCallbackObj.log(2, "stop: the adapter is disposed");
+    if (!m_impl) return logRefusal("stop", "the adapter is disposed");
     m_impl->stop();
 }
 
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
-    return orderCommand(m_impl.get(), CommandKind::Insert, "placeOrder", orderCmd, kRefusedByAdapter,
+    return orderCommand(m_impl.get(), CommandKind::Insert, orderCmd, kRefusedByAdapter,
                         [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Cancel, "cancelOrder", orderCmd, 0, enterCancel);
+    return orderCommand(m_impl.get(), CommandKind::Cancel, orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
-    return orderCommand(m_impl.get(), CommandKind::Modify, "modifyOrder", orderCmd, 0, enterModify);
+    return orderCommand(m_impl.get(), CommandKind::Modify, orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {

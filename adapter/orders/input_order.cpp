@@ -2,9 +2,9 @@
 
 #include "base/code_table.h"
 #include "base/command_layout.h"
+#include "base/number_reading.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "base/number_reading.h"
 #include "refdata/code_map.h"
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {

@@ -16,7 +16,6 @@
 // for, so a caller can tell whether the whole text fitted.
 class MessageWriter {
 public:
-
     // Starts at the current end of the text in buf (its first NUL within size).
     MessageWriter(char* buf, std::size_t size) : buf_(buf), size_(size), pos_(currentEnd(buf, size)), needed_(pos_) {
         terminate();
@@ -52,10 +51,9 @@ public:
         append(std::string_view(digits, formatPrice(digits, value)));
     }
 
-    // Length of the whole text asked for, from the start of the buffer.
+    // Length of the whole text asked for, from the start of the buffer: it
+    // was all written when this is below the buffer's size.
     std::size_t needed() const { return needed_; }
-    // True while nothing has been cut off.
-    bool complete() const { return needed_ < size_; }
 
 private:
     static std::size_t currentEnd(const char* buf, std::size_t size) {

@@ -87,6 +87,10 @@ public:
     // Stores user and password, keeping the broker.
     void setUserAndPassword(const char* userID, const char* password) EXCLUDES(loginMutex);
 
+    // The login record's lock, named only by the adapter's lock-order
+    // annotation (NUVTradeAdapter::apiMutex is taken before it).
+    Mutex& loginLock() const RETURN_CAPABILITY(loginMutex) { return loginMutex; }
+
     int32_t getFrontID() const { return frontID.load(std::memory_order_acquire); }
     int32_t getSessionID() const { return sessionID.load(std::memory_order_acquire); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/CallbackWrapper.h"
+#include "base/refusal_line.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
 #include "session/trader_api_calls.h"
@@ -43,13 +44,13 @@ void NUVTradeAdapter::start() {
     {
         WriterLock lock(apiMutex);
         if (stopped || traderApi == nullptr) {
-            refusal = "start: the adapter is stopped";
+            refusal = "the adapter is stopped";
         } else if (started) {
-            refusal = "start: the adapter is already started";
+            refusal = "the adapter is already started";
         }
         started = true;
     }
-    if (refusal != nullptr) return gCallbackObj.log(2, refusal);
+    if (refusal != nullptr) return logRefusal("start", "%s", refusal);
     gtcStore.loadGTC();
     loadContracts();
     char text[320];
@@ -114,7 +115,7 @@ void NUVTradeAdapter::replaceApi(const char* flowPath) {
 void NUVTradeAdapter::stop() {
     bool firstStop = false;
     CThostFtdcTraderApi* api = takeApi(true, firstStop);
-    if (!firstStop) return gCallbackObj.log(2, "stop: the adapter is already stopped");
+    if (!firstStop) return logRefusal("stop", "the adapter is already stopped");
     gtcStore.persistGTC();
     if (api != nullptr) api->Release();
     releaseCodeMap();

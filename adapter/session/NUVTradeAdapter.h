@@ -108,7 +108,7 @@ private:
     // No lock is held across a call into the host (the bridge) or across
     // Release(), which joins the API thread where the host's callbacks run:
     // a host method may call any facade operation, stop() included.
-    SharedMutex apiMutex;
+    SharedMutex apiMutex ACQUIRED_BEFORE(handler->loginLock());
     CThostFtdcTraderApi* traderApi GUARDED_BY(apiMutex);  // null once taken out for Release()
     bool started GUARDED_BY(apiMutex) = false;
     bool stopped GUARDED_BY(apiMutex) = false;

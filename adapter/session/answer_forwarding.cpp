@@ -4,8 +4,7 @@
 #include "reports/front_answers.h"
 #include "session/CQBHandler.h"
 
-void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int,
-                                  bool) {
+void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int, bool) {
     reportInsertAnswer(pInputOrder, pRspInfo);
 }
 
@@ -13,8 +12,8 @@ void CQBHandler::OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CTh
     reportInsertError(pInputOrder, pRspInfo);
 }
 
-void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
-                                  CThostFtdcRspInfoField* pRspInfo, int, bool) {
+void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction, CThostFtdcRspInfoField* pRspInfo,
+                                  int, bool) {
     reportActionAnswer(pInputOrderAction, pRspInfo);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/CallbackWrapper.h"
 #include "base/record_field.h"
 #include "base/refusal_line.h"
 #include "base/request_results.h"
@@ -20,9 +19,7 @@ constexpr std::size_t kLongestContract = sizeof(CThostFtdcQryInvestorPositionFie
 // Refuses the command before anything is sent or stored. The line names the
 // problem only: a login command's text holds the password.
 int32_t refuse(const char* problem) {
-    RefusalLine line;
-    formatRefusal(line, "reqMiscellaneous", "%s", problem);
-    gCallbackObj.log(2, line.text);
+    logRefusal("reqMiscellaneous", "%s", problem);
     return kRefusedByAdapter;
 }
 

@@ -1,6 +1,7 @@
 #include "session/order_entry.h"
 
 #include "base/command_layout.h"
+#include "base/number_reading.h"
 #include "base/record_field.h"
 #include "base/request_results.h"
 #include "orders/CCancelInfo.h"
@@ -8,7 +9,6 @@
 #include "orders/COrderInfo.h"
 #include "orders/api_failure.h"
 #include "orders/command_checks.h"
-#include "base/number_reading.h"
 #include "orders/input_order.h"
 #include "orders/order_reference.h"
 #include "refdata/code_map.h"

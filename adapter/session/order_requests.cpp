@@ -1,9 +1,9 @@
 // The adapter's order forwarders: the last fields of each request, then the
 // front's request call.
 #include "base/command_layout.h"
+#include "base/number_reading.h"
 #include "base/record_field.h"
 #include "orders/COrderInfo.h"
-#include "base/number_reading.h"
 #include "orders/order_reference.h"
 #include "session/NUVTradeAdapter.h"
 

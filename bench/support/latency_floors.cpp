@@ -31,7 +31,8 @@ void noDelay(int fd) {
 
 bool moveAll(int fd, uint8_t* bytes, std::size_t size, bool sending) {
     for (std::size_t done = 0; done < size;) {
-        ssize_t n = sending ? send(fd, bytes + done, size - done, MSG_NOSIGNAL) : recv(fd, bytes + done, size - done, 0);
+        ssize_t n =
+            sending ? send(fd, bytes + done, size - done, MSG_NOSIGNAL) : recv(fd, bytes + done, size - done, 0);
         if (n <= 0) return false;
         done += std::size_t(n);
     }
@@ -76,7 +77,7 @@ std::vector<double> threadHandOffs(std::size_t samples) {
         received = false;
         queue.push_back(Clock::now());
         ready.notify_one();
-        back.wait(lock, [&] { return received; }); // one message in flight, as one order in flight
+        back.wait(lock, [&] { return received; });  // one message in flight, as one order in flight
     }
     consumer.join();
     return taken;
@@ -89,8 +90,8 @@ std::vector<double> loopbackRoundTrips(std::size_t samples) {
         int peer = accept(listener, nullptr, nullptr);
         noDelay(peer);
         std::array<uint8_t, 64> message{};
-        while (moveAll(peer, message.data(), message.size(), false) && moveAll(peer, message.data(), message.size(), true)) {
-        }
+        while (moveAll(peer, message.data(), message.size(), false) &&
+               moveAll(peer, message.data(), message.size(), true)) {}
         close(peer);
     });
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -98,7 +99,8 @@ std::vector<double> loopbackRoundTrips(std::size_t samples) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("cannot connect");
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot connect");
     noDelay(fd);
     std::vector<double> taken;
     taken.reserve(samples);

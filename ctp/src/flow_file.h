@@ -22,42 +22,40 @@
 
 namespace nuvtrade {
 
-struct FlowPoint
-{
-    std::string tradingDay; // "" when nothing was received yet
+struct FlowPoint {
+    std::string tradingDay;  // "" when nothing was received yet
     int lastSequence = 0;
-    bool operator==(const FlowPoint &) const = default;
+    bool operator==(const FlowPoint&) const = default;
 };
 
 // The file of a broker and user under the flow path ("" is the working folder).
-std::string flowFilePath(const std::string &flowPath, const std::string &broker, const std::string &user);
+std::string flowFilePath(const std::string& flowPath, const std::string& broker, const std::string& user);
 
 // The most slots a file gets; clients beyond keep their point in memory only.
 constexpr int kMaxFlowSlots = 64;
 
-class FlowFile
-{
+class FlowFile {
 public:
     // Reads where to resume and takes a slot. A file that cannot be opened
     // for writing is read if it can be, and the point kept in memory only;
     // that is said once on standard error.
     explicit FlowFile(std::string path);
-    ~FlowFile(); // writes the point, flushes it to disk, gives the slot back
-    FlowFile(const FlowFile &) = delete;
-    FlowFile &operator=(const FlowFile &) = delete;
+    ~FlowFile();  // writes the point, flushes it to disk, gives the slot back
+    FlowFile(const FlowFile&) = delete;
+    FlowFile& operator=(const FlowFile&) = delete;
 
-    const std::string &path() const { return path_; }
+    const std::string& path() const { return path_; }
     // Where the file says to resume, as read when it was opened.
-    const FlowPoint &start() const { return start_; }
+    const FlowPoint& start() const { return start_; }
     // Writes `point` into the slot when it differs from what was written.
     // A failure is said once on standard error; later writes try again.
-    void write(const FlowPoint &point);
+    void write(const FlowPoint& point);
 
 private:
     void open();
     void readStart();
     void claimSlot();
-    void complain(const std::string &what);
+    void complain(const std::string& what);
 
     std::string path_;
     int fd_ = -1;
@@ -68,6 +66,6 @@ private:
     FlowPoint written_;
 };
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -24,8 +24,8 @@ constexpr int kErrorNoAnswer = -2;
 CThostFtdcRspInfoField networkFailureInfo(int errorId);
 
 // The two notices that answer an order insert or action with the error.
-std::vector<wire::Notice> networkFailureNotices(const wire::Request &request, int errorId);
+std::vector<wire::Notice> networkFailureNotices(const wire::Request& request, int errorId);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

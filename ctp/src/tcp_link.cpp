@@ -96,12 +96,16 @@ bool TcpFrontLink::open(LinkSink &sink, std::string &why)
     openWhy_.clear();
     Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenTimeoutMs);
     std::string where = "tcp://" + address_.host + ":" + address_.port;
-    asio::ip::tcp::socket socket(*io_);
-    bool opened = connect(socket, deadline, why);
-    if (opened) {
-        socket_ = std::make_shared<FramedSocket>(std::move(socket), *clock_);
-        opened = exchangeHellos(deadline, why);
+    bool opened;
+    {
+        // Gone before close() below can take the io context away.
+        asio::ip::tcp::socket socket(*io_);
+        opened = connect(socket, deadline, why);
+        if (opened)
+            socket_ = std::make_shared<FramedSocket>(std::move(socket), *clock_);
     }
+    if (opened)
+        opened = exchangeHellos(deadline, why);
     if (!opened) {
         why = where + ": " + why;
         close();

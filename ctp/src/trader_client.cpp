@@ -16,7 +16,7 @@ namespace nuvtrade {
 constexpr int kFlowWriteIntervalMs = 20;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
-    : flowPath_(std::move(flowPath)), clock_(std::move(clock))
+    : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}())
 {
 }
 
@@ -113,6 +113,12 @@ void TraderClient::post(Event event)
     queueReady_.notify_all();
 }
 
+bool TraderClient::releasing()
+{
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return stopping_;
+}
+
 void TraderClient::wake()
 {
     {
@@ -173,8 +179,11 @@ void TraderClient::tryConnect()
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link_->limits());
-        retryMs = link_->limits().reconnectMs;
-        retryAtMs_ = opened ? -1 : clock_->nowMs() + retryMs;
+        int64_t now = clock_->nowMs();
+        retryMs = opened ? 0 : int(backoff_.nextWaitMs(link_->limits().reconnectMs));
+        retryAtMs_ = opened ? -1 : now + retryMs;
+        if (opened)
+            openedAtMs_ = now;
     }
     if (opened) {
         // The open link's own thread may have queued its loss already: the
@@ -189,7 +198,7 @@ void TraderClient::tryConnect()
     static std::mutex printMutex;
     {
         std::lock_guard<std::mutex> lock(printMutex);
-        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (retrying every %d ms)\n", why.c_str(), retryMs);
+        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (next attempt in %d ms)\n", why.c_str(), retryMs);
     }
     post(Disconnected{kReasonNetworkReadFailed});
 }
@@ -238,8 +247,9 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
 {
     for (const auto &[request, errorId] : failed) {
         for (const wire::Notice &notice : networkFailureNotices(request, errorId)) {
-            if (spi)
-                guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
+            if (!spi || releasing())
+                return; // after Release no callback follows
+            guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
         }
     }
 }
@@ -257,7 +267,9 @@ std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
     for (wire::Request &request : heldOrders_)
         failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
-    retryAtMs_ = clock_->nowMs() + link_->limits().reconnectMs;
+    int64_t now = clock_->nowMs();
+    backoff_.linkHeld(openedAtMs_, now);
+    retryAtMs_ = now + backoff_.nextWaitMs(link_->limits().reconnectMs);
     return failed;
 }
 
@@ -270,6 +282,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
         unanswered_.observe(notice);
         auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
+            backoff_.loggedIn(); // the front took us in: its next loss waits its interval
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
             if (flowPoint_.tradingDay != tradingDay_)
@@ -373,7 +386,7 @@ int64_t TraderClient::flowPointDueMs()
     std::lock_guard<std::mutex> lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_)
         return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
+#include "reconnect_backoff.h"
 #include "unanswered_requests.h"
 #include "wire/clock.h"
 #include "wire/messages.h"
@@ -63,6 +64,7 @@ private:
     void linkLost(int reason) override;
     void post(Event event);
     void wake();
+    bool releasing();
 
     // The client thread.
     void run();
@@ -115,6 +117,8 @@ private:
     std::unique_ptr<FrontLink> link_;
     bool connected_ = false;
     int64_t retryAtMs_ = -1;
+    ReconnectBackoff backoff_;
+    int64_t openedAtMs_ = 0; // when the link last opened
     FlowControl flow_;
     std::deque<wire::Request> heldOrders_;
     UnansweredRequests unanswered_;

@@ -15,32 +15,31 @@
 
 namespace nuvtrade {
 
-class UnansweredRequests
-{
+class UnansweredRequests {
 public:
     // The session's identity from its accepted login: orders of this
     // session carry it in their notices.
     void sessionOpened(int frontId, int sessionId);
     // An order request handed to the link.
-    void written(const wire::Request &request);
+    void written(const wire::Request& request);
     // Drops the requests the notice answers.
-    void observe(const wire::Notice &notice);
+    void observe(const wire::Notice& notice);
     // Everything still unanswered, in the order written; leaves it empty.
     std::vector<wire::Request> takeAll();
     bool empty() const { return requests_.empty(); }
 
 private:
-    void orderSeen(const CThostFtdcOrderField &order);
+    void orderSeen(const CThostFtdcOrderField& order);
 
     int frontId_ = 0;
     int sessionId_ = 0;
-    std::string highestRef_; // of this session's orders seen, as digits
+    std::string highestRef_;  // of this session's orders seen, as digits
     std::deque<wire::Request> requests_;
 };
 
 // Order references compare as numbers: "  0012" and "12" are the same order.
-bool sameOrderRef(const char *a, const char *b);
+bool sameOrderRef(const char* a, const char* b);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -12,35 +12,29 @@ using namespace simtest;
 
 namespace {
 
-const char *const kFlowFile = "PrivateFlow_9999_8001.con";
+const char* const kFlowFile = "PrivateFlow_9999_8001.con";
 
-void placeResting(Client &client, int ref)
-{
+void placeResting(Client& client, int ref) {
     size_t before = client.spi.count("OnRtnOrder");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, std::to_string(ref))), 0);
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", before + 2));
 }
 
 // Each resting order gives two notices: every ref twice, in order.
-std::vector<std::string> twice(std::initializer_list<int> refs)
-{
+std::vector<std::string> twice(std::initializer_list<int> refs) {
     std::vector<std::string> expected;
-    for (int ref : refs)
-        expected.insert(expected.end(), 2, std::to_string(ref));
+    for (int ref : refs) expected.insert(expected.end(), 2, std::to_string(ref));
     return expected;
 }
 
-std::vector<std::string> refsSeen(Client &client)
-{
+std::vector<std::string> refsSeen(Client& client) {
     std::vector<std::string> refs;
-    for (const auto &o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder"))
-        refs.push_back(o.OrderRef);
+    for (const auto& o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder")) refs.push_back(o.OrderRef);
     return refs;
 }
 
 // The lost link is back and the session logged in again.
-void reconnect(Client &client, size_t connections)
-{
+void reconnect(Client& client, size_t connections) {
     testClock().advance(100);
     ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", connections));
     client.open("8001");
@@ -48,18 +42,16 @@ void reconnect(Client &client, size_t connections)
 }
 
 // The sequence numbers the file's slots hold, slot by slot.
-std::vector<uint32_t> slotsOf(const std::string &path)
-{
+std::vector<uint32_t> slotsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint32_t> sequences;
     unsigned char slot[64];
-    while (in.read(reinterpret_cast<char *>(slot), sizeof slot))
+    while (in.read(reinterpret_cast<char*>(slot), sizeof slot))
         sequences.push_back(slot[4] | slot[5] << 8 | slot[6] << 16 | uint32_t(slot[7]) << 24);
     return sequences;
 }
 
-TEST(FlowPoint, AReconnectedSessionResumesFromMemoryWhateverTheFileSays)
-{
+TEST(FlowPoint, AReconnectedSessionResumesFromMemoryWhateverTheFileSays) {
     ServedFront front("order_rate=100&reconnect_ms=100");
     LinkBreaker breaker(front.port);
     std::string folder = freshFolder();
@@ -72,15 +64,14 @@ TEST(FlowPoint, AReconnectedSessionResumesFromMemoryWhateverTheFileSays)
     for (int ref = 2; ref <= 6; ++ref) {
         breaker.cut();
         ASSERT_TRUE(watcher.spi.waitCount("OnFrontDisconnected", size_t(ref - 1)));
-        placeResting(trader, ref); // while the watcher is away
+        placeResting(trader, ref);  // while the watcher is away
         std::filesystem::remove(folder + kFlowFile);
         reconnect(watcher, size_t(ref));
     }
     EXPECT_EQ(refsSeen(watcher), twice({1, 2, 3, 4, 5, 6})) << "each notice once: none replayed, none lost";
 }
 
-TEST(FlowPoint, TwoSessionsOfOneUserSharingTheFolderLoseNothing)
-{
+TEST(FlowPoint, TwoSessionsOfOneUserSharingTheFolderLoseNothing) {
     ServedFront front("order_rate=100&reconnect_ms=100");
     LinkBreaker toFirst(front.port), toSecond(front.port);
     std::string folder = freshFolder();
@@ -94,7 +85,7 @@ TEST(FlowPoint, TwoSessionsOfOneUserSharingTheFolderLoseNothing)
     for (int ref = 1; ref <= 10; ++ref) {
         // One session is away while the order is placed; the other sees it
         // at once and writes its point to the shared file.
-        Client &away = ref % 2 ? first : second;
+        Client& away = ref % 2 ? first : second;
         (ref % 2 ? toFirst : toSecond).cut();
         ASSERT_TRUE(away.spi.waitCount("OnFrontDisconnected", size_t((ref + 1) / 2)));
         placeResting(trader, ref);
@@ -102,19 +93,19 @@ TEST(FlowPoint, TwoSessionsOfOneUserSharingTheFolderLoseNothing)
         reconnect(away, size_t((ref + 1) / 2 + 1));
     }
     auto expected = twice({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    for (Client *client : {&first, &second}) {
+    for (Client* client : {&first, &second}) {
         auto seen = refsSeen(*client);
-        std::sort(seen.begin(), seen.end(), [](const std::string &a, const std::string &b) { return std::stoi(a) < std::stoi(b); });
+        std::sort(seen.begin(), seen.end(),
+                  [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
         EXPECT_EQ(seen, expected);
     }
 }
 
-TEST(FlowPoint, AFolderThatCannotBeWrittenGivesOneLineAndNoReplays)
-{
+TEST(FlowPoint, AFolderThatCannotBeWrittenGivesOneLineAndNoReplays) {
     ServedFront front("order_rate=100&reconnect_ms=100");
     LinkBreaker breaker(front.port);
     std::string notAFolder = freshFolder() + "plain-file";
-    std::ofstream(notAFolder) << "x"; // its "folder" cannot hold files, even for root
+    std::ofstream(notAFolder) << "x";  // its "folder" cannot hold files, even for root
     Client trader(front.address());
     trader.open("8001");
     testing::internal::CaptureStderr();
@@ -131,27 +122,23 @@ TEST(FlowPoint, AFolderThatCannotBeWrittenGivesOneLineAndNoReplays)
     }
     std::string said = testing::internal::GetCapturedStderr();
     size_t lines = 0;
-    for (size_t at = said.find("flow file"); at != std::string::npos; at = said.find("flow file", at + 1))
-        ++lines;
+    for (size_t at = said.find("flow file"); at != std::string::npos; at = said.find("flow file", at + 1)) ++lines;
     EXPECT_EQ(lines, 1u) << said;
     EXPECT_NE(said.find(notAFolder), std::string::npos) << said;
 }
 
 // A spi that, at every order notice, reads what the flow file holds: never
 // more notices than the spi had been given before this one.
-class CheckingSpi : public RecordingSpi
-{
+class CheckingSpi : public RecordingSpi {
 public:
     explicit CheckingSpi(std::string path) : path_(std::move(path)) {}
     size_t aheadSeen = 0;
     size_t delivered = 0;
 
 protected:
-    void record(Call call) override
-    {
+    void record(Call call) override {
         if (call.name == "OnRtnOrder") {
-            for (uint32_t sequence : slotsOf(path_))
-                aheadSeen += sequence > delivered;
+            for (uint32_t sequence : slotsOf(path_)) aheadSeen += sequence > delivered;
             ++delivered;
         }
         RecordingSpi::record(std::move(call));
@@ -161,14 +148,13 @@ private:
     std::string path_;
 };
 
-TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease)
-{
+TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease) {
     std::string address = testAddress("order_rate=100");
     std::string folder = freshFolder();
     Client trader(address);
     trader.open("8001");
     CheckingSpi spi(folder + kFlowFile);
-    auto *api = newTestClient(folder);
+    auto* api = newTestClient(folder);
     api->RegisterSpi(&spi);
     api->SubscribePrivateTopic(THOST_TERT_RESUME);
     std::string front = address;
@@ -188,8 +174,7 @@ TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease)
         ASSERT_TRUE(spi.waitCount("OnRtnOrder", size_t(2 * ref)));
         // Written on a short timer once the client is idle: a bounded wait.
         auto written = [&] { return slotsOf(folder + kFlowFile) == std::vector<uint32_t>{uint32_t(2 * ref)}; };
-        for (int i = 0; i < 1000 && !written(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 1000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_TRUE(written()) << ref;
     }
     api->Release();
@@ -198,8 +183,7 @@ TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease)
     EXPECT_EQ(slotsOf(folder + kFlowFile), std::vector<uint32_t>{20});
 }
 
-TEST(FlowPoint, AStartingClientResumesAfterTheLowestPointOfTheFile)
-{
+TEST(FlowPoint, AStartingClientResumesAfterTheLowestPointOfTheFile) {
     std::string address = testAddress("order_rate=100");
     std::string folder = freshFolder();
     Client trader(address);
@@ -211,21 +195,19 @@ TEST(FlowPoint, AStartingClientResumesAfterTheLowestPointOfTheFile)
     placeResting(trader, 1);
     behind->barrier();
     EXPECT_EQ(refsSeen(*behind), twice({1}));
-    behind.reset(); // its slot says 2
+    behind.reset();  // its slot says 2
     placeResting(trader, 2);
     ahead->barrier();
-    ahead.reset(); // its slot says 4
+    ahead.reset();  // its slot says 4
     EXPECT_EQ(slotsOf(folder + kFlowFile), (std::vector<uint32_t>{2, 4}));
     Client next(address, folder, THOST_TERT_RESUME);
     next.open("8001");
     EXPECT_EQ(refsSeen(next), twice({2})) << "after the lowest point: the ended session behind lost nothing";
 }
 
-TEST(FlowPoint, AFileThatDoesNotReadBackWholeReplaysTheDay)
-{
-    const struct
-    {
-        const char *what;
+TEST(FlowPoint, AFileThatDoesNotReadBackWholeReplaysTheDay) {
+    const struct {
+        const char* what;
         std::string bytes;
     } cases[] = {
         {"garbage", std::string(64, '\x5a')},
@@ -236,7 +218,7 @@ TEST(FlowPoint, AFileThatDoesNotReadBackWholeReplaysTheDay)
     Client trader(address);
     trader.open("8001");
     placeResting(trader, 1);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string folder = freshFolder();
         std::ofstream(folder + kFlowFile, std::ios::binary) << c.bytes;
         Client client(address, folder, THOST_TERT_RESUME);
@@ -245,4 +227,4 @@ TEST(FlowPoint, AFileThatDoesNotReadBackWholeReplaysTheDay)
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,19 +16,16 @@
 
 namespace simtest {
 
-class LinkBreaker
-{
+class LinkBreaker {
 public:
-    explicit LinkBreaker(uint16_t frontPort) : front_(asio::ip::make_address("127.0.0.1"), frontPort)
-    {
+    explicit LinkBreaker(uint16_t frontPort) : front_(asio::ip::make_address("127.0.0.1"), frontPort) {
         acceptor_.open(asio::ip::tcp::v4());
         acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
         acceptor_.listen();
         acceptNext();
         thread_ = std::thread([this] { io_.run(); });
     }
-    ~LinkBreaker()
-    {
+    ~LinkBreaker() {
         onIo([this] {
             asio::error_code ignored;
             acceptor_.close(ignored);
@@ -40,25 +37,23 @@ public:
     uint16_t port() const { return acceptor_.local_endpoint().port(); }
 
     // Closes every connection passing through; returns once they are closed.
-    void cut() { onIo([this] { cutNow(); }); }
+    void cut() {
+        onIo([this] { cutNow(); });
+    }
     // Stops passing bytes on every open connection, which stays open.
-    void freeze()
-    {
+    void freeze() {
         onIo([this] {
-            for (auto &pair : pairs_)
-                pair->frozen = true;
+            for (auto& pair : pairs_) pair->frozen = true;
         });
     }
 
 private:
-    struct Pair
-    {
-        explicit Pair(asio::io_context &io) : client(io), front(io) {}
+    struct Pair {
+        explicit Pair(asio::io_context& io) : client(io), front(io) {}
         asio::ip::tcp::socket client, front;
         bool frozen = false;
         std::array<uint8_t, 65536> toFront{}, toClient{};
-        void close()
-        {
+        void close() {
             asio::error_code ignored;
             client.close(ignored);
             front.close(ignored);
@@ -66,8 +61,7 @@ private:
     };
 
     template <class Work>
-    void onIo(Work work)
-    {
+    void onIo(Work work) {
         std::promise<void> done;
         asio::post(io_, [&] {
             work();
@@ -76,20 +70,16 @@ private:
         done.get_future().wait();
     }
 
-    void cutNow()
-    {
-        for (auto &pair : pairs_)
-            pair->close();
+    void cutNow() {
+        for (auto& pair : pairs_) pair->close();
         pairs_.clear();
     }
 
-    void acceptNext()
-    {
+    void acceptNext() {
         auto pair = std::make_shared<Pair>(io_);
-        acceptor_.async_accept(pair->client, [this, pair](const asio::error_code &error) {
-            if (error)
-                return;
-            pair->front.async_connect(front_, [this, pair](const asio::error_code &e) {
+        acceptor_.async_accept(pair->client, [this, pair](const asio::error_code& error) {
+            if (error) return;
+            pair->front.async_connect(front_, [this, pair](const asio::error_code& e) {
                 if (e) {
                     pair->close();
                     return;
@@ -103,36 +93,35 @@ private:
     }
 
     // Bytes from one side to the other; a frozen pair reads and drops them.
-    void relay(std::shared_ptr<Pair> pair, asio::ip::tcp::socket &from, asio::ip::tcp::socket &to,
-               std::array<uint8_t, 65536> &buffer)
-    {
-        from.async_read_some(asio::buffer(buffer), [this, pair, &from, &to, &buffer](const asio::error_code &e,
-                                                                                     size_t n) {
-            if (e) {
-                pair->close();
-                return;
-            }
-            if (pair->frozen) {
-                relay(pair, from, to, buffer);
-                return;
-            }
-            asio::async_write(to, asio::buffer(buffer.data(), n), [this, pair, &from, &to, &buffer](
-                                                                      const asio::error_code &we, size_t) {
-                if (we)
+    void relay(std::shared_ptr<Pair> pair, asio::ip::tcp::socket& from, asio::ip::tcp::socket& to,
+               std::array<uint8_t, 65536>& buffer) {
+        from.async_read_some(
+            asio::buffer(buffer), [this, pair, &from, &to, &buffer](const asio::error_code& e, size_t n) {
+                if (e) {
                     pair->close();
-                else
+                    return;
+                }
+                if (pair->frozen) {
                     relay(pair, from, to, buffer);
+                    return;
+                }
+                asio::async_write(to, asio::buffer(buffer.data(), n),
+                                  [this, pair, &from, &to, &buffer](const asio::error_code& we, size_t) {
+                                      if (we)
+                                          pair->close();
+                                      else
+                                          relay(pair, from, to, buffer);
+                                  });
             });
-        });
     }
 
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_{io_};
     asio::ip::tcp::endpoint front_;
-    std::vector<std::shared_ptr<Pair>> pairs_; // used on the io thread only
+    std::vector<std::shared_ptr<Pair>> pairs_;  // used on the io thread only
     std::thread thread_;
 };
 
-} // namespace simtest
+}  // namespace simtest
 
 #endif

@@ -18,89 +18,79 @@ using namespace simtest;
 namespace {
 
 constexpr int kRounds = 200;
-constexpr int kPerRound = 10; // 2,000 requests in all
+constexpr int kPerRound = 10;  // 2,000 requests in all
 constexpr int kNotSent = -1, kNoAnswer = -2;
 
 // What became of one request, by the number of the callback that said it.
-struct Fate
-{
-    int ref = 0;            // the insert's own reference, or the cancelled order's
+struct Fate {
+    int ref = 0;  // the insert's own reference, or the cancelled order's
     bool cancel = false;
-    int frontAnswerAt = -1; // first callback from the front about it
-    std::vector<std::pair<int, int>> failures; // (error, callback number)
+    int frontAnswerAt = -1;                     // first callback from the front about it
+    std::vector<std::pair<int, int>> failures;  // (error, callback number)
 };
 
 // Keeps only what the verdict needs, so that RESTART's replays of the whole
 // day at every login cost little memory.
-class FateSpi : public CThostFtdcTraderSpi
-{
+class FateSpi : public CThostFtdcTraderSpi {
 public:
     std::map<int, Fate> fates;              // by request number
     std::map<int, int> insertOf, cancelOf;  // ref -> request number
     size_t duplicates = 0;
     int negativeNotices = 0;
     int connected = 0, disconnected = 0;
-    std::set<int> answered;                 // login and confirmation request numbers
+    std::set<int> answered;  // login and confirmation request numbers
     CThostFtdcRspUserLoginField login = {};
 
     template <class Done>
-    bool waitFor(Done done)
-    {
+    bool waitFor(Done done) {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(30), [&] { return done(); });
     }
     std::mutex mutex;
 
-    void OnFrontConnected() override { note([&] { ++connected; }); }
-    void OnFrontDisconnected(int) override { note([&] { ++disconnected; }); }
-    void OnRspUserLogin(CThostFtdcRspUserLoginField *r, CThostFtdcRspInfoField *, int id, bool) override
-    {
+    void OnFrontConnected() override {
+        note([&] { ++connected; });
+    }
+    void OnFrontDisconnected(int) override {
+        note([&] { ++disconnected; });
+    }
+    void OnRspUserLogin(CThostFtdcRspUserLoginField* r, CThostFtdcRspInfoField*, int id, bool) override {
         note([&] {
-            if (r)
-                login = *r;
+            if (r) login = *r;
             answered.insert(id);
         });
     }
-    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *, CThostFtdcRspInfoField *, int id,
-                                    bool) override
-    {
+    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField*, CThostFtdcRspInfoField*, int id,
+                                    bool) override {
         note([&] { answered.insert(id); });
     }
-    void OnRspOrderInsert(CThostFtdcInputOrderField *, CThostFtdcRspInfoField *i, int id, bool) override
-    {
+    void OnRspOrderInsert(CThostFtdcInputOrderField*, CThostFtdcRspInfoField* i, int id, bool) override {
         note([&] { answer(id, i); });
     }
-    void OnRspOrderAction(CThostFtdcInputOrderActionField *, CThostFtdcRspInfoField *i, int id, bool) override
-    {
+    void OnRspOrderAction(CThostFtdcInputOrderActionField*, CThostFtdcRspInfoField* i, int id, bool) override {
         note([&] { answer(id, i); });
     }
-    void OnErrRtnOrderInsert(CThostFtdcInputOrderField *r, CThostFtdcRspInfoField *i) override
-    {
+    void OnErrRtnOrderInsert(CThostFtdcInputOrderField* r, CThostFtdcRspInfoField* i) override {
         note([&] { errorNotice(r ? std::atoi(r->OrderRef) : 0, i, insertOf, 'i'); });
     }
-    void OnErrRtnOrderAction(CThostFtdcOrderActionField *r, CThostFtdcRspInfoField *i) override
-    {
+    void OnErrRtnOrderAction(CThostFtdcOrderActionField* r, CThostFtdcRspInfoField* i) override {
         note([&] { errorNotice(r ? std::atoi(r->OrderRef) : 0, i, cancelOf, 'c'); });
     }
-    void OnRtnOrder(CThostFtdcOrderField *o) override
-    {
+    void OnRtnOrder(CThostFtdcOrderField* o) override {
         note([&] {
             int ref = std::atoi(o->OrderRef);
             seenFromFront(insertOf, ref);
-            if (o->OrderStatus == THOST_FTDC_OST_Canceled)
-                seenFromFront(cancelOf, ref);
+            if (o->OrderStatus == THOST_FTDC_OST_Canceled) seenFromFront(cancelOf, ref);
             duplicates += !orderStates.insert({ref, o->OrderStatus, o->OrderSubmitStatus, o->VolumeTraded}).second;
         });
     }
-    void OnRtnTrade(CThostFtdcTradeField *t) override
-    {
+    void OnRtnTrade(CThostFtdcTradeField* t) override {
         note([&] { duplicates += !tradeIds.insert(t->TradeID).second; });
     }
 
 private:
     template <class Change>
-    void note(Change change)
-    {
+    void note(Change change) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             change();
@@ -108,18 +98,15 @@ private:
         }
         changed.notify_all();
     }
-    void answer(int id, CThostFtdcRspInfoField *info)
-    {
+    void answer(int id, CThostFtdcRspInfoField* info) {
         auto it = fates.find(id);
-        if (it == fates.end() || !info)
-            return;
+        if (it == fates.end() || !info) return;
         if (info->ErrorID < 0)
             it->second.failures.emplace_back(info->ErrorID, callbacks);
         else if (it->second.frontAnswerAt < 0)
             it->second.frontAnswerAt = callbacks;
     }
-    void errorNotice(int ref, CThostFtdcRspInfoField *info, std::map<int, int> &byRef, char kind)
-    {
+    void errorNotice(int ref, CThostFtdcRspInfoField* info, std::map<int, int>& byRef, char kind) {
         if (info && info->ErrorID < 0) {
             ++negativeNotices;
             return;
@@ -127,11 +114,9 @@ private:
         seenFromFront(byRef, ref);
         duplicates += !errorNotices.insert({kind, ref}).second;
     }
-    void seenFromFront(std::map<int, int> &byRef, int ref)
-    {
+    void seenFromFront(std::map<int, int>& byRef, int ref) {
         auto it = byRef.find(ref);
-        if (it != byRef.end() && fates[it->second].frontAnswerAt < 0)
-            fates[it->second].frontAnswerAt = callbacks;
+        if (it != byRef.end() && fates[it->second].frontAnswerAt < 0) fates[it->second].frontAnswerAt = callbacks;
     }
 
     std::condition_variable changed;
@@ -141,19 +126,16 @@ private:
     std::set<std::pair<char, int>> errorNotices;
 };
 
-struct Verdict
-{
+struct Verdict {
     int lost = 0, failedTwice = 0, answeredThenFailed = 0, notSentButAnswered = 0, refusedAtCall = 0;
     int notSent = 0, noAnswer = 0, noAnswerSeenLater = 0, answered = 0;
     size_t duplicates = 0;
     int breaks = 0, negativeNotices = 0;
 };
 
-class FaultSession
-{
+class FaultSession {
 public:
-    explicit FaultSession(THOST_TE_RESUME_TYPE mode) : front_(settings(), serverOptions()), breaker_(front_.port)
-    {
+    explicit FaultSession(THOST_TE_RESUME_TYPE mode) : front_(settings(), serverOptions()), breaker_(front_.port) {
         api_ = newTestClient(freshFolder());
         api_->RegisterSpi(&spi_);
         api_->SubscribePrivateTopic(mode);
@@ -164,8 +146,7 @@ public:
     }
     ~FaultSession() { api_->Release(); }
 
-    Verdict play()
-    {
+    Verdict play() {
         for (int round = 0; round < kRounds; ++round) {
             logIn();
             breakDuring(round);
@@ -175,30 +156,26 @@ public:
         }
         logIn();
         advanceToNextSecond();
-        confirm(); // every notice of the last session is in
+        confirm();  // every notice of the last session is in
         return verdict();
     }
 
 private:
     static constexpr int kReconnectMs = 100;
     static std::string settings() { return "order_rate=6&reconnect_ms=" + std::to_string(kReconnectMs); }
-    static simfront::ServerOptions serverOptions()
-    {
+    static simfront::ServerOptions serverOptions() {
         simfront::ServerOptions options;
         options.heartbeatMs = 1000;
         return options;
     }
 
-    void waitConnections(int count)
-    {
+    void waitConnections(int count) {
         ASSERT_TRUE(spi_.waitFor([&] { return spi_.connected == count; })) << count;
     }
-    void waitAnswered(int id)
-    {
+    void waitAnswered(int id) {
         ASSERT_TRUE(spi_.waitFor([&] { return spi_.answered.count(id) > 0; })) << id;
     }
-    void logIn()
-    {
+    void logIn() {
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, "9999");
         put(req.UserID, "8001");
@@ -208,8 +185,7 @@ private:
         waitAnswered(id);
         confirm();
     }
-    void confirm()
-    {
+    void confirm() {
         CThostFtdcSettlementInfoConfirmField req = {};
         put(req.BrokerID, "9999");
         put(req.InvestorID, "8001");
@@ -220,8 +196,7 @@ private:
 
     // Ten requests in one clock second: six go out, four are held for the
     // next second. Fills, closes, resting orders and their cancels.
-    void placeRound()
-    {
+    void placeRound() {
         advanceToNextSecond();
         int restingRef = 0;
         for (int k = 0; k < kPerRound; ++k) {
@@ -243,8 +218,7 @@ private:
             }
         }
     }
-    int insert(int id, char direction, char offset, double price)
-    {
+    int insert(int id, char direction, char offset, double price) {
         auto order = limitOrder("m2505", direction, offset, price, 1, std::to_string(id));
         put(order.InvestorID, "8001");
         put(order.UserID, "8001");
@@ -255,8 +229,7 @@ private:
         }
         return api_->ReqOrderInsert(&order, id);
     }
-    int cancel(int id, int ref)
-    {
+    int cancel(int id, int ref) {
         CThostFtdcInputOrderActionField action = {};
         put(action.BrokerID, "9999");
         put(action.InvestorID, "8001");
@@ -277,12 +250,24 @@ private:
     // Four ways to lose the link: with orders held (the others answered),
     // with the held ones just written, with everything answered, and
     // silently with orders inside.
-    void breakDuring(int round)
-    {
+    void breakDuring(int round) {
         switch (round % 4) {
-        case 0: placeRound(); confirm(); breaker_.cut(); break;
-        case 1: placeRound(); advanceToNextSecond(); breaker_.cut(); break;
-        case 2: placeRound(); advanceToNextSecond(); confirm(); breaker_.cut(); break;
+        case 0:
+            placeRound();
+            confirm();
+            breaker_.cut();
+            break;
+        case 1:
+            placeRound();
+            advanceToNextSecond();
+            breaker_.cut();
+            break;
+        case 2:
+            placeRound();
+            advanceToNextSecond();
+            confirm();
+            breaker_.cut();
+            break;
         default:
             breaker_.freeze();
             placeRound();
@@ -291,18 +276,16 @@ private:
         }
     }
 
-    Verdict verdict()
-    {
+    Verdict verdict() {
         std::lock_guard<std::mutex> lock(spi_.mutex);
         Verdict v;
-        for (const auto &[id, fate] : spi_.fates) {
+        for (const auto& [id, fate] : spi_.fates) {
             bool refused = refusedAtCall_.count(id) > 0;
             v.refusedAtCall += refused;
             v.lost += !refused && fate.frontAnswerAt < 0 && fate.failures.empty();
             v.answered += fate.frontAnswerAt >= 0 && fate.failures.empty();
             v.failedTwice += fate.failures.size() > 1 || (refused && !fate.failures.empty());
-            if (fate.failures.empty())
-                continue;
+            if (fate.failures.empty()) continue;
             auto [error, at] = fate.failures.front();
             v.notSent += error == kNotSent;
             v.noAnswer += error == kNoAnswer;
@@ -319,17 +302,14 @@ private:
     ServedFront front_;
     LinkBreaker breaker_;
     FateSpi spi_;
-    CThostFtdcTraderApi *api_ = nullptr;
+    CThostFtdcTraderApi* api_ = nullptr;
     int requestId_ = 0;
-    std::set<int> refusedAtCall_; // guarded by spi_.mutex
+    std::set<int> refusedAtCall_;  // guarded by spi_.mutex
 };
 
-class LinkFaults : public ::testing::TestWithParam<THOST_TE_RESUME_TYPE>
-{
-};
+class LinkFaults : public ::testing::TestWithParam<THOST_TE_RESUME_TYPE> {};
 
-TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks)
-{
+TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {
     Verdict v = FaultSession(GetParam()).play();
     EXPECT_EQ(v.breaks, kRounds);
     EXPECT_EQ(v.answered + v.notSent + v.noAnswer + v.refusedAtCall, kRounds * kPerRound);
@@ -343,17 +323,18 @@ TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks)
     if (GetParam() != THOST_TERT_RESTART) {
         EXPECT_EQ(v.duplicates, 0u) << "RESUME and QUICK give each notice once";
     }
-    std::printf("breaks %d: answered by the front %d, not sent %d, no answer %d (seen later in the replay %d), "
-                "refused at the call %d, lost %d\n",
-                v.breaks, v.answered, v.notSent, v.noAnswer, v.noAnswerSeenLater, v.refusedAtCall, v.lost);
+    std::printf(
+        "breaks %d: answered by the front %d, not sent %d, no answer %d (seen later in the replay %d), "
+        "refused at the call %d, lost %d\n",
+        v.breaks, v.answered, v.notSent, v.noAnswer, v.noAnswerSeenLater, v.refusedAtCall, v.lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReplayModes, LinkFaults,
                          ::testing::Values(THOST_TERT_RESTART, THOST_TERT_RESUME, THOST_TERT_QUICK),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              return std::string(info.param == THOST_TERT_RESTART  ? "Restart"
                                                 : info.param == THOST_TERT_RESUME ? "Resume"
                                                                                   : "Quick");
                          });
 
-} // namespace
+}  // namespace

@@ -110,7 +110,7 @@ TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself)
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 1u);
 
     front.serve(front.port);
-    testClock().advance(500);
+    testClock().advance(1000); // a second failure in a row: the wait doubles
     ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", 2));
     client.spi.clear();
     client.open("8001"); // a new session: log in again

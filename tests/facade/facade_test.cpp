@@ -165,6 +165,7 @@ TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
         {"cancel text with a NUL", 3, "cancelOrder: the command holds a NUL byte; refused"},
         {"login without comma", 4, "reqMiscellaneous: the login command has no ',' between user and password; refused"},
         {"misc text with a NUL", 5, "reqMiscellaneous: the command holds a NUL byte; refused"},
+        {"second start", 6, "start: the adapter is already started; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +177,7 @@ TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
             case 3: adapter->cancelOrder(badText); break;
             case 4: adapter->reqMiscellaneous(10, "8001"); break;
             case 5: adapter->reqMiscellaneous(10, badText); break;
+            case 6: adapter->start(); break;
         }
         EXPECT_EQ(std::vector<std::string>{c.line}, host->logs());
     }

@@ -84,9 +84,13 @@ protected:
     // Parks the front's thread in a callback until the ending has reached the
     // trader API's Release (the point where the API thread is joined), then
     // makes the host re-enter the adapter from that callback.
+    // Returns once the callback runs: a callback still queued when Release
+    // begins is dropped by the front, and the host would never re-enter.
     void reenterOnceReleaseBegins(Trigger trigger) {
         ScriptedFront* f = front;
-        front->deliver([f, trigger](CThostFtdcTraderSpi& spi) {
+        auto parked = std::make_shared<std::atomic<bool>>(false);
+        front->deliver([f, trigger, parked](CThostFtdcTraderSpi& spi) {
+            parked->store(true);
             const bool releasing = waitUntil([f] {
                 const auto calls = f->calls();
                 return std::find(calls.begin(), calls.end(), "Release") != calls.end();
@@ -101,6 +105,7 @@ protected:
                 spi.OnRspQryInstrument(nullptr, nullptr, 3, true);
             }
         });
+        ASSERT_TRUE(waitUntil([&] { return parked->load(); })) << "the front never ran the callback";
     }
 
     std::shared_ptr<ReenteringHost> host;
@@ -132,9 +137,9 @@ TEST_F(StopReentry, CallsFromCallbacksAreRefusedWhileTheAdapterEnds) {
         ScriptedFront* f = front;
         runWithin(kLimit, c.name, [&] {
             switch (c.ending) {
-                case Ending::Stop: adapter->stop(); break;
-                case Ending::Dispose: adapter->Dispose(); break;
-                case Ending::Destroy: adapter.reset(); break;
+            case Ending::Stop: adapter->stop(); break;
+            case Ending::Dispose: adapter->Dispose(); break;
+            case Ending::Destroy: adapter.reset(); break;
             }
         });
         EXPECT_TRUE(f->released());

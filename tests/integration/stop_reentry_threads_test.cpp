@@ -93,8 +93,8 @@ TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
         auto host = std::make_shared<TradingHost>();
         auto adapter = std::make_unique<NUVTradeAdapterDN>(100);
         host->adapter = adapter.get();
-        const std::string address = "sim://?name=" + simtest::testName() + "_" + c.name +
-                                    "&query_rate=1000&order_rate=1000";
+        const std::string address =
+            "sim://?name=" + simtest::testName() + "_" + c.name + "&query_rate=1000&order_rate=1000";
         adapter->init(host, address, "9999", "8001", "unused");
         adapter->start();
         ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 0); }));
@@ -104,7 +104,9 @@ TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
         ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 101); }));
         int32_t orderID = 0;
         ASSERT_EQ(0, adapter->placeOrder(orderLine(1000, true), orderID));
-        ASSERT_TRUE(waitUntil([&] { return host->fills.load() >= 20; })) << host->fills.load() << " fills; last: " << (host->messages().empty() ? "" : host->messages().back()) << " / " << (host->logs().empty() ? "" : host->logs().back());
+        ASSERT_TRUE(waitUntil([&] { return host->fills.load() >= 20; }))
+            << host->fills.load() << " fills; last: " << (host->messages().empty() ? "" : host->messages().back())
+            << " / " << (host->logs().empty() ? "" : host->logs().back());
 
         runWithin(std::chrono::seconds(20), c.name, [&] {
             if (c.stop) adapter->stop();

@@ -131,6 +131,33 @@ TEST(CommandNumbers, ReadAsTheCLibraryReadsThem) {
     }
 }
 
+// The whole field's shape, which tells a number from text that only begins
+// with one; it agrees with where the C library's reading stops.
+TEST(CommandNumbers, ShapeOfTheWholeField) {
+    static const struct {
+        const char* text;
+        NumberShape shape;
+    } cases[] = {
+        {"2", NumberShape::Whole},          {" -2", NumberShape::Whole},          {"+7", NumberShape::Whole},
+        {"2.0", NumberShape::ZeroFraction}, {"2.", NumberShape::ZeroFraction},    {"2.9", NumberShape::Fraction},
+        {".5", NumberShape::Fraction},      {"-.5", NumberShape::Fraction},       {"1e3", NumberShape::Exponent},
+        {"2.5E-7", NumberShape::Exponent},  {"", NumberShape::NotANumber},        {"abc", NumberShape::NotANumber},
+        {".", NumberShape::NotANumber},     {"-", NumberShape::NotANumber},       {" ", NumberShape::NotANumber},
+        {"5e", NumberShape::Trailing},      {"5e+", NumberShape::Trailing},       {"74500abc", NumberShape::Trailing},
+        {"2 ", NumberShape::Trailing},      {"0x1p3", NumberShape::Trailing},     {"1.2.3", NumberShape::Trailing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shape, shapeOf(c.text)) << "'" << c.text << "'";
+}
+
+TEST(CommandNumbers, WholeNumbersBeyond32BitsAreTold) {
+    static const struct {
+        const char* text;
+        bool fits;
+    } cases[] = {{"2147483647", true}, {"-2147483648", true}, {"2147483648", false},
+                 {"-2147483649", false}, {"abc", true}, {"99999999999999999999", false}};
+    for (const auto& c : cases) EXPECT_EQ(c.fits, wholeFits32(c.text)) << c.text;
+}
+
 TEST(CommandNumbers, OrderNumberIsZeroWhenItDoesNotFit) {
     static const struct {
         const char* ref;

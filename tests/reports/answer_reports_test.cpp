@@ -2,6 +2,7 @@
 // output lines, absent records and unknown action flags.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,65 @@ protected:
         return entries;
     }
 };
+
+// Every byte of the record 'Z', the order reference "0000000123456" in all 13
+// bytes of its field, no NUL.
+template <class Record>
+Record withFullReference() {
+    Record record;
+    std::memset(&record, 'Z', sizeof record);
+    std::memcpy(record.OrderRef, "0000000123456", sizeof record.OrderRef);
+    return record;
+}
+
+// An order reference that fills its 13 bytes without a NUL is read within
+// its width: the field after it never reaches the header.
+TEST_F(AnswerReports, HeadersReadAReferenceWithoutItsNulWithinItsWidth) {
+    static const struct {
+        const char* name;
+        std::function<void(CThostFtdcTraderSpi&, CThostFtdcRspInfoField&)> call;
+        std::string header;
+    } cases[] = {
+        {"insert answer",
+         [](CThostFtdcTraderSpi& spi, CThostFtdcRspInfoField& info) {
+             auto r = withFullReference<CThostFtdcInputOrderField>();
+             spi.OnRspOrderInsert(&r, &info, 1, true);
+         },
+         "ORDER001@G123456@@@20000@@@@" + kEnd},
+        {"insert error notice",
+         [](CThostFtdcTraderSpi& spi, CThostFtdcRspInfoField& info) {
+             auto r = withFullReference<CThostFtdcInputOrderField>();
+             spi.OnErrRtnOrderInsert(&r, &info);
+         },
+         "ORDER001@G123456@@@20000@@@@" + kEnd},
+        {"cancel answer",
+         [](CThostFtdcTraderSpi& spi, CThostFtdcRspInfoField& info) {
+             auto r = withFullReference<CThostFtdcInputOrderActionField>();
+             r.ActionFlag = '0';
+             spi.OnRspOrderAction(&r, &info, 1, true);
+         },
+         "CANCEL01@G123456@@@20014@@@@" + kEnd},
+        {"modify error notice",
+         [](CThostFtdcTraderSpi& spi, CThostFtdcRspInfoField& info) {
+             auto r = withFullReference<CThostFtdcOrderActionField>();
+             r.ActionFlag = '3';
+             spi.OnErrRtnOrderAction(&r, &info);
+         },
+         "MODIFY01@G123456@@@20016@@@@" + kEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entries got = run([&c](CThostFtdcTraderSpi& spi) {
+            CThostFtdcRspInfoField info = rspInfo(31, "x");
+            c.call(spi, info);
+        });
+        std::vector<std::string> messages;
+        for (const auto& [kind, text] : got) {
+            if (kind == Kind::Message) messages.push_back(text);
+        }
+        EXPECT_EQ(std::vector<std::string>{c.header}, messages);
+    }
+}
 
 TEST_F(AnswerReports, InsertAnswers) {
     static const struct {

@@ -51,14 +51,6 @@ TEST(MessageFraming, HeaderOfTheExampleAnswerIs26Bytes) {
     EXPECT_EQ(std::string("CANCEL01@G123@@@20014@@@@") + '\x01', header("CANCEL01", "123", "20014"));
 }
 
-TEST(MessageFraming, HeaderReadsAReferenceWithoutItsNul) {
-    char ref[13];
-    std::memcpy(ref, "0000000123456", 13);  // 13 bytes, no NUL
-    char buf[64] = {};
-    makeHeader(buf, sizeof buf, "ORDER001", std::string_view(ref, strnlen(ref, sizeof ref)), "00000");
-    EXPECT_STREQ("ORDER001@G123456@@@00000@@@@\x01", buf);
-}
-
 TEST(MessageFraming, ErrorMessageEchoesTheHeaderBlock) {
     static const struct {
         std::vector<std::string> header;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/adapter_fixture.h"
 #include "support/copper_contract.h"
@@ -98,7 +99,8 @@ TEST_F(OrderReports, StatusDecidesTheReport) {
 TEST_F(OrderReports, NoticesAreNeverMergedOrFiltered) {
     deliverOrder(exampleOrder());
     deliverOrder(exampleOrder());
-    EXPECT_EQ(2u, host->messages().size());
+    const std::vector<std::string> expected(2, kExampleOrderReport);
+    EXPECT_EQ(expected, host->messages());
 }
 
 TEST_F(OrderReports, AbsentRecordsAreLoggedNotRead) {

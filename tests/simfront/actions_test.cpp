@@ -181,8 +181,12 @@ TEST(TwoUsers, TradeWithEachOtherOnOneFront)
     auto sellerOrder = seller.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
     EXPECT_EQ(sellerOrder.OrderStatus, '1');
     EXPECT_EQ(sellerOrder.VolumeTotal, 1);
-    EXPECT_EQ(buyer.spi.count("OnRtnOrder") + seller.spi.count("OnRtnOrder"), 6u)
-        << "each investor sees only its own orders";
+    // Each investor sees only its own orders.
+    const auto sellerOrders = seller.spi.records<CThostFtdcOrderField>("OnRtnOrder");
+    const auto buyerOrders = buyer.spi.records<CThostFtdcOrderField>("OnRtnOrder");
+    EXPECT_EQ(sellerOrders.size() + buyerOrders.size(), 6u);
+    for (const auto &o : sellerOrders) EXPECT_STREQ(o.InvestorID, "8001");
+    for (const auto &o : buyerOrders) EXPECT_STREQ(o.InvestorID, "8002");
 }
 
 } // namespace

@@ -8,28 +8,25 @@
 
 namespace {
 
-struct Collecting : simfront::NoticeSink
-{
-    std::vector<const simfront::Notice *> seen;
-    void deliver(const simfront::Notice &notice) override { seen.push_back(&notice); }
+struct Collecting : simfront::NoticeSink {
+    std::vector<const simfront::Notice*> seen;
+    void deliver(const simfront::Notice& notice) override { seen.push_back(&notice); }
 };
 
-simfront::Notice orderNotice(int requestId)
-{
+simfront::Notice orderNotice(int requestId) {
     simfront::Notice notice;
     notice.kind = simfront::NoticeKind::RtnOrder;
-    notice.requestId = requestId; // a mark to tell the notices apart
+    notice.requestId = requestId;  // a mark to tell the notices apart
     notice.body = CThostFtdcOrderField{};
     return notice;
 }
 
-TEST(PrivateFlow, NoticesKeepTheirPlaceAsTheDayGrows)
-{
+TEST(PrivateFlow, NoticesKeepTheirPlaceAsTheDayGrows) {
     constexpr int total = int(3 * simfront::PrivateFlow::kChunkNotices) + 5;
     simfront::PrivateFlow flow;
-    std::vector<const simfront::Notice *> kept;
+    std::vector<const simfront::Notice*> kept;
     for (int i = 1; i <= total; ++i) {
-        const simfront::Notice &numbered = flow.append(orderNotice(i));
+        const simfront::Notice& numbered = flow.append(orderNotice(i));
         EXPECT_EQ(numbered.flowSequence, i);
         kept.push_back(&numbered);
     }
@@ -39,21 +36,25 @@ TEST(PrivateFlow, NoticesKeepTheirPlaceAsTheDayGrows)
     EXPECT_EQ(kept.front()->requestId, 1);
 }
 
-TEST(PrivateFlow, ReplayStartsAtTheNumberGiven)
-{
+TEST(PrivateFlow, ReplayStartsAtTheNumberGiven) {
     constexpr int chunk = int(simfront::PrivateFlow::kChunkNotices);
     constexpr int total = 2 * chunk + 3;
     simfront::PrivateFlow flow;
-    for (int i = 1; i <= total; ++i)
-        flow.append(orderNotice(i));
+    for (int i = 1; i <= total; ++i) flow.append(orderNotice(i));
     ASSERT_EQ(flow.lastSequence(), total);
-    const struct
-    {
+    const struct {
         int from;
-        int firstSeen; // 0: nothing
-    } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {chunk, chunk}, {chunk + 1, chunk + 1},
-                 {2 * chunk + 1, 2 * chunk + 1}, {total, total}, {total + 1, 0}, {total + 100, 0}};
-    for (const auto &c : cases) {
+        int firstSeen;  // 0: nothing
+    } cases[] = {{-5, 1},
+                 {0, 1},
+                 {1, 1},
+                 {chunk, chunk},
+                 {chunk + 1, chunk + 1},
+                 {2 * chunk + 1, 2 * chunk + 1},
+                 {total, total},
+                 {total + 1, 0},
+                 {total + 100, 0}};
+    for (const auto& c : cases) {
         Collecting from;
         flow.replay(c.from, from);
         if (c.firstSeen == 0) {
@@ -66,4 +67,4 @@ TEST(PrivateFlow, ReplayStartsAtTheNumberGiven)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,6 +22,10 @@ struct Options
     std::string accounts;
     std::string instruments;
     int heartbeatMs = 5000;
+    int helloTimeoutMs = 5000;
+    int maxConnections = 256;
+    int maxUnreadMiB = 64;
+    int maxUnreadTotalMiB = 256;
     bool allowRemote = false;
 };
 
@@ -102,6 +106,10 @@ int serve(const Options &o)
         logLine("serving beyond loopback: logins and passwords cross the network unencrypted");
     }
     options.heartbeatMs = o.heartbeatMs;
+    options.helloTimeoutMs = o.helloTimeoutMs;
+    options.maxConnections = o.maxConnections;
+    options.maxUnsentBytes = size_t(o.maxUnreadMiB) << 20;
+    options.maxUnsentTotalBytes = size_t(o.maxUnreadTotalMiB) << 20;
     options.log = logLine;
     auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock());
 
@@ -114,8 +122,8 @@ int serve(const Options &o)
 
     simfront::FrontServer server(engine, options);
     uint16_t port = server.start();
-    std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms); Ctrl-C stops\n", server.frontId(),
-                options.host.c_str(), unsigned(port), options.heartbeatMs);
+    std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms, at most %d connections); Ctrl-C stops\n",
+                server.frontId(), options.host.c_str(), unsigned(port), options.heartbeatMs, options.maxConnections);
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
@@ -138,6 +146,19 @@ int main(int argc, char **argv)
     app.add_option("--heartbeat-ms", o.heartbeatMs, "heartbeat interval; silence of 3 intervals drops a client")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600000));
+    app.add_option("--hello-timeout-ms", o.helloTimeoutMs, "a connection that says no hello by then is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--max-connections", o.maxConnections, "connections beyond this many are closed at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--max-unread-mib", o.maxUnreadMiB, "a client leaving more notices unread (MiB) is dropped")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 65536));
+    app.add_option("--max-unread-total-mib", o.maxUnreadTotalMiB,
+                   "unread notices of all clients together (MiB); past it the client holding most is dropped")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 65536));
     CLI11_PARSE(app, argc, argv);
     try {
         return serve(o);

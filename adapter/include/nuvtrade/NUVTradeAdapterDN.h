@@ -27,7 +27,8 @@ public:
     // getCurrentOrderID() returns lastOrderID from now on.
     explicit NUVTradeAdapterDN(int32_t lastOrderID);
     // The finalizer: destroys the native adapter if Dispose() has not. Does not
-    // stop it; call stop() first.
+    // stop it (call stop() first): the trader API is released without writing
+    // the good-till-cancel file, and without waiting on a host callback.
     ~NUVTradeAdapterDN();
 
     NUVTradeAdapterDN(const NUVTradeAdapterDN&) = delete;

@@ -41,7 +41,8 @@ namespace NUVTradeInterface
         /// <summary>Points every callback at <paramref name="commuServer"/> (held until the
         /// process ends) and stores the front address and the login data. Limits in UTF-8
         /// converted to GBK: broker 10 bytes, user 12, password 40, address 255; a longer
-        /// value is refused with a log line and nothing is stored.</summary>
+        /// value, or one holding a NUL, is refused with a log line naming it and not stored,
+        /// and the others are stored. Characters with no GBK form become '?'.</summary>
         public unsafe void init(CommunicationServer commuServer, string upperURL, string brokerID, string userID, string psw)
         {
             ArgumentNullException.ThrowIfNull(commuServer);
@@ -68,7 +69,8 @@ namespace NUVTradeInterface
         }
 
         /// <summary>Writes the good-till-cancel file and releases the trader API: no callback
-        /// follows. Later requests are refused.</summary>
+        /// follows. From its start on requests are refused at once; it never waits on a host
+        /// callback, so a CommunicationServer method may call it.</summary>
         public void stop()
         {
             ThrowIfDisposed();
