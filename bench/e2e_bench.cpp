@@ -99,19 +99,11 @@ std::string passwordOf(const std::string& investor) {
 // order fills at once and the position stays flat.
 std::string orderCommand(int ref) {
     bool buy = ref % 2 == 1;
-    std::vector<std::string> f(26);
-    f[0] = "ORDER001";
-    f[1] = "G" + std::to_string(ref);
-    f[6] = "DCE";
-    f[15] = "DS-m2505";
-    f[16] = buy ? "1" : "2";
-    f[17] = "1";
-    f[18] = buy ? "2702" : "2698";
-    f[20] = "1";
-    f[24] = "1";
-    f[25] = buy ? "1" : "2";
-    std::string line;
-    for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "@" : "") + f[i];
+    // Fields 0 type, 1 local code, 6 exchange, 15 contract, 16 direction, 17
+    // volume, 18 price, 20 price type (limit), 24 validity (day), 25 offset.
+    char line[160];
+    std::snprintf(line, sizeof line, "ORDER001@G%d@@@@@DCE@@@@@@@@@DS-m2505@%c@1@%s@@1@@@@1@%c", ref, buy ? '1' : '2',
+                  buy ? "2702" : "2698", buy ? '1' : '2');
     return line;
 }
 

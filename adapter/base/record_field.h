@@ -3,6 +3,8 @@
 #ifndef NUVTRADE_BASE_RECORD_FIELD_H
 #define NUVTRADE_BASE_RECORD_FIELD_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +14,24 @@ inline std::string_view recordField(const char (&field)[N]) {
     std::size_t n = 0;
     while (n < N && field[n] != '\0') ++n;
     return std::string_view(field, n);
+}
+
+// Length of a record text field up to its NUL or width, eight bytes a step:
+// the lowest flagged byte of a word is its first zero byte.
+template <std::size_t N>
+inline std::size_t fieldLength(const char (&field)[N]) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t n = 0;
+    for (; n + 8 <= N; n += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, field + n, sizeof w);
+        if (const std::uint64_t zero = (w - kLow) & ~w & kHigh; zero != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctzll(zero)) / 8;  // the words are little-endian
+        }
+    }
+    while (n < N && field[n] != '\0') ++n;
+    return n;
 }
 
 // Bounded copy of a NUL-terminated text into a record field: at most N - 1

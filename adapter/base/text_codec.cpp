@@ -51,17 +51,16 @@ std::size_t unconvertibleLength(const unsigned char* text, std::size_t left) {
     return n;
 }
 
-// Converts in into out (sized by the caller to the largest possible result).
-// On a sequence the converter cannot take, onBad decides: return the
-// replacement to write and how many input bytes to skip, or false to fail.
+// Converts in at dst, which has dstLeft bytes of room (sized by the caller to
+// the largest possible result); both advance past what was written. On a
+// sequence the converter cannot take, onBad decides: return the replacement
+// to write and how many input bytes to skip, or false to fail.
 template <class OnBad>
-bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
+bool convertAt(Converter& c, std::string_view in, char*& dst, std::size_t& dstLeft, OnBad onBad) {
     if (!c.valid()) return false;
     c.reset();
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
     while (srcLeft > 0) {
         if (iconv(c.cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) return false;
@@ -76,8 +75,33 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
         srcLeft -= skip;
         c.reset();
     }
+    return true;
+}
+
+// The same into out, which the caller sized to the largest possible result.
+template <class OnBad>
+bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    if (!convertAt(c, in, dst, dstLeft, onBad)) return false;
     out.resize(out.size() - dstLeft);
     return true;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Length of the run of bytes below 0x80 at the start of text, eight at a time.
+std::size_t asciiRun(const char* text, std::size_t size) {
+    std::size_t n = 0;
+    for (; n + 8 <= size; n += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + n, sizeof w);
+        if (const std::uint64_t high = w & kHighBits; high != 0) {
+            return n + static_cast<std::size_t>(__builtin_ctzll(high)) / 8;  // the words are little-endian
+        }
+    }
+    while (n < size && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
 }
 
 }  // namespace
@@ -85,7 +109,6 @@ bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
 bool isAscii(std::string_view s) {
     // Eight bytes at a time, four words a block with no exit inside it: a
     // message of a few hundred bytes is checked in a few dozen steps.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     const char* p = s.data();
     std::size_t left = s.size();
     while (left >= 32) {
@@ -126,6 +149,94 @@ std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
 
 namespace {
 
+// The end of the stretch of text that must go through the converter together,
+// from a byte at or above 0x80 at begin: the high bytes and the one byte below
+// 0x80 after them. A GBK character is one or two bytes and never starts with
+// a byte below 0x80, so such a byte either stands alone or ends a character:
+// a character boundary follows it, and no character is split by cutting there.
+std::size_t convertedStretchEnd(std::string_view gbk, std::size_t begin) {
+    std::size_t end = begin;
+    while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) >= 0x80) ++end;
+    return end < gbk.size() ? end + 1 : end;
+}
+
+// Two-byte characters this thread converted lately, with their UTF-8 form: a
+// download's instrument names repeat a handful of characters thousands of
+// times, and one iconv call costs far more than the rest of a description.
+// Only pairs the converter took whole are kept; GBK has no shift state, so a
+// pair read at a character boundary converts the same wherever it stands.
+class RecentPairs {
+public:
+    // The UTF-8 form of the pair lead, trail, or an empty view when unknown.
+    std::string_view find(unsigned char lead, unsigned char trail) const {
+        const Slot& s = slots_[index(lead, trail)];
+        return s.lead == lead && s.trail == trail ? std::string_view(s.utf8, s.length) : std::string_view();
+    }
+    void keep(unsigned char lead, unsigned char trail, std::string_view utf8) {
+        if (utf8.empty() || utf8.size() > sizeof(Slot::utf8)) return;
+        Slot& s = slots_[index(lead, trail)];
+        s = Slot{lead, trail, static_cast<unsigned char>(utf8.size()), {}};
+        std::memcpy(s.utf8, utf8.data(), utf8.size());
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        unsigned char lead = 0;  // 0 is never a lead byte: an empty slot
+        unsigned char trail = 0;
+        unsigned char length = 0;
+        char utf8[6];  // two characters of three bytes at most
+    };
+    static std::size_t index(unsigned char lead, unsigned char trail) {
+        return (static_cast<std::size_t>(lead) * 31 + trail) % kSlots;
+    }
+    Slot slots_[kSlots];
+};
+
+// The UTF-8 form of a two-byte pair when the converter takes it whole.
+std::string_view convertPair(const char* pair, char (&out)[8]) {
+    char* dst = out;
+    std::size_t left = sizeof out;
+    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
+    if (!convertAt(gbkToUtf8(), std::string_view(pair, 2), dst, left, refuse)) return {};
+    return std::string_view(out, sizeof out - left);
+}
+
+// Converts one stretch (see convertedStretchEnd) at dst: pairs of a lead byte
+// and the byte after it that this thread has met are written from memory;
+// from the first other byte at or above 0x80 the converter takes the rest.
+template <class OnBad>
+bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, OnBad onBad) {
+    thread_local RecentPairs recent;
+    std::size_t at = 0;
+    while (at < stretch.size()) {
+        const auto lead = static_cast<unsigned char>(stretch[at]);
+        if (lead < 0x80) {  // the stretch's last byte
+            *dst++ = stretch[at++];
+            --dstLeft;
+            continue;
+        }
+        if (lead < 0x81 || lead > 0xFE || at + 1 == stretch.size()) break;
+        const auto trail = static_cast<unsigned char>(stretch[at + 1]);
+        std::string_view utf8 = recent.find(lead, trail);
+        char converted[8];
+        if (utf8.empty()) {
+            utf8 = convertPair(stretch.data() + at, converted);
+            if (utf8.empty()) break;
+            recent.keep(lead, trail, utf8);
+        }
+        if (utf8.size() > dstLeft) return false;
+        std::memcpy(dst, utf8.data(), utf8.size());
+        dst += utf8.size();
+        dstLeft -= utf8.size();
+        at += 2;
+    }
+    return at == stretch.size() || convertAt(gbkToUtf8(), stretch.substr(at), dst, dstLeft, onBad);
+}
+
+// Runs of ASCII are copied as they are; only the stretches holding other
+// bytes are converted. GBK has no shift state, so the result is byte for byte
+// what converting the whole text at once gives.
 void convertToHost(std::string_view gbk, std::string& out) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     out.resize(gbk.size() * 3);
@@ -134,7 +245,23 @@ void convertToHost(std::string_view gbk, std::string& out) {
         skip = 1;
         return true;
     };
-    if (!convert(gbkToUtf8(), gbk, out, replacementCharacter)) out.assign(gbk.size(), '?');
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    std::size_t at = 0;
+    while (at < gbk.size()) {
+        const std::size_t ascii = asciiRun(gbk.data() + at, gbk.size() - at);
+        std::memcpy(dst, gbk.data() + at, ascii);
+        dst += ascii;
+        dstLeft -= ascii;
+        at += ascii;
+        if (at == gbk.size()) break;
+        const std::size_t end = convertedStretchEnd(gbk, at);
+        if (!convertStretch(gbk.substr(at, end - at), dst, dstLeft, replacementCharacter)) {
+            return static_cast<void>(out.assign(gbk.size(), '?'));
+        }
+        at = end;
+    }
+    out.resize(out.size() - dstLeft);
 }
 
 // The last few short texts each thread converted, with their host forms. The

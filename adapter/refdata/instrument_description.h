@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "base/number_format.h"
 #include "base/text_widths.h"
 
 // Room for the longest description the record's field widths allow: five
@@ -20,6 +21,11 @@ inline constexpr std::size_t kDates = sizeof(I::CreateDate) + sizeof(I::OpenDate
                                       sizeof(I::StartDelivDate) + sizeof(I::EndDelivDate);
 inline constexpr std::size_t kNumbers = 8 * kLongestWhole + 3 * kLongestG + 4 * kCodeChars;
 static_assert(kTexts + kDates + kNumbers + 24 < kInstrumentDescriptionSize);
+// The writer puts numbers straight into the text, each given the room its
+// formatter may use (kWholeChars, kPriceChars) wherever the text stands: the
+// buffer holds that too, so no write needs a bounds check.
+inline constexpr std::size_t kNumberRoom = 8 * kWholeChars + 3 * kPriceChars + 4 * kCodeChars;
+static_assert(kTexts + kDates + kNumberRoom + 24 < kInstrumentDescriptionSize);
 }  // namespace descriptionwidth
 
 // Writes 25 of the record's fields joined by ',' into text: ExchangeID,

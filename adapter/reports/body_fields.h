@@ -6,14 +6,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "refdata/CodeBean.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
 
+// Writer is MessageWriter (bounded, for any buffer) or ProvenWriter (for a
+// buffer its size proof covers).
+template <class Writer>
 class BodyFields {
 public:
-    explicit BodyFields(MessageWriter& writer) : w_(writer) {}
+    explicit BodyFields(Writer& writer) : w_(writer) {}
 
     void text(std::string_view value) { next(); w_.append(value); }
+    template <std::size_t N>
+    void field(const char (&value)[N]) { next(); w_.field(value); }
     void code(char value) { next(); w_.put(value); }
     void whole(int32_t value) { next(); w_.whole(value); }
     void price(double value) { next(); w_.price(value); }
@@ -31,6 +37,12 @@ public:
     void empty(int count = 1) {
         for (int i = 0; i < count; ++i) next();
     }
+    // The contract's host code when the code map knows it, else the front's code.
+    template <class Record>
+    void contract(const CodeBean* bean, const Record& record) {
+        if (bean != nullptr) return field(bean->qbCode);
+        field(record.InstrumentID);
+    }
 
 private:
     void next() {
@@ -38,7 +50,7 @@ private:
         first_ = false;
     }
 
-    MessageWriter& w_;
+    Writer& w_;
     bool first_ = true;
 };
 

@@ -3,23 +3,10 @@
 #include "base/command_layout.h"
 #include "reports/message_writer.h"
 
-std::string_view significantOrderRef(std::string_view orderRef) {
-    std::size_t i = 0;
-    while (i < orderRef.size() && (orderRef[i] == ' ' || orderRef[i] == '0')) ++i;
-    return orderRef.substr(i);
-}
-
 std::size_t makeHeader(char* buf, std::size_t size, std::string_view type, std::string_view orderRef,
                        std::string_view resultCode) {
     MessageWriter w(buf, size);
-    w.append(type);
-    w.put('@');
-    const std::string_view ref = significantOrderRef(orderRef);
-    if (ref.empty() || ref.front() != 'G') w.put('G');
-    w.append(ref);
-    w.append("@@@");
-    w.append(resultCode);
-    w.append("@@@@\x01");
+    writeHeader(w, type, orderRef, resultCode);
     return w.needed();
 }
 

@@ -45,6 +45,26 @@ static_assert(kResultOk.size() == kResultInsertFailed.size() && kResultOk.size()
 std::size_t makeHeader(char* buf, std::size_t size, std::string_view type, std::string_view orderRef,
                        std::string_view resultCode);
 
+// The order reference without its leading spaces and zeros.
+inline std::string_view significantOrderRef(std::string_view orderRef) {
+    std::size_t i = 0;
+    while (i < orderRef.size() && (orderRef[i] == ' ' || orderRef[i] == '0')) ++i;
+    return orderRef.substr(i);
+}
+
+// The same header through a writer (MessageWriter or ProvenWriter).
+template <class Writer>
+void writeHeader(Writer& w, std::string_view type, std::string_view orderRef, std::string_view resultCode) {
+    w.append(type);
+    w.put('@');
+    const std::string_view ref = significantOrderRef(orderRef);
+    if (ref.empty() || ref.front() != 'G') w.put('G');
+    w.append(ref);
+    w.append("@@@");
+    w.append(resultCode);
+    w.append("@@@@\x01");
+}
+
 // Writes the layout-B message into buf, which holds the empty text: the
 // command's header fields 0 to 6 (field 4 replaced by resultCode) joined by
 // '@', closed by '&'. header points at seven or more NUL-terminated fields.
@@ -56,8 +76,5 @@ std::size_t makeErrorMessage(char* buf, std::size_t size, char* const* header, s
 // and returns 10. A date that is not eight characters long is copied as it
 // stands (up to eight characters) and its length returned.
 std::size_t formatDate(char* dest, std::string_view frontDate);
-
-// The order reference without its leading spaces and zeros.
-std::string_view significantOrderRef(std::string_view orderRef);
 
 #endif

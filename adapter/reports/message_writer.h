@@ -42,6 +42,13 @@ public:
             buf_[pos_] = '\0';
         }
     }
+    // A record text field, up to its NUL or width.
+    template <std::size_t N>
+    void field(const char (&f)[N]) {
+        std::size_t n = 0;
+        while (n < N && f[n] != '\0') ++n;
+        append(std::string_view(f, n));
+    }
     void whole(int32_t value) {
         char digits[kWholeChars];
         append(std::string_view(digits, formatWhole(digits, value)));

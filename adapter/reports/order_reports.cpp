@@ -8,6 +8,7 @@
 #include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
+#include "reports/proven_writer.h"
 #include "reports/report_bodies.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr std::size_t kReportBuffer = 512;
 constexpr std::size_t kLongestNoticeHeader = longestHeader(sizeof(CThostFtdcOrderField::OrderRef));
 static_assert(kLongestNoticeHeader + std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) <
               kReportBuffer);
+static_assert(kProvenReportSize <= kReportBuffer);  // the reports are written unchecked
 // "onrtnorder撤单返回"
 constexpr const char* kCancelReturnedLog = "onrtnorder\xb3\xb7\xb5\xa5\xb7\xb5\xbb\xd8";
 
@@ -36,12 +38,18 @@ OrderReport reportFor(const CThostFtdcOrderField& order) {
     }
 }
 
+constexpr std::string_view kNoticeLogStatus = "OnRtnOrder() - OrderStatus:";
+constexpr std::string_view kNoticeLogRef = " OrderRef:";
+static_assert(kNoticeLogStatus.size() + kCodeChars + kNoticeLogRef.size() + sizeof(CThostFtdcOrderField::OrderRef) <
+              kReportBuffer);
+
 void logNotice(char* buf, const CThostFtdcOrderField& order) {
-    MessageWriter w(buf, kReportBuffer);
-    w.append("OnRtnOrder() - OrderStatus:");
+    ProvenWriter w(buf);
+    w.append(kNoticeLogStatus);
     w.put(order.OrderStatus);
-    w.append(" OrderRef:");
-    w.append(recordField(order.OrderRef));
+    w.append(kNoticeLogRef);
+    w.field(order.OrderRef);
+    w.finish();
     gCallbackObj.log(2, buf);
 }
 
@@ -49,21 +57,17 @@ void logNotice(char* buf, const CThostFtdcOrderField& order) {
 
 void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
     if (pOrder == nullptr) return gCallbackObj.log(2, "OnRtnOrder() - order notice without its record");
-    char buf[kReportBuffer];  // the writers read it up to its first NUL only
-    buf[0] = '\0';
+    char buf[kReportBuffer];
     logNotice(buf, *pOrder);
-    buf[0] = '\0';
     switch (reportFor(*pOrder)) {
         case OrderReport::None:
             return;
         case OrderReport::State:
-            makeHeader(buf, sizeof buf, kOrderMessage, recordField(pOrder->OrderRef), kResultOk);
-            appendOrderBody(buf, sizeof buf, *pOrder);
+            writeOrderReport(buf, *pOrder);
             break;
         case OrderReport::Cancelled:
             gCallbackObj.log(2, kCancelReturnedLog);
-            makeHeader(buf, sizeof buf, kCancelMessage, recordField(pOrder->OrderRef), kResultOk);
-            appendCancelBody(buf, sizeof buf, *pOrder);
+            writeCancelReport(buf, *pOrder);
             break;
     }
     gCallbackObj.sendString(0, buf);
@@ -71,9 +75,7 @@ void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
 
 void reportTradeNotice(const CThostFtdcTradeField* pTrade) {
     if (pTrade == nullptr) return gCallbackObj.log(2, "OnRtnTrade() - trade notice without its record");
-    char buf[kReportBuffer];  // the writers read it up to its first NUL only
-    buf[0] = '\0';
-    makeHeader(buf, sizeof buf, kTradeMessage, recordField(pTrade->OrderRef), kResultOk);
-    appendTradeBody(buf, sizeof buf, *pTrade);
+    char buf[kReportBuffer];
+    writeTradeReport(buf, *pTrade);
     gCallbackObj.sendString(0, buf);
 }

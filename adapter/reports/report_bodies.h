@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "base/number_format.h"
 #include "base/text_widths.h"
 #include "refdata/CodeBean.h"
 #include "reports/message_framing.h"
@@ -49,5 +50,19 @@ inline constexpr std::size_t kTrade = sizeof(T::InvestorID) + sizeof(T::TradeID)
 void appendOrderBody(char* buf, std::size_t size, const CThostFtdcOrderField& order);
 void appendCancelBody(char* buf, std::size_t size, const CThostFtdcOrderField& order);
 void appendTradeBody(char* buf, std::size_t size, const CThostFtdcTradeField& trade);
+
+// The room a whole report (header and body) needs when written without
+// bounds checks: the longest header and body, the most a number's formatter
+// may take beyond the text at any position, and the NUL.
+inline constexpr std::size_t kProvenReportSize =
+    longestHeader(sizeof(CThostFtdcOrderField::OrderRef)) +
+    std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) + kPriceChars + 1;
+static_assert(kPriceChars >= kWholeChars && kPriceChars >= 10);  // the widest formatter room (a date is 10)
+
+// The whole report into buf, which holds kProvenReportSize bytes or more,
+// NUL-terminated; returns its length. The paths the notices take.
+std::size_t writeOrderReport(char* buf, const CThostFtdcOrderField& order);
+std::size_t writeCancelReport(char* buf, const CThostFtdcOrderField& order);
+std::size_t writeTradeReport(char* buf, const CThostFtdcTradeField& trade);
 
 #endif

@@ -106,11 +106,16 @@ void TraderClient::linkLost(int reason)
 
 void TraderClient::post(Event event)
 {
+    bool waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         events_.push_back(std::move(event));
+        waiting = threadWaiting_;
     }
-    queueReady_.notify_all();
+    // A thread that is not waiting finds the event before it waits again: no
+    // wake-up (a system call) per notice while it is busy.
+    if (waiting)
+        queueReady_.notify_all();
 }
 
 bool TraderClient::releasing()
@@ -340,10 +345,12 @@ void TraderClient::waitForWork(int64_t deadlineMs)
         waitMs = flowDueMs;
     std::unique_lock<std::mutex> lock(queueMutex_);
     auto ready = [this] { return !events_.empty() || stopping_ || woken_; };
+    threadWaiting_ = true;
     if (waitMs < 0)
         queueReady_.wait(lock, ready);
     else
         queueReady_.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+    threadWaiting_ = false;
     woken_ = false;
 }
 

@@ -106,6 +106,7 @@ private:
     std::condition_variable queueReady_;
     std::deque<Event> events_;
     bool woken_ = false;
+    bool threadWaiting_ = false; // the client thread is inside waitForWork's wait
     bool stopping_ = false;
     bool deleteWhenDone_ = false;
     bool threadEnded_ = false;

@@ -98,7 +98,8 @@ private:
         from.async_read_some(
             asio::buffer(buffer), [this, pair, &from, &to, &buffer](const asio::error_code& e, size_t n) {
                 if (e) {
-                    pair->close();
+                    // A frozen link passes on nothing, not even the end of one side.
+                    if (!pair->frozen) pair->close();
                     return;
                 }
                 if (pair->frozen) {

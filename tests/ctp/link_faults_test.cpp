@@ -42,9 +42,9 @@ public:
     CThostFtdcRspUserLoginField login = {};
 
     template <class Done>
-    bool waitFor(Done done) {
+    bool waitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return done(); });
+        return changed.wait_for(lock, limit, [&] { return done(); });
     }
     std::mutex mutex;
 
@@ -279,7 +279,12 @@ private:
         default:
             breaker_.freeze();
             placeRound();
-            testClock().advance(wire::kMissedHeartbeats * serverOptions().heartbeatMs);
+            // Frames already on their way when it froze may still arrive and
+            // restart the client's silence: move on again until it gives up.
+            for (int i = 0; i < 5; ++i) {
+                testClock().advance(wire::kMissedHeartbeats * serverOptions().heartbeatMs);
+                if (spi_.waitFor([&] { return spi_.disconnected == round + 1; }, std::chrono::milliseconds(500))) break;
+            }
             break;
         }
     }

@@ -232,7 +232,10 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
     asio::io_context io;
     asio::ip::tcp::socket greedy(io);
     greedy.connect({asio::ip::make_address("127.0.0.1"), front.port});
-    asio::write(greedy, asio::buffer(bytes)); // and reads nothing while the server answers
+    // Reads nothing while the server answers; the server may drop it before
+    // every request is written, which ends the write with a broken pipe.
+    asio::error_code writeError;
+    asio::write(greedy, asio::buffer(bytes), writeError);
     bool closed;
     size_t received = readUntilClosed(greedy, io, closed);
     EXPECT_TRUE(closed);

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "refdata/code_map.h"
 #include "reports/bounded_buffer_check.h"
@@ -259,6 +261,39 @@ TEST_F(ReportBodies, WidestRecordsMeetTheSizeProofExactly) {
     EXPECT_EQ(header + bodywidth::kOrder, orderReport(o).size());
     EXPECT_EQ(header + bodywidth::kCancel, cancelReport(o).size());
     EXPECT_EQ(header + bodywidth::kTrade, tradeReport(t).size());
+}
+
+// The notice paths write whole reports without bounds checks, trusting
+// kProvenReportSize: in a buffer of exactly that size followed by canaries,
+// the widest records and the worked examples give the bounded builders' text
+// and leave every canary byte as it was.
+TEST_F(ReportBodies, UncheckedReportsStayInsideTheirProvenRoom) {
+    CThostFtdcOrderField widest{};
+    std::memset(&widest, 'x', sizeof widest);  // every text full without its NUL, unmapped
+    setField(widest.InsertDate, "20261231");
+    setField(widest.TradingDay, "20261231");
+    widest.LimitPrice = widest.StopPrice = -1.79769e+308;
+    widest.VolumeTotalOriginal = widest.VolumeTraded = widest.VolumeTotal = -2147483647 - 1;
+    CThostFtdcTradeField widestTrade{};
+    std::memset(&widestTrade, 'x', sizeof widestTrade);
+    setField(widestTrade.TradeDate, "20261231");
+    widestTrade.Price = -1.79769e+308;
+    widestTrade.Volume = -2147483647 - 1;
+    constexpr char kCanary = '\x5a';
+    const auto unchecked = [&](auto write, const auto& record) {
+        std::vector<char> buf(kProvenReportSize + 64, kCanary);
+        const std::size_t length = write(buf.data(), record);
+        for (std::size_t i = kProvenReportSize; i < buf.size(); ++i) EXPECT_EQ(kCanary, buf[i]) << "byte " << i;
+        EXPECT_EQ(length, std::strlen(buf.data()));
+        return std::string(buf.data());
+    };
+    for (const CThostFtdcOrderField& o : {widest, exampleOrder(), exampleCancelledOrder()}) {
+        EXPECT_EQ(orderReport(o), unchecked(writeOrderReport, o));
+        EXPECT_EQ(cancelReport(o), unchecked(writeCancelReport, o));
+    }
+    for (const CThostFtdcTradeField& t : {widestTrade, exampleTrade()}) {
+        EXPECT_EQ(tradeReport(t), unchecked(writeTradeReport, t));
+    }
 }
 
 TEST_F(ReportBodies, BuildWithoutHeapMemory) {
