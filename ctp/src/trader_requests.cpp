@@ -63,6 +63,11 @@ void TraderClient::sendHeldOrdersLocked(int64_t nowMs)
     }
 }
 
+int TraderClient::ReqAuthenticate(CThostFtdcReqAuthenticateField *p, int id)
+{
+    return send(makeRequest(RequestKind::Authenticate, p, id));
+}
+
 int TraderClient::ReqUserLogin(CThostFtdcReqUserLoginField *p, int id)
 {
     return send(makeRequest(RequestKind::UserLogin, p, id));
