@@ -11,8 +11,8 @@
 // Room for the longest description the record's field widths allow: five
 // text fields and five dates at their whole width, seven volume and delivery
 // numbers and IsTrading as "%d", PriceTick and the two ratios as "%g", four
-// one-byte flags, 24 commas, and the NUL.
-constexpr std::size_t kInstrumentDescriptionSize = 512;
+// one-byte flags, 24 commas, and the NUL. 512 bytes where the instrument
+// fields are 31 bytes wide; more where the trader API's are 81.
 namespace descriptionwidth {
 using I = CThostFtdcInstrumentField;
 inline constexpr std::size_t kTexts = sizeof(I::ExchangeID) + sizeof(I::InstrumentID) + sizeof(I::InstrumentName) +
@@ -20,11 +20,15 @@ inline constexpr std::size_t kTexts = sizeof(I::ExchangeID) + sizeof(I::Instrume
 inline constexpr std::size_t kDates = sizeof(I::CreateDate) + sizeof(I::OpenDate) + sizeof(I::ExpireDate) +
                                       sizeof(I::StartDelivDate) + sizeof(I::EndDelivDate);
 inline constexpr std::size_t kNumbers = 8 * kLongestWhole + 3 * kLongestG + 4 * kCodeChars;
-static_assert(kTexts + kDates + kNumbers + 24 < kInstrumentDescriptionSize);
 // The writer puts numbers straight into the text, each given the room its
 // formatter may use (kWholeChars, kPriceChars) wherever the text stands: the
 // buffer holds that too, so no write needs a bounds check.
 inline constexpr std::size_t kNumberRoom = 8 * kWholeChars + 3 * kPriceChars + 4 * kCodeChars;
+inline constexpr std::size_t kNeeded = kTexts + kDates + (kNumbers > kNumberRoom ? kNumbers : kNumberRoom) + 24 + 1;
+}  // namespace descriptionwidth
+constexpr std::size_t kInstrumentDescriptionSize = descriptionwidth::kNeeded > 512 ? descriptionwidth::kNeeded : 512;
+namespace descriptionwidth {
+static_assert(kTexts + kDates + kNumbers + 24 < kInstrumentDescriptionSize);
 static_assert(kTexts + kDates + kNumberRoom + 24 < kInstrumentDescriptionSize);
 }  // namespace descriptionwidth
 
