@@ -29,7 +29,8 @@ public:
     // handler's order reference to lastOrderID and registers the handler.
     explicit NUVTradeAdapter(int32_t lastOrderID);
     // Releases the API object if stop() has not (no callback follows), then
-    // deletes the handler. Never waits on a host callback in progress.
+    // deletes the handler. Must not run inside a host callback of this
+    // adapter's (the facade hands such a destruction to a thread of its own).
     ~NUVTradeAdapter();
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;
@@ -41,12 +42,17 @@ public:
     void start() EXCLUDES(apiMutex);
     // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
     // code maps. From its first step on every request is refused at once;
-    // it waits only for request calls already inside the API object, which
-    // never call the host, so a host method may call stop() from any thread.
+    // it waits for request calls already inside the API object (which never
+    // call the host) and, through Release, for a callback in progress on the
+    // API thread; a host method may call stop() from any thread.
     void stop() EXCLUDES(apiMutex);
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
     void releaseApi() EXCLUDES(apiMutex);
+    // Host calls through the facade in progress, on any thread: the adapter
+    // is destroyed only once none is (see NUVTradeAdapterDN::Dispose).
+    std::atomic<int> facadeCalls{0};
+
     // True once stop() or releaseApi() has begun.
     bool stopping() const { return closing.load(std::memory_order_acquire); }
 
