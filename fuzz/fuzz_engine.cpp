@@ -115,6 +115,16 @@ private:
 };
 
 void Driver::login(Session& s, Bytes& in) {
+    // The demo investor 8001 must authenticate first; now and then with a
+    // wrong code, or not at all.
+    if (const uint8_t how = in.next() % 8; s.investor == 0 && how != 0) {
+        CThostFtdcReqAuthenticateField a = {};
+        wire::setText(a.BrokerID, "9999");
+        wire::setText(a.UserID, kInvestors[s.investor]);
+        wire::setText(a.AppID, "nuvtrade_demo_1.0");
+        wire::setText(a.AuthCode, how == 1 ? "wrong" : "NUVDEMO8001AUTH0");
+        request(s, wire::RequestKind::Authenticate, a, THOST_TERT_QUICK);
+    }
     CThostFtdcReqUserLoginField r = {};
     wire::setText(r.BrokerID, "9999");
     wire::setText(r.UserID, kInvestors[s.investor]);
