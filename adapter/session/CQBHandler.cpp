@@ -5,6 +5,7 @@
 
 #include "base/CallbackWrapper.h"
 #include "base/record_field.h"
+#include "session/login_refusal.h"
 
 namespace {
 
@@ -55,15 +56,8 @@ void CQBHandler::OnFrontDisconnected(int nReason) {
 
 void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) {
+    if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
-    // Fronts may leave out the response information of an accepted login.
-    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
-        std::snprintf(text, sizeof text, "Failed to login, errorcode=%d errormsg=%.*s requestid=%d chain=%d",
-                      pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID, bIsLast ? 1 : 0);
-        gCallbackObj.log(2, text);
-        gCallbackObj.triggerEvent(4, text);
-        return;
-    }
     gCallbackObj.log(2, "Log into upper server completed!");
     gCallbackObj.triggerEvent(3, "Log into upper server completed!");
     if (pRspUserLogin != nullptr) {

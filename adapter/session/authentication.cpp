@@ -7,6 +7,7 @@
 #include "base/CallbackWrapper.h"
 #include "base/record_field.h"
 #include "session/CQBHandler.h"
+#include "session/login_refusal.h"
 
 void CQBHandler::setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) {
     MutexLock lock(loginMutex);
@@ -38,18 +39,12 @@ int CQBHandler::requestLogin() {
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                    bool bIsLast) {
     const bool loginWaits = loginAfterAuthentication.exchange(false);
-    char text[512];
-    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
-        std::snprintf(text, sizeof text, "Failed to authenticate, errorcode=%d errormsg=%.*s requestid=%d chain=%d",
-                      pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID, bIsLast ? 1 : 0);
-        gCallbackObj.log(2, text);
-        gCallbackObj.triggerEvent(4, text);
-        return;
-    }
+    if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
     gCallbackObj.log(2, "Client authentication completed!");
     if (!loginWaits) return;  // an answer no login of this connection waits for
     CThostFtdcReqUserLoginField login = loginSnapshot();
     const int ret = traderApi->ReqUserLogin(&login, getRequestID());
+    char text[512];
     std::snprintf(text, sizeof text, "ReqUserLogin() after authentication, ret=%d", ret);
     gCallbackObj.log(2, text);
     if (ret != 0) {
