@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace nuvtrade {
 
@@ -111,6 +110,9 @@ void TraderClient::post(Event event)
         std::lock_guard<std::mutex> lock(queueMutex_);
         events_.push_back(std::move(event));
         waiting = threadWaiting_;
+        // One wake-up per burst: the notices queued before the woken thread
+        // runs go in the same batch.
+        threadWaiting_ = false;
     }
     // A thread that is not waiting finds the event before it waits again: no
     // wake-up (a system call) per notice while it is busy.
@@ -120,8 +122,7 @@ void TraderClient::post(Event event)
 
 bool TraderClient::releasing()
 {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return stopping_;
+    return stopping_.load();
 }
 
 void TraderClient::wake()
@@ -136,19 +137,16 @@ void TraderClient::wake()
 void TraderClient::run()
 {
     tryConnect();
+    std::deque<Event> batch; // taken whole: one lock per burst, not per event
     for (;;) {
-        std::optional<Event> event;
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (stopping_)
                 break;
-            if (!events_.empty()) {
-                event = std::move(events_.front());
-                events_.pop_front();
-            }
+            batch.swap(events_);
         }
-        if (event) {
-            dispatch(*event);
+        if (!batch.empty()) {
+            dispatchBatch(batch);
             continue;
         }
         saveFlowPoint();
@@ -226,6 +224,16 @@ void guarded(Call &&call)
 
 } // namespace
 
+void TraderClient::dispatchBatch(std::deque<Event> &batch)
+{
+    for (Event &event : batch) {
+        if (releasing())
+            break; // after Release no callback follows
+        dispatch(event);
+    }
+    batch.clear();
+}
+
 void TraderClient::dispatch(Event &event)
 {
     CThostFtdcTraderSpi *spi = spi_.load();
@@ -261,6 +269,7 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
 
 std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
 {
+    std::lock_guard<std::mutex> sending(sendMutex_); // a request on its way goes first
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
@@ -356,15 +365,21 @@ void TraderClient::waitForWork(int64_t deadlineMs)
 
 void TraderClient::sendHeldOrders()
 {
-    std::lock_guard<std::mutex> lock(flowMutex_);
-    if (connected_ && !heldOrders_.empty())
-        sendHeldOrdersLocked(clock_->nowMs());
+    std::lock_guard<std::mutex> sending(sendMutex_);
+    std::unique_lock<std::mutex> lock(flowMutex_);
+    if (!connected_ || heldOrders_.empty())
+        return;
+    std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
+    lock.unlock();
+    for (const wire::Request &order : admitted)
+        link_->send(order);
 }
 
 void TraderClient::shutDown()
 {
     clock_->removeWaker(wakerHandle_);
     {
+        std::lock_guard<std::mutex> sending(sendMutex_);
         std::lock_guard<std::mutex> lock(flowMutex_);
         if (link_)
             link_->close();
