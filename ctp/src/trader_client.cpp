@@ -232,11 +232,14 @@ void TraderClient::dispatchBatch(std::deque<Event> &batch)
         dispatch(event);
     }
     batch.clear();
+    commitFlowPoint();
 }
 
 void TraderClient::dispatch(Event &event)
 {
     CThostFtdcTraderSpi *spi = spi_.load();
+    if (!std::holds_alternative<wire::Notice>(event))
+        commitFlowPoint(); // a login from these callbacks resumes after every notice given
     if (std::holds_alternative<Connected>(event)) {
         if (spi)
             guarded([&] { spi->OnFrontConnected(); });
@@ -291,6 +294,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
 {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
+        commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded(); // before the callback, which may send the next query
         unanswered_.observe(notice);
@@ -310,14 +314,30 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
 }
 
 // Only once its callback has returned does a notice count as received, so
-// the point written never runs ahead of what the host was given.
+// the point written never runs ahead of what the host was given. It reaches
+// flowPoint_ under the lock the next notice takes anyway, or at the end of
+// the batch: one lock per notice, not two.
 void TraderClient::noteFlowPoint(const wire::Notice &notice)
 {
-    if (notice.flowSequence <= 0)
+    if (notice.flowSequence > 0)
+        receivedSequence_ = notice.flowSequence;
+}
+
+void TraderClient::commitFlowPoint()
+{
+    if (receivedSequence_ <= 0)
         return;
     std::lock_guard<std::mutex> lock(flowMutex_);
-    flowPoint_.lastSequence = notice.flowSequence;
+    commitFlowPointLocked();
+}
+
+void TraderClient::commitFlowPointLocked()
+{
+    if (receivedSequence_ <= 0)
+        return;
+    flowPoint_.lastSequence = receivedSequence_;
     flowPointDirty_ = true;
+    receivedSequence_ = 0;
 }
 
 int64_t TraderClient::nextDeadlineMs()

@@ -88,6 +88,9 @@ private:
     // written; the caller sends them, in order, under sendMutex_.
     std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs);
     void noteFlowPoint(const wire::Notice &notice);
+    // Moves the last received sequence into flowPoint_.
+    void commitFlowPoint();
+    void commitFlowPointLocked();
     // Writes the flow point when it changed, at most once per write interval
     // unless `now`.
     void saveFlowPoint(bool now = false);
@@ -131,6 +134,9 @@ private:
     UnansweredRequests unanswered_;
     std::unique_ptr<FlowFile> flowFile_;
     FlowPoint flowPoint_; // the truth; the file follows it
+    // Client thread only: the sequence of the last notice whose callback
+    // returned, not yet in flowPoint_ (0 when none is waiting).
+    int receivedSequence_ = 0;
     bool flowPointDirty_ = false;
     std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;
