@@ -70,6 +70,8 @@ int checkModify(const SimOrder &order, const CThostFtdcInputOrderActionField &in
     probe.VolumeTotalOriginal = r.VolumeTotal;
     if (in.VolumeChange != 0)
         return kUnsupportedFunction; // only the price of a working order can change
+    if (in.LimitPrice > 0 && isMarketPriceType(r.OrderPriceType))
+        return kBadField; // an order at any price has no price to change
     return checkOrderFields(probe, *order.instrument);
 }
 
@@ -101,8 +103,13 @@ void EngineState::actOnOrder(Session &session, const Request &request)
 // A modified order loses its place in the queue, as a new order at the new price.
 void EngineState::modifyOrder(SimOrder &order, double newPrice)
 {
-    if (newPrice <= 0 || isMarketPriceType(order.record.OrderPriceType))
+    if (newPrice <= 0 || isMarketPriceType(order.record.OrderPriceType)) {
+        // Nothing to change; the order's notice still shows the front took the
+        // request, as it does for every action carried out.
+        setText(order.record.UpdateTime, timeText(clock.nowMs()));
+        publishOrder(order);
         return;
+    }
     Market &m = *market(order.instrument->id());
     m.book.remove(&order);
     double tick = order.instrument->record.PriceTick;

@@ -37,11 +37,13 @@ bool targets(const CThostFtdcInputOrderActionField& action, const CThostFtdcOrde
 }
 
 // The order's notice that shows the action carried out: a cancel ends it, a
-// modify gives it the new price.
+// modify gives it the new price; a modify without a price keeps the price, so
+// any later notice of the order shows it taken.
 bool showsDone(const CThostFtdcInputOrderActionField& action, const CThostFtdcOrderField& order) {
     if (!targets(action, order)) return false;
     if (action.ActionFlag == THOST_FTDC_AF_Delete) return order.OrderStatus == THOST_FTDC_OST_Canceled;
-    return action.ActionFlag == THOST_FTDC_AF_Modify && order.LimitPrice == action.LimitPrice;
+    if (action.ActionFlag != THOST_FTDC_AF_Modify) return false;
+    return action.LimitPrice <= 0 || order.LimitPrice == action.LimitPrice;
 }
 
 RequestKind askedBy(NoticeKind answer) {

@@ -118,15 +118,23 @@ TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredAsUnanswe
 }
 
 TEST(UndeliveredOrders, RequestsTheFrontAnsweredAreNotFailedWhenTheLinkGoes) {
-    ServedFront front("order_rate=100&reconnect_ms=500");
+    ServedFront front("order_rate=100&reconnect_ms=500&allow_modify=1");
     LinkBreaker breaker(front.port);
     Client client(tcpAddress(breaker.port()));
     client.open("8001");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2702, 1, "1")), 0);  // fills
     ASSERT_EQ(client.insert(limitOrder("xx9999", '0', '0', 1, 1, "2")), 0);    // refused by the front
-    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "3")), 0);  // rests, then cancelled
+    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "3")), 0);  // rests, modified, cancelled
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 5));
     auto resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    for (double price : {2689.0, 0.0}) {  // a new price, then none (the price is kept)
+        CThostFtdcInputOrderActionField modify = {};
+        put(modify.ExchangeID, resting.ExchangeID);
+        put(modify.OrderSysID, resting.OrderSysID);
+        modify.ActionFlag = THOST_FTDC_AF_Modify;
+        modify.LimitPrice = price;
+        ASSERT_EQ(client.action(modify), 0);
+    }
     CThostFtdcInputOrderActionField cancel = {};
     put(cancel.ExchangeID, resting.ExchangeID);
     put(cancel.OrderSysID, resting.OrderSysID);

@@ -3,6 +3,7 @@
 # well as from --password (which shows in the process list): a wrong one given
 # in the environment makes the login fail at the front, the right one on
 # standard input wins over it, and no password on standard input is an error.
+# No password, right or wrong, reaches the output.
 set -uo pipefail
 demo=$1
 work=$(mktemp -d)
@@ -23,7 +24,7 @@ run() {
     sed -n 1,12p "$work/$name.txt"
     failures=$((failures + 1))
   fi
-  if grep -aq "wrong-pw" "$work/$name.txt"; then
+  if grep -aqE "wrong-pw|sim8001" "$work/$name.txt"; then
     echo "FAIL $name: the password reached the output"
     failures=$((failures + 1))
   fi
@@ -31,6 +32,9 @@ run() {
 
 run env-wrong 1 "event 4 Failed to login" NUVTRADE_DEMO_PASSWORD=wrong-pw -- < /dev/null
 run stdin-over-env 0 "event 3 Log into upper server completed!" NUVTRADE_DEMO_PASSWORD=wrong-pw -- --password-stdin <<< "sim8001"
+# A script's login request and a mistyped verb are shown without their text.
+printf 'expect event 0\nmisc 10 8001,sim8001\nexpect event 3\nLogin 8001,sim8001\n' > "$work/script.txt"
+run script-login 1 "!! unknown command: Login" -- --script "$work/script.txt"
 run stdin-empty 2 "nuvtrade-demo: no password on standard input" -- --password-stdin < /dev/null
 
 [ "$failures" -eq 0 ] || exit 1

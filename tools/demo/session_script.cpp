@@ -94,6 +94,18 @@ bool misc(ScriptRun& run, std::istringstream& in) {
     return true;
 }
 
+// A script line as the transcript shows it: a login's text (the login verb, or
+// miscellaneous request 10) holds the password and is never echoed, nor is
+// the rest of a line whose verb is unknown (a mistyped login).
+std::string shownLine(const std::string& verb, const std::string& rest, const std::string& line) {
+    if (verb == "login") return "login ****";
+    if (verb == "misc" && (rest == "10" || rest.rfind("10 ", 0) == 0)) return "misc 10 ****";
+    for (const char* shown : {"misc", "place", "cancel", "modify", "sleep"}) {
+        if (verb == shown) return line;
+    }
+    return verb + " ****";
+}
+
 }  // namespace
 
 bool runLine(ScriptRun& run, const std::string& rawLine) {
@@ -107,7 +119,7 @@ bool runLine(ScriptRun& run, const std::string& rawLine) {
     in.clear();
     in.str(rest);
     if (verb != "expect") {
-        run.host.note("> " + (verb == "login" ? std::string("login ****") : line));
+        run.host.note("> " + shownLine(verb, rest, line));
         run.mark = run.host.mark();
     }
     if (verb == "login") return login(run, rest);
@@ -129,7 +141,7 @@ bool runLine(ScriptRun& run, const std::string& rawLine) {
         if (kind == "event") return expectEvent(run, std::atoi(what.c_str()));
         if (kind == "message") return expectMessage(run, what);
     }
-    run.host.note("!! unknown command: " + line);
+    run.host.note("!! unknown command: " + verb);  // the rest may hold a password
     ++run.failures;
     return false;
 }

@@ -1,4 +1,5 @@
 using System;
+using System.Security.Cryptography;
 using System.Threading;
 
 namespace NUVTradeInterface
@@ -53,10 +54,18 @@ namespace NUVTradeInterface
             ThrowIfDisposed();
             HostRecord host = HostBridge.RecordFor(commuServer);
             this.commuServer = commuServer;
-            fixed (byte* u = url, b = broker, i = user, p = password)
+            try
             {
-                Check(NativeMethods.nuvtrade_init(m_impl, &host, u, Utf8Text.LengthOf(url), b, Utf8Text.LengthOf(broker),
-                    i, Utf8Text.LengthOf(user), p, Utf8Text.LengthOf(password)), nameof(init));
+                fixed (byte* u = url, b = broker, i = user, p = password)
+                {
+                    Check(NativeMethods.nuvtrade_init(m_impl, &host, u, Utf8Text.LengthOf(url), b, Utf8Text.LengthOf(broker),
+                        i, Utf8Text.LengthOf(user), p, Utf8Text.LengthOf(password)), nameof(init));
+                }
+            }
+            finally
+            {
+                // The native side keeps its own copy; this one is not left on the heap.
+                CryptographicOperations.ZeroMemory(password);
             }
         }
 
@@ -121,10 +130,18 @@ namespace NUVTradeInterface
         public unsafe int reqMiscellaneous(int cmdCode, string orderCmd)
         {
             byte[] text = Utf8Text.Of(orderCmd, nameof(orderCmd));
-            ThrowIfDisposed();
-            fixed (byte* t = text)
+            try
             {
-                return Check(NativeMethods.nuvtrade_req_miscellaneous(m_impl, cmdCode, t, Utf8Text.LengthOf(text)), nameof(reqMiscellaneous));
+                ThrowIfDisposed();
+                fixed (byte* t = text)
+                {
+                    return Check(NativeMethods.nuvtrade_req_miscellaneous(m_impl, cmdCode, t, Utf8Text.LengthOf(text)), nameof(reqMiscellaneous));
+                }
+            }
+            finally
+            {
+                // A login's text holds the password.
+                if (cmdCode == 10) CryptographicOperations.ZeroMemory(text);
             }
         }
 

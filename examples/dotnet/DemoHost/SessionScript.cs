@@ -48,7 +48,7 @@ namespace NuvtradeDemo
             if (verb.Length == 0 || verb[0] == '#') return true;
             if (verb != "expect")
             {
-                server.Note("> " + (verb == "login" ? "login ****" : line));
+                server.Note("> " + ShownLine(verb, rest, line));
                 mark = server.Mark();
             }
             int orderID = 0;
@@ -69,9 +69,20 @@ namespace NuvtradeDemo
                     if (parts[0] == "message") return Expect("message " + what, e => e.Kind == EntryKind.Message && e.Text.StartsWith(what, StringComparison.Ordinal));
                     break;
             }
-            server.Note("!! unknown command: " + line);
+            server.Note("!! unknown command: " + verb); // the rest may hold a password
             ++Failures;
             return false;
+        }
+
+        // A script line as the transcript shows it: a login's text (the login verb, or
+        // miscellaneous request 10) holds the password and is never echoed, nor is
+        // the rest of a line whose verb is unknown (a mistyped login).
+        private static string ShownLine(string verb, string rest, string line)
+        {
+            if (verb == "login") return "login ****";
+            if (verb == "misc" && (rest == "10" || rest.StartsWith("10 ", StringComparison.Ordinal))) return "misc 10 ****";
+            if (verb is "misc" or "place" or "cancel" or "modify" or "sleep") return line;
+            return verb + " ****";
         }
 
         // "${sysid:G102}" becomes the exchange order number reported for G102.
