@@ -103,16 +103,45 @@ void TraderClient::linkLost(int reason)
     post(LinkLost{reason});
 }
 
+namespace {
+// The client whose request this thread is handing to the front: the notices
+// the front answers with on this thread wake its client thread once, when
+// the request has been handed over.
+thread_local const TraderClient *sendingClient = nullptr;
+} // namespace
+
+void TraderClient::sendToFront(const wire::Request &request)
+{
+    struct Sending {
+        explicit Sending(const TraderClient *client) { sendingClient = client; }
+        ~Sending() { sendingClient = nullptr; } // also when the link throws
+    };
+    {
+        Sending sending(this);
+        link_->send(request);
+    }
+    bool waiting;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        waiting = threadWaiting_ && !events_.empty();
+        if (waiting)
+            threadWaiting_ = false;
+    }
+    if (waiting)
+        queueReady_.notify_all();
+}
+
 void TraderClient::post(Event event)
 {
     bool waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         events_.push_back(std::move(event));
-        waiting = threadWaiting_;
+        waiting = threadWaiting_ && sendingClient != this;
         // One wake-up per burst: the notices queued before the woken thread
         // runs go in the same batch.
-        threadWaiting_ = false;
+        if (waiting)
+            threadWaiting_ = false;
     }
     // A thread that is not waiting finds the event before it waits again: no
     // wake-up (a system call) per notice while it is busy.
@@ -392,7 +421,7 @@ void TraderClient::sendHeldOrders()
     std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
     lock.unlock();
     for (const wire::Request &order : admitted)
-        link_->send(order);
+        sendToFront(order);
 }
 
 void TraderClient::shutDown()

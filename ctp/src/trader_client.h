@@ -84,6 +84,9 @@ private:
 
     // Host side of a request: flow control, then the link.
     int send(wire::Request request);
+    // Under sendMutex_: hands the request to the link, then wakes the client
+    // thread once for what the front answered on this thread meanwhile.
+    void sendToFront(const wire::Request &request);
     // Takes the held orders the flow control lets go now, each counted as
     // written; the caller sends them, in order, under sendMutex_.
     std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs);

@@ -39,7 +39,7 @@ int TraderClient::send(wire::Request request)
             wake(); // the thread sends them when the next second starts
         lock.unlock();
         for (const wire::Request &order : admitted)
-            link_->send(order);
+            sendToFront(order);
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
         const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
@@ -57,7 +57,7 @@ int TraderClient::send(wire::Request request)
         wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
     }
     lock.unlock();
-    link_->send(request);
+    sendToFront(request);
     return 0;
 }
 
