@@ -5,14 +5,27 @@ include(CMakePackageConfigHelpers)
 
 set(NUVTRADE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nuvtrade)
 
-install(TARGETS nuvtrade_adapter nuvtrade_traderapi nuvtrade_ctp_headers
-  EXPORT nuvtradeTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Built against an SDK folder, the package holds the adapter and the SDK's
+# library beside it (the adapter's rpath is $ORIGIN), and none of our trader
+# API headers: the host sees the same facade headers and nuvtrade::adapter.
+if(NUVTRADE_CTP_SDK_DIR)
+  install(TARGETS nuvtrade_adapter
+    EXPORT nuvtradeTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(FILES ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+else()
+  install(TARGETS nuvtrade_adapter nuvtrade_traderapi nuvtrade_ctp_headers
+    EXPORT nuvtradeTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/ctp/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/nuvtrade DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/ctp/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT nuvtradeTargets NAMESPACE nuvtrade:: DESTINATION ${NUVTRADE_CMAKE_DIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nuvtradeConfig.cmake.in

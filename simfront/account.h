@@ -26,6 +26,8 @@ struct Investor
 {
     std::string id;
     std::string password;
+    std::string appId;    // empty: no client authentication required
+    std::string authCode;
     double preBalance = 0;
     std::map<std::string, Holding> holdings; // by instrument
     bool settlementConfirmed = false;

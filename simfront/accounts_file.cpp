@@ -37,6 +37,10 @@ InvestorSeed investorSeed(const toml::table &table, size_t index)
     seed.id = requiredText(table, "id", where);
     where = "investor " + seed.id;
     seed.password = requiredText(table, "password", where);
+    seed.appId = table["app_id"].value_or(std::string());
+    seed.authCode = table["auth_code"].value_or(std::string());
+    if (seed.appId.empty() != seed.authCode.empty())
+        throw std::runtime_error(where + ": app_id and auth_code go together");
     seed.funds = table["funds"].value_or(0.0);
     if (const toml::array *positions = table["positions"].as_array()) {
         for (const toml::node &node : *positions) {

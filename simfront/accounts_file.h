@@ -20,6 +20,10 @@ struct InvestorSeed
 {
     std::string id;
     std::string password;
+    // Client authentication the front requires of this investor; both empty:
+    // none required.
+    std::string appId;
+    std::string authCode;
     double funds = 0;     // balance at the start of the day
     std::vector<SeedPosition> positions;
 };
@@ -31,7 +35,7 @@ struct AccountsData
 };
 
 // Reads the accounts TOML text. Throws std::runtime_error on a malformed file
-// or a missing field; the message never carries a password.
+// or a missing field; the message never carries a password or an auth code.
 AccountsData parseAccounts(const std::string &tomlText);
 
 } // namespace simfront

@@ -91,6 +91,8 @@ EngineState::EngineState(const Settings &s, EngineData data, Clock &c)
         Investor &investor = investors[seed.id];
         investor.id = seed.id;
         investor.password = seed.password;
+        investor.appId = seed.appId;
+        investor.authCode = seed.authCode;
         investor.preBalance = seed.funds;
         seedPositions(investor, seed, *this);
     }
@@ -206,6 +208,7 @@ void Engine::handle(int connectionId, const Request &request)
         return;
     Session &session = it->second;
     switch (request.kind) {
+    case RequestKind::Authenticate: s.authenticate(session, request); break;
     case RequestKind::UserLogin: s.login(session, request); break;
     case RequestKind::QrySettlementInfo: s.querySettlement(session, request); break;
     case RequestKind::SettlementInfoConfirm: s.confirmSettlement(session, request); break;

@@ -19,6 +19,25 @@ bool acceptsLogin(const EngineState &s, const CThostFtdcReqUserLoginField &req, 
     return true;
 }
 
+// An investor without an AppID of its own needs no authentication: any is
+// accepted, as fronts that do not check it do.
+bool acceptsAuthentication(const EngineState &s, const CThostFtdcReqAuthenticateField &req)
+{
+    if (textOf(req.BrokerID) != s.broker)
+        return false;
+    auto it = s.investors.find(textOf(req.UserID));
+    if (it == s.investors.end())
+        return false;
+    const Investor &investor = it->second;
+    return investor.appId.empty() ||
+           (investor.appId == textOf(req.AppID) && investor.authCode == textOf(req.AuthCode));
+}
+
+bool needsAuthentication(const Session &session, const Investor &investor)
+{
+    return !investor.appId.empty() && session.authenticatedUser != investor.id;
+}
+
 CThostFtdcRspUserLoginField loginRecord(const EngineState &s, const Session &session,
                                         const CThostFtdcReqUserLoginField &req, const Investor *investor)
 {
@@ -54,12 +73,35 @@ int replayFrom(const EngineState &s, const PrivateFlowStart &flow, const Investo
 
 } // namespace
 
+void EngineState::authenticate(Session &session, const Request &request)
+{
+    const auto &req = std::get<CThostFtdcReqAuthenticateField>(request.body);
+    CThostFtdcRspAuthenticateField r = {};
+    setText(r.BrokerID, textOf(req.BrokerID));
+    setText(r.UserID, textOf(req.UserID));
+    setText(r.AppID, textOf(req.AppID));
+    setText(r.UserProductInfo, textOf(req.UserProductInfo));
+    r.AppType = THOST_FTDC_APP_TYPE_Investor;
+    if (!acceptsAuthentication(*this, req)) {
+        session.authenticatedUser.clear();
+        answer(session, NoticeKind::RspAuthenticate, request.requestId, kAuthenticationFailed, r);
+        return;
+    }
+    session.authenticatedUser = textOf(req.UserID);
+    answer(session, NoticeKind::RspAuthenticate, request.requestId, kNoError, r);
+}
+
 void EngineState::login(Session &session, const Request &request)
 {
     const auto &req = std::get<CThostFtdcReqUserLoginField>(request.body);
     const Investor *found = nullptr;
     if (!acceptsLogin(*this, req, found)) {
         answer(session, NoticeKind::RspUserLogin, request.requestId, kInvalidLogin, loginRecord(*this, session, req, nullptr));
+        return;
+    }
+    if (needsAuthentication(session, *found)) {
+        answer(session, NoticeKind::RspUserLogin, request.requestId, kNotAuthenticated,
+               loginRecord(*this, session, req, nullptr));
         return;
     }
     Investor &investor = investors[found->id];

@@ -41,6 +41,7 @@ struct EngineState
     int nextBrokerOrderSeq = 1;
 
     // Session steps (engine_session.cpp).
+    void authenticate(Session &session, const Request &request);
     void login(Session &session, const Request &request);
     void querySettlement(Session &session, const Request &request);
     void confirmSettlement(Session &session, const Request &request);

@@ -29,6 +29,10 @@ const char *errorText(int errorId)
         return "CTP:\xbd\xe1\xcb\xe3\xbd\xe1\xb9\xfb\xce\xb4\xc8\xb7\xc8\xcf";
     case kOverCloseTodayPosition: return "CTP:\xc6\xbd\xbd\xf1\xb2\xd6\xce\xbb\xb2\xbb\xd7\xe3"; // CTP:平今仓位不足
     case kOverCloseYesterdayPosition: return "CTP:\xc6\xbd\xd7\xf2\xb2\xd6\xce\xbb\xb2\xbb\xd7\xe3"; // CTP:平昨仓位不足
+    case kAuthenticationFailed: // CTP:客户端认证失败
+        return "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xc8\xcf\xd6\xa4\xca\xa7\xb0\xdc";
+    case kNotAuthenticated: // CTP:客户端未认证
+        return "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xce\xb4\xc8\xcf\xd6\xa4";
     default: return "";
     }
 }

@@ -22,6 +22,8 @@ enum ErrorId : int {
     kSettlementNotConfirmed = 42,
     kOverCloseTodayPosition = 50,
     kOverCloseYesterdayPosition = 51,
+    kAuthenticationFailed = 63,
+    kNotAuthenticated = 64,
 };
 
 // The GBK text of an error number; "" for one the front never sends.

@@ -5,6 +5,7 @@
 #include "simfront/wire_names.h"
 
 #include <cstdint>
+#include <string>
 
 namespace simfront {
 
@@ -17,6 +18,7 @@ struct Session
     int frontId = 0;
     int sessionId = 0;           // as real fronts, may be negative
     Investor *investor = nullptr; // set by an accepted login
+    std::string authenticatedUser; // set by an accepted authentication
     int64_t maxOrderRef = 0;      // OrderRefs of this session must rise above it
 };
 

@@ -19,6 +19,7 @@ enum class RequestKind : int {
     QryTradingAccount,
     OrderInsert,
     OrderAction,
+    Authenticate,
 };
 
 // Where the private flow starts for a session that logs in.
@@ -33,7 +34,8 @@ struct PrivateFlowStart
 using RequestBody = std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField,
                                  CThostFtdcSettlementInfoConfirmField, CThostFtdcQryInstrumentField,
                                  CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
-                                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField>;
+                                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
+                                 CThostFtdcReqAuthenticateField>;
 
 struct Request
 {
@@ -57,13 +59,15 @@ enum class NoticeKind : int {
     RtnTrade,
     ErrRtnOrderInsert,
     ErrRtnOrderAction,
+    RspAuthenticate,
 };
 
 using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
                                 CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField,
                                 CThostFtdcInvestorPositionField, CThostFtdcTradingAccountField,
                                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
-                                CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField>;
+                                CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField,
+                                CThostFtdcRspAuthenticateField>;
 
 struct Notice
 {

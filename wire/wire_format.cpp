@@ -17,7 +17,7 @@ constexpr size_t kRequestHeader = 4 * 4 + sizeof(TThostFtdcDateType);
 constexpr size_t kNoticeHeader = 4 + 4 + 1 + 1 + 4 + sizeof(CThostFtdcRspInfoField) + 1;
 
 // Each request kind carries the body alternative of the same position.
-constexpr int kRequestKinds = int(RequestKind::OrderAction) + 1;
+constexpr int kRequestKinds = int(RequestKind::Authenticate) + 1;
 static_assert(std::variant_size_v<RequestBody> == size_t(kRequestKinds));
 static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>,
                              CThostFtdcReqUserLoginField>);
@@ -25,7 +25,7 @@ static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderIn
                              CThostFtdcInputOrderField>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderAction), RequestBody>,
                              CThostFtdcInputOrderActionField>);
-constexpr int kNoticeKinds = int(NoticeKind::ErrRtnOrderAction) + 1;
+constexpr int kNoticeKinds = int(NoticeKind::RspAuthenticate) + 1;
 
 // The largest bodies fit with room to spare.
 static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength);

@@ -12,8 +12,16 @@ namespace {
 
 // The host could not take a call; standard error is the one place left to
 // say so, and the calling thread (often the API's) must go on.
+// Host calls in progress on this thread (a host method may reach the bridge
+// again).
+thread_local int hostCallDepth = 0;
+
 template <class Call>
 void callHost(const char* method, Call&& call) {
+    struct Depth {
+        Depth() { ++hostCallDepth; }
+        ~Depth() { --hostCallDepth; }
+    } depth;
     try {
         call();
     } catch (const std::exception& e) {
@@ -49,6 +57,8 @@ void deliver(const char* method, const char* s, Call&& call) {
 }
 
 }  // namespace
+
+bool CallbackWrapper::insideHostCall() { return hostCallDepth > 0; }
 
 CallbackWrapper::CallbackWrapper() = default;
 

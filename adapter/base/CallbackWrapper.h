@@ -30,6 +30,10 @@ struct CallbackWrapper {
     // bufLen is not used: the text ends at its NUL.
     void sendString(int bufLen, const char* s);
 
+    // True while the calling thread is inside a host method called through
+    // the bridge.
+    static bool insideHostCall();
+
     // The server calls go to now, or null before init().
     NUVTradeInterface::CommunicationServer* target() const {
         return serverHandle.load(std::memory_order_acquire);

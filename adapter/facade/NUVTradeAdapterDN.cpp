@@ -1,9 +1,11 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "base/CallbackWrapper.h"
 #include "base/refusal_line.h"
@@ -103,14 +105,42 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string&
     return forward(*impl, native.c_str());
 }
 
+// Counts a host call through the facade for as long as it runs; the adapter
+// outlives it (endAdapter below).
+class FacadeCall {
+public:
+    explicit FacadeCall(NUVTradeAdapter* impl) : impl_(impl) {
+        if (impl_) impl_->facadeCalls.fetch_add(1, std::memory_order_acq_rel);
+    }
+    ~FacadeCall() {
+        if (impl_) impl_->facadeCalls.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    FacadeCall(const FacadeCall&) = delete;
+    FacadeCall& operator=(const FacadeCall&) = delete;
+
+private:
+    NUVTradeAdapter* impl_;
+};
+
+// Ends the API thread (a callback in progress returns first), then waits for
+// host calls still inside the adapter on other threads, then destroys it.
+void endAdapter(std::unique_ptr<NUVTradeAdapter> impl) {
+    impl->releaseApi();
+    while (impl->facadeCalls.load(std::memory_order_acquire) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    impl.reset();
+}
+
 }  // namespace
 
 NUVTradeAdapterDN::NUVTradeAdapterDN(int32_t lastOrderID) : m_impl(std::make_unique<NUVTradeAdapter>(lastOrderID)) {}
 
-NUVTradeAdapterDN::~NUVTradeAdapterDN() = default;
+NUVTradeAdapterDN::~NUVTradeAdapterDN() { Dispose(); }
 
 void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const std::string& upperURL,
                              const std::string& brokerID, const std::string& userID, const std::string& psw) {
+    const FacadeCall call(m_impl.get());
     gCallbackObj.init(server);
     commuServer = std::move(server);
     if (!m_impl) return;
@@ -127,30 +157,36 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
 }
 
 void NUVTradeAdapterDN::start() {
+    const FacadeCall call(m_impl.get());
     if (!m_impl) return logRefusal("start", "the adapter is disposed");
     m_impl->start();
 }
 
 void NUVTradeAdapterDN::stop() {
+    const FacadeCall call(m_impl.get());
     if (!m_impl) return logRefusal("stop", "the adapter is disposed");
     m_impl->stop();
 }
 
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
+    const FacadeCall call(m_impl.get());
     return orderCommand(m_impl.get(), CommandKind::Insert, orderCmd, kRefusedByAdapter,
                         [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
+    const FacadeCall call(m_impl.get());
     return orderCommand(m_impl.get(), CommandKind::Cancel, orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
+    const FacadeCall call(m_impl.get());
     return orderCommand(m_impl.get(), CommandKind::Modify, orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
+    const FacadeCall call(m_impl.get());
     const NativeCommand native(orderCmd);
     if (native.holdsNul() && isMiscellaneousRequest(cmdCode)) {
         logRefusal("reqMiscellaneous", "the command holds a NUL byte");
@@ -167,9 +203,18 @@ int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& 
 int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }
 
 void NUVTradeAdapterDN::Dispose() {
+    if (!m_impl) return;
+    if (CallbackWrapper::insideHostCall()) {
+        // Called from a host method: the adapter code that called the host (a
+        // front callback on the API thread, or a refused request's report) is
+        // still on this thread's stack, and waiting here for it would wait on
+        // ourselves. The adapter ends on a thread of its own once it returns.
+        std::thread(endAdapter, std::move(m_impl)).detach();
+        return;
+    }
     // The API thread ends first: a callback in progress may still read m_impl.
-    if (m_impl) m_impl->releaseApi();
-    m_impl.reset();
+    m_impl->releaseApi();
+    endAdapter(std::move(m_impl));
 }
 
 }  // namespace NUVTradeInterface

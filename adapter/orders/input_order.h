@@ -6,9 +6,9 @@
 
 class COrderInfo;
 
-// Fills, in a zeroed record, the instrument (the one the code map holds for the
-// host code of field 15; left empty when it holds none, and the front then
-// refuses the order through its answers) and the order's terms: price
+// Fills, in a zeroed record, the instrument and its exchange (those the code
+// map holds for the host code of field 15; left empty when it holds none, and
+// the front then refuses the order through its answers) and the order's terms: price
 // type (20), direction (16), offset (25), hedge '1', limit price (18, for a
 // limit order only), quantity (17), validity (24), volume condition '1',
 // contingent condition ('2' for a host price type '3', with the trigger price

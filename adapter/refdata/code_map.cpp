@@ -130,15 +130,30 @@ const CodeBean* findByInstrument(std::string_view instrumentID) {
     return UpperToQbMap.find(instrumentID);
 }
 
-std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size) {
+namespace {
+
+// One text field of the record mapped for qbCode, copied under the lock.
+template <std::size_t N>
+std::size_t copyFieldOf(std::string_view qbCode, char (CodeBean::*field)[N], char* out, std::size_t size) {
     ReaderLock lock(codeMapMutex);
     const CodeBean* bean = qbToUpperMap.find(qbCode);
     if (bean == nullptr) return kNotMapped;
-    const std::size_t length = ::strnlen(bean->instrumentID, sizeof bean->instrumentID);
+    const char* text = bean->*field;
+    const std::size_t length = ::strnlen(text, N);
     if (length >= size) return kNotMapped;
-    std::memcpy(out, bean->instrumentID, length);
+    std::memcpy(out, text, length);
     std::memset(out + length, 0, size - length);
     return length;
+}
+
+}  // namespace
+
+std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size) {
+    return copyFieldOf(qbCode, &CodeBean::instrumentID, out, size);
+}
+
+std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size) {
+    return copyFieldOf(qbCode, &CodeBean::exchangeID, out, size);
 }
 
 void releaseCodeMap() {

@@ -28,6 +28,8 @@ const CodeBean* findByInstrument(std::string_view instrumentID);
 // (out untouched) when qbCode is not mapped or its instrument would not fit.
 inline constexpr std::size_t kNotMapped = static_cast<std::size_t>(-1);
 std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size);
+// The same for the instrument's exchange ("SHFE", ...).
+std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size);
 
 // Frees every record and empties both maps; later lookups find nothing.
 // Called by stop() once no request or callback can look a code up.

@@ -14,7 +14,9 @@ namespace {
 }  // namespace
 
 CQBHandler::CQBHandler(CThostFtdcTraderApi* api)
-    : loginReq(std::make_unique<CThostFtdcReqUserLoginField>()), traderApi(api) {}
+    : loginReq(std::make_unique<CThostFtdcReqUserLoginField>()),
+      authReq(std::make_unique<CThostFtdcReqAuthenticateField>()),
+      traderApi(api) {}
 
 CQBHandler::~CQBHandler() = default;
 
@@ -44,6 +46,7 @@ void CQBHandler::OnFrontConnected() {
 }
 
 void CQBHandler::OnFrontDisconnected(int nReason) {
+    loginAfterAuthentication.store(false);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
     gCallbackObj.log(2, text);

@@ -15,16 +15,21 @@
 // sessionID are atomics, and the login record is copied under a small lock.
 // The order, trade and instrument callbacks hand their records to the area
 // that reports them (answer_forwarding.cpp).
-class CQBHandler : public CThostFtdcTraderSpi {
+class CQBHandler final : public CThostFtdcTraderSpi {
 public:
     explicit CQBHandler(CThostFtdcTraderApi* api);
-    ~CQBHandler() override;
+    // Not virtual in every trader API version, so not marked override: only
+    // the adapter deletes the handler, never through the base.
+    ~CQBHandler();
     CQBHandler(const CQBHandler&) = delete;
     CQBHandler& operator=(const CQBHandler&) = delete;
 
     // Connection and login (session/).
     void OnFrontConnected() override;
     void OnFrontDisconnected(int nReason) override;
+    // Client authentication (session/authentication.cpp).
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField* pRspAuthenticateField, CThostFtdcRspInfoField* pRspInfo,
+                           int nRequestID, bool bIsLast) override;
     void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                         int nRequestID, bool bIsLast) override;
     // Insert and action answers, reported by reports/.
@@ -62,6 +67,17 @@ public:
     // Sends the settlement statement query and its confirmation; always 0.
     int confirmRisk();
 
+    // The host's login: ReqUserLogin with the login record, or, with client
+    // authentication set, ReqAuthenticate, whose accepted answer sends that
+    // ReqUserLogin. Returns the API's result for the request sent.
+    int requestLogin() EXCLUDES(loginMutex);
+    // From now on every login authenticates first with these values; the
+    // caller has checked that each fits its record field. Set before start.
+    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo)
+        EXCLUDES(loginMutex);
+    // The API object, replaced before start when the flow path changes.
+    void setTraderApi(CThostFtdcTraderApi* api) { traderApi = api; }
+
     // A consistent copy of the login record (broker, user, password).
     CThostFtdcReqUserLoginField loginSnapshot() const EXCLUDES(loginMutex);
     // Stores broker, user and password as given, each but a null one, which
@@ -85,6 +101,13 @@ private:
     // 0 until the first accepted login.
     std::atomic<int32_t> frontID{0};
     std::atomic<int32_t> sessionID{0};
+    // BrokerID and UserID come from loginReq when sent. AuthCode is a secret:
+    // nothing copies it anywhere but into the request.
+    bool authenticates GUARDED_BY(loginMutex) = false;
+    const std::unique_ptr<CThostFtdcReqAuthenticateField> authReq PT_GUARDED_BY(loginMutex);
+    // A login waits for the authentication answer; cleared by that answer and
+    // by a disconnection (the next connection's login starts over).
+    std::atomic<bool> loginAfterAuthentication{false};
     CThostFtdcTraderApi* traderApi;  // not owned
     int32_t curOrderRef = 0;
     std::atomic<int32_t> requestID{0};

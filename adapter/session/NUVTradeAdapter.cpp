@@ -1,13 +1,17 @@
 #include "session/NUVTradeAdapter.h"
 
+#include <cstdio>
+#include <string>
+
 #include "base/CallbackWrapper.h"
 #include "base/refusal_line.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
+#include "session/trader_api_calls.h"
 
 char gUpperURL[256];
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(CThostFtdcTraderApi::CreateFtdcTraderApi("", false)) {
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderApi("")) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
@@ -49,13 +53,63 @@ void NUVTradeAdapter::start() {
     if (refusal != nullptr) return logRefusal("start", "%s", refusal);
     gtcStore.loadGTC();
     loadContracts();
-    withApi([](CThostFtdcTraderApi& api) {
-        api.SubscribePrivateTopic(THOST_TERT_RESTART);
+    char text[320];
+    std::snprintf(text, sizeof text, "Trader API: %s", CThostFtdcTraderApi::GetApiVersion());
+    gCallbackObj.log(2, text);
+    const FrontConfig config = applyFrontConfig();
+    withApi([&config](CThostFtdcTraderApi& api) {
+        subscribePrivateTopic(api, THOST_TERT_RESTART);
         api.SubscribePublicTopic(THOST_TERT_RESUME);
         api.RegisterFront(gUpperURL);
+        if (config.problem.empty()) {
+            for (std::string address : config.frontAddresses) api.RegisterFront(address.data());
+        }
         api.Init();
         return 0;
     });
+}
+
+// Nothing of the AuthCode is logged: only whether there is one.
+FrontConfig NUVTradeAdapter::applyFrontConfig() {
+    const FrontConfig config = readFrontConfig(kFrontConfigPath);
+    if (!config.present) return config;
+    char text[512];
+    for (const std::string& warning : config.warnings) {
+        std::snprintf(text, sizeof text, "%s: %s", kFrontConfigPath, warning.c_str());
+        gCallbackObj.log(2, text);
+    }
+    if (!config.problem.empty()) {
+        configRefused.store(true, std::memory_order_release);
+        std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended", kFrontConfigPath,
+                      config.problem.c_str());
+        gCallbackObj.log(2, text);
+        return config;
+    }
+    if (config.authenticates()) {
+        handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str());
+    }
+    validityTwoAsGFD.store(config.validityTwoAsGFD, std::memory_order_release);
+    if (!config.flowPath.empty()) replaceApi(config.flowPath.c_str());
+    std::snprintf(text, sizeof text,
+                  "%s: authentication %s (AppID %s), %zu more front addresses, flow path \"%s\", "
+                  "validity 2 sent as %s",
+                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(),
+                  config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
+    gCallbackObj.log(2, text);
+    return config;
+}
+
+void NUVTradeAdapter::replaceApi(const char* flowPath) {
+    CThostFtdcTraderApi* replaced = nullptr;
+    {
+        WriterLock lock(apiMutex);
+        if (traderApi == nullptr) return;  // stop() came first
+        replaced = traderApi;
+        traderApi = createTraderApi(flowPath);
+        handler->setTraderApi(traderApi);
+        traderApi->RegisterSpi(handler.get());
+    }
+    replaced->Release();  // never started: no thread to join, no callback
 }
 
 void NUVTradeAdapter::stop() {
@@ -68,8 +122,8 @@ void NUVTradeAdapter::stop() {
 }
 
 int NUVTradeAdapter::doLogin() {
-    CThostFtdcReqUserLoginField login = handler->loginSnapshot();
-    return withApi([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, handler->getRequestID()); });
+    // The handler sends through the same API object, alive while this runs.
+    return withApi([&](CThostFtdcTraderApi&) { return handler->requestLogin(); });
 }
 
 int NUVTradeAdapter::getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) {

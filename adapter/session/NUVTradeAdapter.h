@@ -12,6 +12,7 @@
 #include "base/request_results.h"
 #include "gtc/gtc_store.h"
 #include "session/CQBHandler.h"
+#include "session/front_config.h"
 
 class COrderInfo;
 
@@ -24,32 +25,41 @@ inline constexpr int kAdapterStopped = kRefusedByAdapter;
 
 class NUVTradeAdapter {
 public:
-    // Creates the API object (flow path "", no UDP) and the handler, sets the
+    // Creates the API object (flow path "") and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
     explicit NUVTradeAdapter(int32_t lastOrderID);
     // Releases the API object if stop() has not (no callback follows), then
-    // deletes the handler. Never waits on a host callback in progress.
+    // deletes the handler. Must not run inside a host callback of this
+    // adapter's (the facade hands such a destruction to a thread of its own).
     ~NUVTradeAdapter();
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;
 
-    // Loads the good-till-cancel store and the contracts file, subscribes the
-    // flows, registers gUpperURL and starts the API. Once only.
+    // Loads the good-till-cancel store, the contracts file and the front
+    // config file (config/NUVFront.cfg), subscribes the flows, registers
+    // gUpperURL and the config's further addresses and starts the API. Once
+    // only.
     void start() EXCLUDES(apiMutex);
     // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
     // code maps. From its first step on every request is refused at once;
-    // it waits only for request calls already inside the API object, which
-    // never call the host, so a host method may call stop() from any thread.
+    // it waits for request calls already inside the API object (which never
+    // call the host) and, through Release, for a callback in progress on the
+    // API thread; a host method may call stop() from any thread.
     void stop() EXCLUDES(apiMutex);
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
     void releaseApi() EXCLUDES(apiMutex);
+    // Host calls through the facade in progress, on any thread: the adapter
+    // is destroyed only once none is (see NUVTradeAdapterDN::Dispose).
+    std::atomic<int> facadeCalls{0};
+
     // True once stop() or releaseApi() has begun.
     bool stopping() const { return closing.load(std::memory_order_acquire); }
 
     // Forwarders: each returns the API's result unchanged, or kAdapterStopped
     // when the API object is being released. placeOrder, cancleOrder and
     // modifyOrder are defined in order_requests.cpp.
+    // The host's login: authenticates first where the front config says so.
     int doLogin() EXCLUDES(apiMutex);
     int getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) EXCLUDES(apiMutex);
     int reqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID)
@@ -63,6 +73,10 @@ public:
     int getRequestID() { return handler->getRequestID(); }
     int32_t getCurOrderRef() const { return handler->getCurOrderRef(); }
     CQBHandler& getHandler() { return *handler; }
+    // Set by start() from the front config: a file refused there refuses
+    // every login; validity 2 may be sent as GFD.
+    bool frontConfigRefused() const { return configRefused.load(std::memory_order_acquire); }
+    bool sendsValidityTwoAsGFD() const { return validityTwoAsGFD.load(std::memory_order_acquire); }
 
 private:
     // Runs call with the API object while nothing can release it; returns its
@@ -77,6 +91,11 @@ private:
     // Marks the adapter stopping and takes the API object out, so that no
     // request reaches it again; null when it was taken already.
     CThostFtdcTraderApi* takeApi(bool stopCall, bool& firstStop) EXCLUDES(apiMutex);
+    // Reads config/NUVFront.cfg and applies it before the API starts;
+    // returns what it read.
+    FrontConfig applyFrontConfig() EXCLUDES(apiMutex);
+    // A new API object for the flow path, in place of the one not yet started.
+    void replaceApi(const char* flowPath) EXCLUDES(apiMutex);
 
     std::unique_ptr<CQBHandler> handler;
     // Loaded by start(), written by stop(); start() and stop() alone touch it.
@@ -102,6 +121,8 @@ private:
     // Set before apiMutex is taken to release the API, so that requests are
     // refused without queueing behind it.
     std::atomic<bool> closing{false};
+    std::atomic<bool> configRefused{false};
+    std::atomic<bool> validityTwoAsGFD{false};
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "session/misc_requests.h"
 
+#include <string>
 #include <string_view>
 
 #include "base/record_field.h"
@@ -26,15 +27,21 @@ int32_t refuse(const char* problem) {
 // let go, when stop() had begun.
 int32_t forwarded(int result) { return result == kAdapterStopped ? refuse("the adapter is stopped") : result; }
 
+// The width quoted is the record field's, whatever API version it comes from.
+std::string longerThan(const char* what, std::size_t limit) {
+    return std::string(what) + " is longer than " + std::to_string(limit) + " bytes";
+}
+
 // "user,password": split at ','; pieces after the second are ignored.
 int32_t requestLogin(NUVTradeAdapter& adapter, std::string_view command) {
+    if (adapter.frontConfigRefused()) return refuse("config/NUVFront.cfg was refused at start");
     const std::size_t comma = command.find(',');
     if (comma == std::string_view::npos) return refuse("the login command has no ',' between user and password");
     const std::string_view user = command.substr(0, comma);
     std::string_view password = command.substr(comma + 1);
     password = password.substr(0, password.find(','));
-    if (user.size() > kLongestUser) return refuse("the login user is longer than 12 bytes");
-    if (password.size() > kLongestPassword) return refuse("the login password is longer than 40 bytes");
+    if (user.size() > kLongestUser) return refuse(longerThan("the login user", kLongestUser).c_str());
+    if (password.size() > kLongestPassword) return refuse(longerThan("the login password", kLongestPassword).c_str());
 
     const std::string userText(user);
     const std::string passwordText(password);
@@ -52,7 +59,9 @@ int32_t requestInstruments(NUVTradeAdapter& adapter) {
 int32_t requestPositions(NUVTradeAdapter& adapter, std::string_view command) {
     CThostFtdcQryInvestorPositionField query{};
     if (!command.empty() && copyInstrumentOf(command, query.InstrumentID, sizeof query.InstrumentID) == kNotMapped) {
-        if (command.size() > kLongestContract) return refuse("the position query's contract is longer than 30 bytes");
+        if (command.size() > kLongestContract) {
+            return refuse(longerThan("the position query's contract", kLongestContract).c_str());
+        }
         command.copy(query.InstrumentID, command.size());
     }
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();

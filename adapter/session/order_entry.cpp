@@ -76,6 +76,11 @@ int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     }
     CThostFtdcInputOrderField req{};
     setCThostFtdcInputOrder(&req, &order);
+    // Production fronts take GFD and IOC only; the front config may send
+    // validity 2 as GFD. The command, and so the GTC store, keep validity 2.
+    if (req.TimeCondition == THOST_FTDC_TC_GTC && adapter.sendsValidityTwoAsGFD()) {
+        req.TimeCondition = THOST_FTDC_TC_GFD;
+    }
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     copyRecordField(req.BrokerID, login.BrokerID);
     copyRecordField(req.InvestorID, login.UserID);

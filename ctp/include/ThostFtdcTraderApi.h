@@ -21,6 +21,7 @@ public:
 	virtual void OnFrontConnected() {}
 	virtual void OnFrontDisconnected(int nReason) { (void)nReason; }
 	virtual void OnHeartBeatWarning(int nTimeLapse) { (void)nTimeLapse; }
+	virtual void OnRspAuthenticate(CThostFtdcRspAuthenticateField *pRspAuthenticateField, CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool bIsLast) { (void)pRspAuthenticateField; (void)pRspInfo; (void)nRequestID; (void)bIsLast; }
 	virtual void OnRspUserLogin(CThostFtdcRspUserLoginField *pRspUserLogin, CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool bIsLast) { (void)pRspUserLogin; (void)pRspInfo; (void)nRequestID; (void)bIsLast; }
 	virtual void OnRspUserLogout(CThostFtdcUserLogoutField *pUserLogout, CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool bIsLast) { (void)pUserLogout; (void)pRspInfo; (void)nRequestID; (void)bIsLast; }
 	virtual void OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool bIsLast) { (void)pInputOrder; (void)pRspInfo; (void)nRequestID; (void)bIsLast; }
@@ -49,6 +50,8 @@ public:
 	// pszFlowPath: folder for the client's flow files ("" is the working directory).
 	// The object lives until Release().
 	static CThostFtdcTraderApi *CreateFtdcTraderApi(const char *pszFlowPath = "", const bool bIsUsingUdp = false);
+	// Names this library and its version, for the log.
+	static const char *GetApiVersion();
 
 	// Stops the API's thread (no callback follows its return) and deletes the object.
 	virtual void Release() = 0;
@@ -64,6 +67,9 @@ public:
 	virtual void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) = 0;
 	virtual void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) = 0;
 
+	// Client authentication: fronts that require it refuse a login before an
+	// accepted ReqAuthenticate on the same connection.
+	virtual int ReqAuthenticate(CThostFtdcReqAuthenticateField *pReqAuthenticateField, int nRequestID) = 0;
 	virtual int ReqUserLogin(CThostFtdcReqUserLoginField *pReqUserLoginField, int nRequestID) = 0;
 	virtual int ReqOrderInsert(CThostFtdcInputOrderField *pInputOrder, int nRequestID) = 0;
 	virtual int ReqOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction, int nRequestID) = 0;

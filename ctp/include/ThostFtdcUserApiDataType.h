@@ -17,6 +17,8 @@ typedef char TThostFtdcInvestorIDType[13];
 typedef char TThostFtdcUserIDType[16];
 typedef char TThostFtdcPasswordType[41];
 typedef char TThostFtdcProductInfoType[11];
+typedef char TThostFtdcAppIDType[33];
+typedef char TThostFtdcAuthCodeType[17];
 typedef char TThostFtdcProtocolInfoType[11];
 typedef char TThostFtdcMacAddressType[21];
 typedef char TThostFtdcIPAddressType[16];
@@ -56,6 +58,9 @@ typedef int TThostFtdcOrderActionRefType;
 typedef double TThostFtdcPriceType;
 typedef double TThostFtdcMoneyType;
 typedef double TThostFtdcRatioType;
+
+typedef char TThostFtdcAppTypeType;
+#define THOST_FTDC_APP_TYPE_Investor '1'
 
 typedef char TThostFtdcDirectionType;
 #define THOST_FTDC_D_Buy '0'

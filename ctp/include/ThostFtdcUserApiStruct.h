@@ -36,6 +36,26 @@ struct CThostFtdcRspUserLoginField
 	TThostFtdcTimeType INETime;
 };
 
+// Client authentication, sent after connecting and before the login. AuthCode
+// is the secret a broker issues for the AppID.
+struct CThostFtdcReqAuthenticateField
+{
+	TThostFtdcBrokerIDType BrokerID;
+	TThostFtdcUserIDType UserID;
+	TThostFtdcAppIDType AppID;
+	TThostFtdcAuthCodeType AuthCode;
+	TThostFtdcProductInfoType UserProductInfo;
+};
+
+struct CThostFtdcRspAuthenticateField
+{
+	TThostFtdcBrokerIDType BrokerID;
+	TThostFtdcUserIDType UserID;
+	TThostFtdcAppIDType AppID;
+	TThostFtdcProductInfoType UserProductInfo;
+	TThostFtdcAppTypeType AppType;
+};
+
 struct CThostFtdcUserLogoutField
 {
 	TThostFtdcBrokerIDType BrokerID;
@@ -227,6 +247,7 @@ struct CThostFtdcInputOrderField
 	TThostFtdcRequestIDType RequestID;
 	TThostFtdcBoolType UserForceClose;
 	TThostFtdcBoolType IsSwapOrder;
+	TThostFtdcExchangeIDType ExchangeID;
 };
 
 struct CThostFtdcOrderField
@@ -375,7 +396,9 @@ struct CThostFtdcOrderActionField
 // The adapter's layouts are fixed by this API version; a field added or removed
 // would change these sizes.
 static_assert(sizeof(CThostFtdcReqUserLoginField) == 188, "login record of this API version");
-static_assert(sizeof(CThostFtdcInputOrderField) == 184, "order insert record of this API version");
+static_assert(sizeof(CThostFtdcInputOrderField) == 192, "order insert record of this API version");
+static_assert(sizeof(CThostFtdcReqAuthenticateField) == 88, "authentication request of this API version");
+static_assert(sizeof(CThostFtdcRspAuthenticateField) == 72, "authentication answer of this API version");
 static_assert(sizeof(CThostFtdcInputOrderActionField) == 152, "order action record of this API version");
 #endif
 

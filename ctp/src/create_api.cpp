@@ -12,6 +12,11 @@ CThostFtdcTraderApi *makeTraderClient(const char *flowPath, std::shared_ptr<wire
 
 } // namespace nuvtrade
 
+const char *CThostFtdcTraderApi::GetApiVersion()
+{
+    return "nuvtrade traderapi " NUVTRADE_TRADERAPI_VERSION;
+}
+
 CThostFtdcTraderApi *CThostFtdcTraderApi::CreateFtdcTraderApi(const char *pszFlowPath, const bool bIsUsingUdp)
 {
     (void)bIsUsingUdp; // no market data here: the trader flow never uses UDP

@@ -25,6 +25,9 @@ void dispatchAnswer(CThostFtdcTraderSpi &spi, Copies &c)
     int id = c.notice.requestId;
     bool last = c.notice.isLast;
     switch (c.notice.kind) {
+    case NoticeKind::RspAuthenticate:
+        spi.OnRspAuthenticate(c.record<CThostFtdcRspAuthenticateField>(), c.rspInfo(), id, last);
+        break;
     case NoticeKind::RspUserLogin: spi.OnRspUserLogin(c.record<CThostFtdcRspUserLoginField>(), c.rspInfo(), id, last); break;
     case NoticeKind::RspQrySettlementInfo:
         spi.OnRspQrySettlementInfo(c.record<CThostFtdcSettlementInfoField>(), c.rspInfo(), id, last);

@@ -75,6 +75,11 @@ std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs)
     return admitted;
 }
 
+int TraderClient::ReqAuthenticate(CThostFtdcReqAuthenticateField *p, int id)
+{
+    return send(makeRequest(RequestKind::Authenticate, p, id));
+}
+
 int TraderClient::ReqUserLogin(CThostFtdcReqUserLoginField *p, int id)
 {
     return send(makeRequest(RequestKind::UserLogin, p, id));

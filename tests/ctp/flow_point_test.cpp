@@ -161,11 +161,14 @@ TEST(FlowPoint, TheFileNeverRunsAheadOfTheSpiAndIsWrittenWhenIdleAndOnRelease) {
     api->RegisterFront(front.data());
     api->Init();
     ASSERT_TRUE(spi.waitCount("OnFrontConnected", 1));
+    CThostFtdcReqAuthenticateField auth = demoAuthentication("8001");
+    ASSERT_EQ(api->ReqAuthenticate(&auth, 1), 0);
+    ASSERT_TRUE(spi.waitCount("OnRspAuthenticate", 1));
     CThostFtdcReqUserLoginField login = {};
     put(login.BrokerID, "9999");
     put(login.UserID, "8001");
     put(login.Password, passwordOf("8001"));
-    ASSERT_EQ(api->ReqUserLogin(&login, 1), 0);
+    ASSERT_EQ(api->ReqUserLogin(&login, 2), 0);
     for (int ref = 1; ref <= 10; ++ref) {
         placeResting(trader, ref);
         ASSERT_TRUE(spi.waitCount("OnRtnOrder", size_t(2 * ref)));

@@ -38,7 +38,7 @@ public:
     size_t duplicates = 0;
     int negativeNotices = 0;
     int connected = 0, disconnected = 0;
-    std::set<int> answered;  // login and confirmation request numbers
+    std::set<int> answered;  // authentication, login and confirmation request numbers
     CThostFtdcRspUserLoginField login = {};
 
     template <class Done>
@@ -53,6 +53,9 @@ public:
     }
     void OnFrontDisconnected(int) override {
         note([&] { ++disconnected; });
+    }
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField*, int id, bool) override {
+        note([&] { answered.insert(id); });
     }
     void OnRspUserLogin(CThostFtdcRspUserLoginField* r, CThostFtdcRspInfoField*, int id, bool) override {
         note([&] {
@@ -175,7 +178,12 @@ private:
     void waitAnswered(int id) {
         ASSERT_TRUE(spi_.waitFor([&] { return spi_.answered.count(id) > 0; })) << id;
     }
+    // The demo investor authenticates first.
     void logIn() {
+        CThostFtdcReqAuthenticateField auth = demoAuthentication("8001");
+        int authId = ++requestId_;
+        ASSERT_EQ(api_->ReqAuthenticate(&auth, authId), 0);
+        waitAnswered(authId);
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, "9999");
         put(req.UserID, "8001");

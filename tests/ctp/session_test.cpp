@@ -70,6 +70,68 @@ TEST(Session, RefusesABadLoginWithErrorThreeAndItsText)
     EXPECT_STREQ(client.api->GetTradingDay(), "");
 }
 
+TEST(Session, AnInvestorWithAnAppIdMustAuthenticateBeforeItsLogin)
+{
+    const AuthData demo = authOf("8001");
+    ASSERT_FALSE(demo.appId.empty()) << "the demo investor requires authentication";
+    static const struct
+    {
+        const char *what;
+        bool authenticate;
+        std::string appId, authCode, user;
+        int authError, loginError;
+    } cases[] = {
+        {"accepted", true, demo.appId, demo.authCode, "8001", 0, 0},
+        {"wrong auth code", true, demo.appId, demo.authCode.substr(1) + "x", "8001", 63, 64},
+        {"unknown app id", true, "someone_else_1.0", demo.authCode, "8001", 63, 64},
+        {"another investor's authentication", true, "", "", "8002", 0, 64},
+        {"none sent", false, "", "", "", 0, 64},
+    };
+    for (const auto &c : cases) {
+        Client client(testAddress());
+        if (c.authenticate) {
+            ASSERT_EQ(client.authenticate(c.user, {c.appId, c.authCode}), 0);
+            auto answers = client.spi.calls("OnRspAuthenticate");
+            ASSERT_EQ(answers.size(), 1u) << c.what;
+            EXPECT_EQ(answers[0].info.ErrorID, c.authError) << c.what;
+            const auto &r = std::get<CThostFtdcRspAuthenticateField>(answers[0].body);
+            EXPECT_EQ(std::string(r.UserID), c.user) << c.what;
+            EXPECT_EQ(std::string(r.AppID), c.appId) << c.what;
+            if (c.authError == 63) {
+                EXPECT_EQ(std::string(answers[0].info.ErrorMsg),
+                          "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xc8\xcf\xd6\xa4\xca\xa7\xb0\xdc"); // CTP:客户端认证失败
+            }
+        }
+        ASSERT_EQ(client.loginOnly("8001", passwordOf("8001")), 0);
+        auto logins = client.spi.calls("OnRspUserLogin");
+        ASSERT_EQ(logins.size(), 1u) << c.what;
+        EXPECT_EQ(logins[0].info.ErrorID, c.loginError) << c.what;
+        if (c.loginError == 64) {
+            EXPECT_EQ(std::string(logins[0].info.ErrorMsg),
+                      "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xce\xb4\xc8\xcf\xd6\xa4"); // CTP:客户端未认证
+        }
+    }
+}
+
+TEST(Session, AnInvestorWithoutAnAppIdLogsInWithoutAuthenticating)
+{
+    ASSERT_TRUE(authOf("8002").appId.empty());
+    Client client(testAddress());
+    ASSERT_EQ(client.loginOnly("8002", passwordOf("8002")), 0);
+    EXPECT_EQ(client.spi.calls("OnRspUserLogin").at(0).info.ErrorID, 0);
+}
+
+TEST(Session, AuthenticationHoldsForItsConnectionOnly)
+{
+    std::string address = testAddress();
+    Client first(address), second(address);
+    ASSERT_EQ(first.authenticate("8001", authOf("8001")), 0);
+    ASSERT_EQ(second.loginOnly("8001", passwordOf("8001")), 0);
+    EXPECT_EQ(second.spi.calls("OnRspUserLogin").at(0).info.ErrorID, 64);
+    ASSERT_EQ(first.loginOnly("8001", passwordOf("8001")), 0);
+    EXPECT_EQ(first.spi.calls("OnRspUserLogin").at(0).info.ErrorID, 0);
+}
+
 TEST(Session, SendsTheSettlementStatementInGbkChunks)
 {
     Client client(testAddress("settlement_chunk=100"));

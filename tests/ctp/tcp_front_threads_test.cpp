@@ -85,7 +85,7 @@ TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront)
     std::string all;
     for (const auto &line : overSim)
         all += line + "\n";
-    for (const char *expected : {"OnRspUserLogin id=1 last=1 error=0", "status=0 traded=2", "price=2702.00 volume=2",
+    for (const char *expected : {"OnRspAuthenticate id=1 last=1 error=0", "OnRspUserLogin id=2 last=1 error=0", "status=0 traded=2", "price=2702.00 volume=2",
                                  "status=5", "OnErrRtnOrderInsert", "OnRspQryTradingAccount"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
     ASSERT_EQ(tcpThreads.size(), 1u) << "every callback on the client's one thread";

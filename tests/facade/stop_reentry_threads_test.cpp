@@ -44,7 +44,10 @@ public:
     void onUpperEvent(int code, const std::string& text) override {
         RecordingHost::onUpperEvent(code, text);
         if (code == 101) keep(adapter->reqMiscellaneous(102, ""));
+        if (onEvent) onEvent(code);
     }
+    // Called with each event code after it is recorded, on the calling thread.
+    std::function<void(int)> onEvent;
     std::vector<int> results() const {
         std::lock_guard<std::mutex> lock(resultsMutex);
         return results_;
@@ -177,6 +180,64 @@ TEST_F(StopReentry, StopFromTheFailureReportOfARefusedRequest) {
     // Later calls from any thread are refused too, and return at once.
     int32_t orderID = 0;
     EXPECT_EQ(-4, adapter->placeOrder(newOrder("G6"), orderID));
+}
+
+// A host that ends the adapter from inside one of its own methods: on the API
+// thread (the accepted login's event 3, after which the handler goes on with
+// the login) or on its own thread (the failure report of a refused request). The adapter ends once the code that called the host has returned,
+// so nothing freed is used afterwards (the sanitizer build checks that), and
+// the trader API is released all the same.
+TEST_F(StopReentry, EndingFromInsideAHostMethod) {
+    enum class Where { LoginOnApiThread, FailureReportOnHostThread };
+    static const struct {
+        const char* name;
+        Where where;
+        bool destroy;  // delete the facade rather than Dispose it
+    } cases[] = {
+        {"Dispose from the login event", Where::LoginOnApiThread, false},
+        {"destruction from the login event", Where::LoginOnApiThread, true},
+        {"Dispose from a failure report", Where::FailureReportOnHostThread, false},
+        {"destruction from a failure report", Where::FailureReportOnHostThread, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ScriptedFront* f = front;
+        std::atomic<bool> ended{false};
+        NUVTradeAdapterDN* facade = adapter.get();
+        auto end = [&, facade, destroy = c.destroy] {
+            if (ended.exchange(true)) return;
+            host->adapter = nullptr;
+            if (destroy) {
+                adapter.release();
+                delete facade;
+            } else {
+                facade->Dispose();
+            }
+        };
+        if (c.where == Where::LoginOnApiThread) {
+            host->onEvent = [end](int code) {
+                if (code == 3) end();
+            };
+            front->deliver([](CThostFtdcTraderSpi& spi) {
+                CThostFtdcRspUserLoginField login{};
+                login.FrontID = 7;
+                login.SessionID = 8;
+                CThostFtdcRspInfoField info{};
+                spi.OnRspUserLogin(&login, &info, 1, true);
+            });
+        } else {
+            host->onMessage = [end](const std::string& message) {
+                if (message.find("@20002@") != std::string::npos) end();
+            };
+            front->queueResult("ReqOrderInsert", -1);
+            int32_t orderID = 0;
+            EXPECT_EQ(-1, facade->placeOrder(newOrder("G8"), orderID));
+        }
+        ASSERT_TRUE(waitUntil([&] { return ended.load(); })) << "the host never ended the adapter";
+        EXPECT_TRUE(waitUntil([f] { return f->released(); })) << "the trader API was not released";
+    }
 }
 
 }  // namespace

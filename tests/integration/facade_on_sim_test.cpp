@@ -10,6 +10,7 @@
 
 #include "support/sim_harness.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
+#include "integration/waiting_host.h"
 #include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 
@@ -17,44 +18,6 @@ namespace {
 
 using Entry = RecordingHost::Entry;
 using Kind = RecordingHost::Kind;
-
-// A recording host that a test can wait on.
-class WaitingHost : public RecordingHost {
-public:
-    void SendString(const std::string& m) override { notify([&] { RecordingHost::SendString(m); }); }
-    void onUpperEvent(int c, const std::string& t) override { notify([&] { RecordingHost::onUpperEvent(c, t); }); }
-    void writeLog(int l, const std::string& t) override { notify([&] { RecordingHost::writeLog(l, t); }); }
-
-    // The first entry that matches, waiting up to ten seconds.
-    std::optional<Entry> waitFor(const std::function<bool(const Entry&)>& match) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        std::optional<Entry> found;
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] {
-            for (const Entry& e : entries())
-                if (match(e)) return found = e, true;
-            return false;
-        });
-        return found;
-    }
-    std::optional<Entry> waitEvent(int code) {
-        return waitFor([code](const Entry& e) { return e.kind == Kind::Event && e.code == code; });
-    }
-    std::optional<Entry> waitMessage(const std::string& prefix, std::size_t nth = 1) {
-        return waitFor([&, seen = std::size_t(0)](const Entry& e) mutable {
-            return e.kind == Kind::Message && e.text.compare(0, prefix.size(), prefix) == 0 && ++seen == nth;
-        });
-    }
-
-private:
-    template <class Add>
-    void notify(Add add) {
-        add();
-        std::lock_guard<std::mutex> lock(mutex_);
-        changed_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable changed_;
-};
 
 // 26 fields: a limit order of the host's layout.
 std::string orderCommand(const std::string& local, const std::string& contract, char direction, int volume,
@@ -88,6 +51,7 @@ protected:
         simtest::testClock();
         workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-work");
         ASSERT_TRUE(testsupport::writeFile("config/NUVContracts.cfg", "SHFE,zz2501\n"));  // mapped, unknown to the front
+        simtest::writeFrontConfig(simtest::authOf("8001"));  // the demo investor authenticates
     }
     void TearDown() override {
         if (adapter) {
@@ -120,7 +84,8 @@ TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,wrong"));
     auto refused = host->waitEvent(4);
     ASSERT_TRUE(refused);
-    EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=1 chain=1", refused->text);
+    // Request 1 was the authentication that went before.
+    EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=2 chain=1", refused->text);
     for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
     // The host may try again, with the right password.
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));

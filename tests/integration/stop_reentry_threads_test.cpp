@@ -76,6 +76,7 @@ protected:
     void SetUp() override {
         simtest::testClock();
         workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-stop");
+        simtest::writeFrontConfig(simtest::authOf("8001"));  // the demo investor authenticates
     }
     void TearDown() override { workDir.reset(); }
 

@@ -41,6 +41,7 @@ TEST_F(OrderInsert, FillsTheRecordFromCommandAndLogin) {
     EXPECT_STREQ("8001", r.InvestorID);
     EXPECT_STREQ("8001", r.UserID);
     EXPECT_STREQ("cu1405", r.InstrumentID);
+    EXPECT_STREQ("SHFE", r.ExchangeID) << "production fronts refuse an insert without its exchange";
     EXPECT_STREQ("123", r.OrderRef);
     EXPECT_EQ('2', r.OrderPriceType);
     EXPECT_EQ('0', r.Direction);

@@ -40,14 +40,17 @@ TEST_F(Session, StartSubscribesRegistersTheFrontAndStartsTheApi) {
     EXPECT_EQ("sim://", front->frontAddress());
 }
 
+// start logs the library's own version; connecting logs and sends event 0.
 TEST_F(Session, ConnectionIsLoggedAndSentAsEvent0) {
     const auto entries = host->entries();
-    ASSERT_EQ(2u, entries.size());
+    ASSERT_EQ(3u, entries.size());
     EXPECT_EQ(Kind::Log, entries[0].kind);
-    EXPECT_EQ(2, entries[0].code);
-    EXPECT_EQ("Upper Server connected!", entries[0].text);
-    EXPECT_EQ(Kind::Event, entries[1].kind);
-    EXPECT_EQ(0, entries[1].code);
+    EXPECT_EQ("Trader API: scripted front", entries[0].text);
+    EXPECT_EQ(Kind::Log, entries[1].kind);
+    EXPECT_EQ(2, entries[1].code);
+    EXPECT_EQ("Upper Server connected!", entries[1].text);
+    EXPECT_EQ(Kind::Event, entries[2].kind);
+    EXPECT_EQ(0, entries[2].code);
     EXPECT_EQ("Upper Server connected!", entries[1].text);
 }
 

@@ -37,8 +37,10 @@ protected:
 
     int connect(CountingSink &sink) { return engine->connect(&sink); }
 
+    // Authenticates first, as the demo investor 8001 must.
     void login(int connection, const std::string &investor)
     {
+        engine->handle(connection, {wire::RequestKind::Authenticate, 0, demoAuthentication(investor), {}});
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, "9999");
         put(req.UserID, investor);

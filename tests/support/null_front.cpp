@@ -4,6 +4,8 @@ namespace {
 NullFront* lastFront = nullptr;
 }
 
+const char* CThostFtdcTraderApi::GetApiVersion() { return "null front"; }
+
 CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char*, const bool) {
     lastFront = new NullFront();
     return lastFront;

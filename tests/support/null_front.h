@@ -28,6 +28,7 @@ public:
     void RegisterSpi(CThostFtdcTraderSpi* pSpi) override { spi_ = pSpi; }
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE) override {}
     void SubscribePublicTopic(THOST_TE_RESUME_TYPE) override {}
+    int ReqAuthenticate(CThostFtdcReqAuthenticateField*, int) override { return 0; }
     int ReqUserLogin(CThostFtdcReqUserLoginField*, int) override { return 0; }
     int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override;
     int ReqOrderAction(CThostFtdcInputOrderActionField*, int) override { return 0; }

@@ -85,6 +85,10 @@ public:
         c.reason = nReason;
         record(c);
     }
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField *r, CThostFtdcRspInfoField *i, int id, bool last) override
+    {
+        answer("OnRspAuthenticate", r, i, id, last);
+    }
     void OnRspUserLogin(CThostFtdcRspUserLoginField *r, CThostFtdcRspInfoField *i, int id, bool last) override
     {
         answer("OnRspUserLogin", r, i, id, last);

@@ -12,8 +12,11 @@ std::vector<std::unique_ptr<ScriptedFront>>& registry() {
 
 }  // namespace
 
-CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char*, const bool) {
+const char* CThostFtdcTraderApi::GetApiVersion() { return "scripted front"; }
+
+CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char* pszFlowPath, const bool) {
     auto front = std::make_unique<ScriptedFront>();
+    front->rememberFlowPath(pszFlowPath);
     ScriptedFront* raw = front.get();
     std::lock_guard<std::mutex> lock(registryMutex);
     registry().push_back(std::move(front));
@@ -132,6 +135,7 @@ void ScriptedFront::RegisterFront(char* pszFrontAddress) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back("RegisterFront");
     front_ = pszFrontAddress != nullptr ? pszFrontAddress : "";
+    fronts_.push_back(front_);
 }
 
 void ScriptedFront::RegisterSpi(CThostFtdcTraderSpi* pSpi) {

@@ -45,7 +45,16 @@ public:
     std::vector<std::string> calls() const;
     bool released() const;
     std::string frontAddress() const;
+    // Every address registered, in order.
+    std::vector<std::string> frontAddresses() const { return locked(fronts_); }
+    // The flow path the factory was given.
+    std::string flowPath() const { return locked(flowPath_); }
+    void rememberFlowPath(const char* path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        flowPath_ = path != nullptr ? path : "(null)";
+    }
 
+    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications() const { return locked(authentications_); }
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins() const { return locked(logins_); }
     std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries() const { return locked(settlementQueries_); }
     std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms() const { return locked(settlementConfirms_); }
@@ -71,6 +80,9 @@ public:
     void RegisterSpi(CThostFtdcTraderSpi* pSpi) override;
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) override;
     void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) override;
+    int ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) override {
+        return record("ReqAuthenticate", authentications_, f, id);
+    }
     int ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) override { return record("ReqUserLogin", logins_, f, id); }
     int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override { return record("ReqOrderInsert", orderInserts_, f, id); }
     int ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) override { return record("ReqOrderAction", orderActions_, f, id); }
@@ -122,11 +134,14 @@ private:
     std::thread thread_;
     CThostFtdcTraderSpi* spi_ = nullptr;
     std::string front_;
+    std::vector<std::string> fronts_;
+    std::string flowPath_;
     std::map<std::string, std::deque<int>> results_;
     std::vector<std::string> calls_;
     std::vector<int> requestIDs_;
     std::map<std::string, int> requestCounts_;
     bool keepRecords_ = true;
+    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications_;
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins_;
     std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries_;
     std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms_;

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace simtest {
@@ -87,10 +89,48 @@ inline std::string passwordOf(const std::string &investor)
     return "";
 }
 
+// The demo client authentication of an investor (both empty when it needs
+// none), read from the bundled accounts file.
+struct AuthData
+{
+    std::string appId;
+    std::string authCode;
+};
+
+inline AuthData authOf(const std::string &investor)
+{
+    for (const auto &seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
+        if (seed.id == investor)
+            return {seed.appId, seed.authCode};
+    return {};
+}
+
+// config/NUVFront.cfg below the working directory with the client
+// authentication given (and any further lines), readable by its owner only.
+inline void writeFrontConfig(const AuthData &auth, const std::string &more = "")
+{
+    const std::string path = "config/NUVFront.cfg";
+    std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
+                        << more;
+    ::chmod(path.c_str(), 0600);
+}
+
 template <size_t N>
 void put(char (&field)[N], const std::string &text)
 {
     std::snprintf(field, N, "%s", text.c_str());
+}
+
+// The authentication request of a bundled investor, as a client sends it.
+inline CThostFtdcReqAuthenticateField demoAuthentication(const std::string &investor)
+{
+    CThostFtdcReqAuthenticateField req = {};
+    const AuthData auth = authOf(investor);
+    put(req.BrokerID, "9999");
+    put(req.UserID, investor);
+    put(req.AppID, auth.appId);
+    put(req.AuthCode, auth.authCode);
+    return req;
 }
 
 inline CThostFtdcInputOrderField limitOrder(const std::string &instrument, char direction, char offset, double price,
@@ -140,7 +180,36 @@ public:
         api = nullptr;
     }
 
+    // Sends ReqAuthenticate and waits for its answer.
+    int authenticate(const std::string &user, const AuthData &auth, const std::string &broker = "9999")
+    {
+        CThostFtdcReqAuthenticateField req = {};
+        put(req.BrokerID, broker);
+        put(req.UserID, user);
+        put(req.AppID, auth.appId);
+        put(req.AuthCode, auth.authCode);
+        put(req.UserProductInfo, "nuvtest");
+        size_t before = spi.count("OnRspAuthenticate");
+        int result = api->ReqAuthenticate(&req, ++requestId);
+        if (result == 0) {
+            EXPECT_TRUE(spi.waitCount("OnRspAuthenticate", before + 1));
+        }
+        return result;
+    }
+
+    // Authenticates first with the investor's demo data where it has some.
     int login(const std::string &user, const std::string &password, const std::string &broker = "9999")
+    {
+        AuthData auth = authOf(user);
+        if (!auth.appId.empty()) {
+            int result = authenticate(user, auth, broker);
+            if (result != 0)
+                return result;
+        }
+        return loginOnly(user, password, broker);
+    }
+
+    int loginOnly(const std::string &user, const std::string &password, const std::string &broker = "9999")
     {
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, broker);

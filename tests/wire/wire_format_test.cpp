@@ -211,13 +211,13 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads)
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
-        {"request kind past the last", true, 5, 8},
+        {"request kind past the last", true, 5, 9},
         {"request kind of another record", true, 5, 0},
         {"resume mode unknown", true, 13, 3},
         {"notice record one byte short", false, 0, -1},
-        {"notice kind past the last", false, 5, 13},
+        {"notice kind past the last", false, 5, 14},
         {"notice isLast not 0 or 1", false, 13, 2},
-        {"notice body index past the last", false, noticeBodyIndexAt, 12},
+        {"notice body index past the last", false, noticeBodyIndexAt, 13},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
     };
     for (const auto &c : cases) {

@@ -91,10 +91,15 @@ fs::path prepareWorkdir(const Options& o) {
         dir = pattern;
     }
     fs::create_directories(dir / "config");
-    for (const char* name : {"NUVContracts.cfg", "GTC_China.dat"}) {
+    for (const char* name : {"NUVContracts.cfg", "GTC_China.dat", "NUVFront.cfg"}) {
         const fs::path target = dir / "config" / name;
         const fs::path source = fs::path(o.examples) / name;
         if (!fs::exists(target) && fs::exists(source)) fs::copy_file(source, target);
+    }
+    // The front config holds an AuthCode: its owner's alone, as the adapter asks.
+    const fs::path frontConfig = dir / "config" / "NUVFront.cfg";
+    if (fs::exists(frontConfig)) {
+        fs::permissions(frontConfig, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
     return dir;
 }

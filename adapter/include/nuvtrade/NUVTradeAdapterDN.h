@@ -28,7 +28,8 @@ public:
     explicit NUVTradeAdapterDN(int32_t lastOrderID);
     // The finalizer: destroys the native adapter if Dispose() has not. Does not
     // stop it (call stop() first): the trader API is released without writing
-    // the good-till-cancel file, and without waiting on a host callback.
+    // the good-till-cancel file. Called from inside a host method, the native
+    // adapter is freed on a thread of its own once that method has returned.
     ~NUVTradeAdapterDN();
 
     NUVTradeAdapterDN(const NUVTradeAdapterDN&) = delete;
@@ -46,7 +47,8 @@ public:
     void start();
     // Writes the good-till-cancel file, releases the trader API (no callback
     // follows) and the code maps. From its start on, requests are refused at
-    // once; it never waits on a host callback, so a host method may call it.
+    // once. It returns once a host callback in progress on the API thread has
+    // returned; a host method may call it (it then waits on nothing).
     void stop();
 
     // New order. Returns the trader API's result (0 sent, -1, -2, -3 refused

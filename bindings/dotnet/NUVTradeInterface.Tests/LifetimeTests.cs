@@ -57,7 +57,10 @@ namespace NUVTradeInterface.Tests
             Assert.True(finalizedInTime, "the finalizer thread waited for the callback in progress");
             Assert.False(dropped.IsAlive);
 
-            // The process goes on: a new adapter works.
+            // The process goes on: once the dropped adapter is gone (the adapter is
+            // one per process), a new one works.
+            Assert.True(SpinWait.SpinUntil(() => AdapterHandle.DestroysInProgress == 0, TimeSpan.FromSeconds(10)),
+                        "the dropped adapter's destroy did not end");
             var next = new RecordingServer();
             using var adapter = new NUVTradeAdapterDN(800);
             adapter.init(next, work.Front, "9999", "8001", "sim8001");

@@ -23,8 +23,11 @@ namespace NUVTradeInterface.Tests
             Path = Directory.CreateTempSubdirectory("nuvtrade-managed-").FullName;
             string config = System.IO.Path.Combine(Path, "config");
             Directory.CreateDirectory(config);
-            foreach (string name in new[] { "NUVContracts.cfg", "GTC_China.dat" })
+            // NUVFront.cfg: the demo investor 8001 authenticates before its login.
+            foreach (string name in new[] { "NUVContracts.cfg", "GTC_China.dat", "NUVFront.cfg" })
                 File.Copy(System.IO.Path.Combine(AppContext.BaseDirectory, "samples", name), System.IO.Path.Combine(config, name));
+            if (!OperatingSystem.IsWindows())
+                File.SetUnixFileMode(System.IO.Path.Combine(config, "NUVFront.cfg"), UnixFileMode.UserRead | UnixFileMode.UserWrite);
             Directory.SetCurrentDirectory(Path);
             Front = $"sim://?query_rate=1000&name=managed{Interlocked.Increment(ref counter)}-{Environment.ProcessId}";
         }

@@ -26,6 +26,11 @@ namespace NUVTradeInterface
             Dispose();
         }
 
+        private static int destroysInProgress;
+
+        /// <summary>Native adapters dropped without Dispose whose destroy has not ended.</summary>
+        internal static int DestroysInProgress => Volatile.Read(ref destroysInProgress);
+
         protected override bool ReleaseHandle()
         {
             IntPtr adapter = handle;
@@ -38,7 +43,12 @@ namespace NUVTradeInterface
             // callback in progress on the API thread to return; that callback
             // is the host's code and may wait on anything. The finalizer thread
             // must not wait with it, so the destroy runs on a thread of its own.
-            var destroyer = new Thread(() => NativeMethods.nuvtrade_destroy(adapter))
+            Interlocked.Increment(ref destroysInProgress);
+            var destroyer = new Thread(() =>
+            {
+                try { NativeMethods.nuvtrade_destroy(adapter); }
+                finally { Interlocked.Decrement(ref destroysInProgress); }
+            })
             {
                 IsBackground = true,
                 Name = "nuvtrade destroy",

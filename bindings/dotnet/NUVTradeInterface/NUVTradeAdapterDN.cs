@@ -78,8 +78,9 @@ namespace NUVTradeInterface
         }
 
         /// <summary>Writes the good-till-cancel file and releases the trader API: no callback
-        /// follows. From its start on requests are refused at once; it never waits on a host
-        /// callback, so a CommunicationServer method may call it.</summary>
+        /// follows. From its start on requests are refused at once. It returns once a host
+        /// callback in progress on the API thread has returned; a CommunicationServer method
+        /// may call it.</summary>
         public void stop()
         {
             ThrowIfDisposed();

@@ -51,11 +51,14 @@ namespace NuvtradeDemo
             if (dir.Length == 0) dir = Directory.CreateTempSubdirectory("nuvtrade-demo-").FullName;
             dir = Path.GetFullPath(dir);
             Directory.CreateDirectory(Path.Combine(dir, "config"));
-            foreach (string name in new[] { "NUVContracts.cfg", "GTC_China.dat" })
+            foreach (string name in new[] { "NUVContracts.cfg", "GTC_China.dat", "NUVFront.cfg" })
             {
                 string target = Path.Combine(dir, "config", name);
                 if (!File.Exists(target)) File.Copy(Path.Combine(samples, name), target);
             }
+            // The front config holds an AuthCode: its owner's alone, as the adapter asks.
+            if (!OperatingSystem.IsWindows())
+                File.SetUnixFileMode(Path.Combine(dir, "config", "NUVFront.cfg"), UnixFileMode.UserRead | UnixFileMode.UserWrite);
             return dir;
         }
 

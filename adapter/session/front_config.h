@@ -1,0 +1,41 @@
+// The front config file, config/NUVFront.cfg: what production fronts ask of a
+// client beyond the login (client authentication), more front addresses, the
+// flow path and how validity 2 is sent. Without the file the session is the
+// plain one: no authentication, the one address given to init.
+#ifndef NUVTRADE_SESSION_FRONT_CONFIG_H
+#define NUVTRADE_SESSION_FRONT_CONFIG_H
+
+#include <string>
+#include <vector>
+
+// key=value lines; '#' starts a comment line; blanks around keys and values
+// are dropped. Keys: AppID, AuthCode, UserProductInfo (client authentication:
+// AppID and AuthCode together), FrontAddress (repeatable: registered after the
+// init address, in file order), FlowPath, GTCTimeCondition (GTC or GFD: the
+// front's time condition for validity 2).
+// Below the working directory, beside the contracts and GTC files.
+inline constexpr const char* kFrontConfigPath = "config/NUVFront.cfg";
+
+struct FrontConfig {
+    bool present = false;               // the file was there
+    std::string problem;                // set: the file is refused (names the key, never a value)
+    std::vector<std::string> warnings;  // logged; the file is still used
+    std::string appID;
+    std::string authCode;  // a secret: never logged, echoed or written
+    std::string userProductInfo;
+    std::vector<std::string> frontAddresses;
+    std::string flowPath;
+    bool validityTwoAsGFD = false;
+
+    bool authenticates() const { return !appID.empty(); }
+};
+
+// The file's text read into a config. Values longer than their record fields
+// are refused by name.
+FrontConfig parseFrontConfig(const std::string& text);
+
+// Reads the file at path; a missing file gives a config with present false.
+// A file that the group or others may read adds a warning.
+FrontConfig readFrontConfig(const char* path);
+
+#endif

@@ -1,0 +1,25 @@
+// The calls whose form differs between trader API versions, written once so
+// that the adapter compiles against any of them.
+#ifndef NUVTRADE_SESSION_TRADER_API_CALLS_H
+#define NUVTRADE_SESSION_TRADER_API_CALLS_H
+
+#include "ThostFtdcTraderApi.h"
+
+// The factory with the flow path alone. Where the factory's second argument
+// chooses between the production and the evaluation library, the build option
+// NUVTRADE_CTP_SDK_EVALUATION passes false for the evaluation one; nothing
+// else ever passes a second argument.
+CThostFtdcTraderApi* createTraderApi(const char* flowPath);
+
+// SubscribePrivateTopic, also where it takes a sequence number after the
+// resume type (0: none).
+template <class Api>
+void subscribePrivateTopic(Api& api, THOST_TE_RESUME_TYPE type) {
+    if constexpr (requires { api.SubscribePrivateTopic(type); }) {
+        api.SubscribePrivateTopic(type);
+    } else {
+        api.SubscribePrivateTopic(type, 0);
+    }
+}
+
+#endif

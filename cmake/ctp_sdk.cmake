@@ -1,0 +1,33 @@
+# The build against a trader API SDK folder (NUVTRADE_CTP_SDK_DIR): the
+# adapter is compiled against the SDK's three headers, as system headers and
+# with ctp/include off its include path, and linked with the SDK's library in
+# place of our client. What is written against our own trader API layer (the
+# client, the simulated front, the tools and the tests, benchmarks and fuzzers
+# that need them) is left out.
+foreach(header ThostFtdcTraderApi.h ThostFtdcUserApiStruct.h ThostFtdcUserApiDataType.h)
+  if(NOT EXISTS ${NUVTRADE_CTP_SDK_DIR}/${header})
+    message(FATAL_ERROR "NUVTRADE_CTP_SDK_DIR=${NUVTRADE_CTP_SDK_DIR} has no ${header}")
+  endif()
+endforeach()
+
+# The SDK's library under either of its names; the cached result is dropped so
+# that a changed folder is searched again.
+unset(NUVTRADE_CTP_SDK_LIBRARY CACHE)
+find_library(NUVTRADE_CTP_SDK_LIBRARY NAMES thosttraderapi_se.so libthosttraderapi_se.so
+  PATHS ${NUVTRADE_CTP_SDK_DIR} NO_DEFAULT_PATH NO_CACHE)
+if(NOT NUVTRADE_CTP_SDK_LIBRARY)
+  message(FATAL_ERROR "NUVTRADE_CTP_SDK_DIR=${NUVTRADE_CTP_SDK_DIR} has neither thosttraderapi_se.so "
+                      "nor libthosttraderapi_se.so")
+endif()
+message(STATUS "nuvtrade: trader API from ${NUVTRADE_CTP_SDK_LIBRARY}")
+
+add_library(nuvtrade_ctp_headers INTERFACE)
+target_include_directories(nuvtrade_ctp_headers SYSTEM INTERFACE ${NUVTRADE_CTP_SDK_DIR})
+
+# The vendor's library may have no soname: it is linked by folder and file
+# name (-l:NAME), never by path, so that the adapter needs it by name alone and
+# finds it in the SDK folder while built and beside itself once installed.
+get_filename_component(NUVTRADE_CTP_SDK_LIBRARY_NAME ${NUVTRADE_CTP_SDK_LIBRARY} NAME)
+add_library(nuvtrade_traderapi INTERFACE)
+target_link_directories(nuvtrade_traderapi INTERFACE ${NUVTRADE_CTP_SDK_DIR})
+target_link_libraries(nuvtrade_traderapi INTERFACE -l:${NUVTRADE_CTP_SDK_LIBRARY_NAME})

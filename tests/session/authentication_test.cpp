@@ -1,0 +1,180 @@
+// Client authentication before the login, and the rest of the front config
+// file, on the scripted front: what is sent, in which order, and what the host
+// is told.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "nuvtrade/NUVTradeAdapterDN.h"
+#include "orders/command_lines.h"
+#include "support/recording_host.h"
+#include "support/scoped_workdir.h"
+#include "support/scripted_front.h"
+
+namespace {
+
+const char* const kConfig = "AppID=client_app_1.0\nAuthCode=SECRETAUTHCODE16\nUserProductInfo=nuvhost\n";
+
+// The adapter started in a working directory whose config/NUVFront.cfg holds
+// the given text (none for an empty one).
+class Authentication : public ::testing::Test {
+protected:
+    void start(const std::string& config = kConfig) {
+        if (!config.empty()) {
+            ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
+            ::chmod("config/NUVFront.cfg", 0600);
+        }
+        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
+        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
+        adapter->start();
+        front = ScriptedFront::last();
+        front->connect();
+    }
+    void TearDown() override {
+        if (adapter) adapter->stop();
+        adapter.reset();
+        ScriptedFront::forgetAll();
+    }
+    void answerAuthentication(int errorID, const char* message = "") {
+        front->deliver([errorID, message](CThostFtdcTraderSpi& spi) {
+            CThostFtdcRspAuthenticateField answer{};
+            CThostFtdcRspInfoField info{};
+            info.ErrorID = errorID;
+            std::snprintf(info.ErrorMsg, sizeof info.ErrorMsg, "%s", message);
+            spi.OnRspAuthenticate(&answer, &info, 1, true);
+        });
+        front->waitIdle();
+    }
+    void expectNoSecret() {
+        for (const auto& e : host->entries()) EXPECT_EQ(std::string::npos, e.text.find("SECRETAUTHCODE16")) << e.text;
+    }
+
+    testsupport::ScopedWorkDir workDir{"nuv-authentication"};
+    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
+    ScriptedFront* front = nullptr;
+};
+
+TEST_F(Authentication, TheLoginAuthenticatesFirstAndTheAcceptedAnswerSendsIt) {
+    start();
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(1u, front->authentications().size());
+    EXPECT_TRUE(front->logins().empty()) << "the login waits for the authentication's answer";
+    const auto sent = front->authentications()[0];
+    EXPECT_EQ(1, sent.requestID);
+    EXPECT_STREQ("9999", sent.record.BrokerID);
+    EXPECT_STREQ("8001", sent.record.UserID);
+    EXPECT_STREQ("client_app_1.0", sent.record.AppID);
+    EXPECT_STREQ("SECRETAUTHCODE16", sent.record.AuthCode);
+    EXPECT_STREQ("nuvhost", sent.record.UserProductInfo);
+
+    answerAuthentication(0);
+    const auto logins = front->logins();
+    ASSERT_EQ(1u, logins.size());
+    EXPECT_EQ(2, logins[0].requestID);
+    EXPECT_STREQ("8001", logins[0].record.UserID);
+    EXPECT_STREQ("secret-pw", logins[0].record.Password);
+    EXPECT_STREQ("", logins[0].record.UserProductInfo) << "the login record is as without authentication";
+    for (const auto& e : host->events()) EXPECT_NE(4, e.code);
+    expectNoSecret();
+}
+
+TEST_F(Authentication, ARefusedAuthenticationIsEvent4AndSendsNoLogin) {
+    static const struct {
+        int errorID;
+        const char* message;
+    } cases[] = {{63, "CTP:client authentication failed"}, {64, "CTP:not authenticated"}, {4043, "CTP:app id"}};
+    start();
+    for (const auto& c : cases) {
+        host->clear();
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        answerAuthentication(c.errorID, c.message);
+        const auto events = host->events();
+        ASSERT_EQ(1u, events.size());
+        EXPECT_EQ(4, events[0].code);
+        EXPECT_EQ("Failed to authenticate, errorcode=" + std::to_string(c.errorID) + " errormsg=" + c.message +
+                      " requestid=1 chain=1",
+                  events[0].text);
+    }
+    EXPECT_TRUE(front->logins().empty());
+    EXPECT_EQ(3u, front->authentications().size()) << "one per host login, never retried by itself";
+    expectNoSecret();
+}
+
+TEST_F(Authentication, NoLoginFollowsAnAnswerThatNoLoginWaitsFor) {
+    start();
+    // The connection is lost between the request and its answer.
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnFrontDisconnected(0x1001); });
+    answerAuthentication(0);
+    // The request never left.
+    front->queueResult("ReqAuthenticate", -1);
+    EXPECT_EQ(-1, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    answerAuthentication(0);
+    EXPECT_TRUE(front->logins().empty());
+}
+
+TEST_F(Authentication, WithoutTheFileTheLoginIsSentAtOnce) {
+    start("");
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    EXPECT_TRUE(front->authentications().empty());
+    ASSERT_EQ(1u, front->logins().size());
+    EXPECT_EQ(1, front->logins()[0].requestID);
+    EXPECT_EQ("", front->flowPath());
+    EXPECT_EQ((std::vector<std::string>{"tcp://10.0.0.9:41205"}), front->frontAddresses());
+}
+
+TEST_F(Authentication, FurtherFrontsAreRegisteredInOrderOnTheApiOfTheFlowPath) {
+    start(std::string(kConfig) +
+          "FrontAddress=tcp://10.0.0.10:41205\nFrontAddress=tcp://10.0.0.11:41205\n"
+          "FlowPath=flows/\n");
+    EXPECT_EQ("flows/", front->flowPath());
+    EXPECT_EQ((std::vector<std::string>{"tcp://10.0.0.9:41205", "tcp://10.0.0.10:41205", "tcp://10.0.0.11:41205"}),
+              front->frontAddresses());
+    const std::vector<std::string> expected = {"RegisterSpi",
+                                               "SubscribePrivateTopic(RESTART)",
+                                               "SubscribePublicTopic(RESUME)",
+                                               "RegisterFront",
+                                               "RegisterFront",
+                                               "RegisterFront",
+                                               "Init"};
+    EXPECT_EQ(expected, front->calls());
+}
+
+TEST_F(Authentication, ValidityTwoIsSentAsTheConfigChooses) {
+    static const struct {
+        const char* line;
+        char timeCondition;
+    } cases[] = {{"", THOST_FTDC_TC_GTC},
+                 {"GTCTimeCondition=GTC\n", THOST_FTDC_TC_GTC},
+                 {"GTCTimeCondition=GFD\n", THOST_FTDC_TC_GFD}};
+    for (const auto& c : cases) {
+        start(std::string(kConfig) + c.line);
+        mapCopperContract();
+        int32_t orderID = 0;
+        ASSERT_EQ(0, adapter->placeOrder(newOrder("G7", {{24, "2"}}), orderID));
+        ASSERT_EQ(1u, front->orderInserts().size());
+        EXPECT_EQ(c.timeCondition, front->orderInserts()[0].record.TimeCondition) << c.line;
+        ASSERT_EQ(0, adapter->placeOrder(newOrder("G8"), orderID));
+        EXPECT_EQ(THOST_FTDC_TC_GFD, front->orderInserts()[1].record.TimeCondition) << "validity 1 is GFD anyway";
+        TearDown();
+    }
+}
+
+TEST_F(Authentication, AConfigWithAProblemRefusesTheLoginAndSaysWhyAtStart) {
+    start("AppID=client_app_1.0\n");
+    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    EXPECT_TRUE(front->authentications().empty());
+    EXPECT_TRUE(front->logins().empty());
+    const auto logs = host->logs();
+    EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(),
+                                    "config/NUVFront.cfg is refused: AppID is given without AuthCode; logins are "
+                                    "refused until it is mended"));
+}
+
+}  // namespace
