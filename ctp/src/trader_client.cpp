@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace nuvtrade {
 
@@ -104,13 +103,45 @@ void TraderClient::linkLost(int reason)
     post(LinkLost{reason});
 }
 
+namespace {
+// The client whose request this thread is handing to the front: the notices
+// the front answers with on this thread wake its client thread once, when
+// the request has been handed over.
+thread_local const TraderClient *sendingClient = nullptr;
+} // namespace
+
+void TraderClient::sendToFront(const wire::Request &request)
+{
+    struct Sending {
+        explicit Sending(const TraderClient *client) { sendingClient = client; }
+        ~Sending() { sendingClient = nullptr; } // also when the link throws
+    };
+    {
+        Sending sending(this);
+        link_->send(request);
+    }
+    bool waiting;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        waiting = threadWaiting_ && !events_.empty();
+        if (waiting)
+            threadWaiting_ = false;
+    }
+    if (waiting)
+        queueReady_.notify_all();
+}
+
 void TraderClient::post(Event event)
 {
     bool waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         events_.push_back(std::move(event));
-        waiting = threadWaiting_;
+        waiting = threadWaiting_ && sendingClient != this;
+        // One wake-up per burst: the notices queued before the woken thread
+        // runs go in the same batch.
+        if (waiting)
+            threadWaiting_ = false;
     }
     // A thread that is not waiting finds the event before it waits again: no
     // wake-up (a system call) per notice while it is busy.
@@ -120,8 +151,7 @@ void TraderClient::post(Event event)
 
 bool TraderClient::releasing()
 {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return stopping_;
+    return stopping_.load();
 }
 
 void TraderClient::wake()
@@ -136,19 +166,16 @@ void TraderClient::wake()
 void TraderClient::run()
 {
     tryConnect();
+    std::deque<Event> batch; // taken whole: one lock per burst, not per event
     for (;;) {
-        std::optional<Event> event;
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (stopping_)
                 break;
-            if (!events_.empty()) {
-                event = std::move(events_.front());
-                events_.pop_front();
-            }
+            batch.swap(events_);
         }
-        if (event) {
-            dispatch(*event);
+        if (!batch.empty()) {
+            dispatchBatch(batch);
             continue;
         }
         saveFlowPoint();
@@ -226,9 +253,22 @@ void guarded(Call &&call)
 
 } // namespace
 
+void TraderClient::dispatchBatch(std::deque<Event> &batch)
+{
+    for (Event &event : batch) {
+        if (releasing())
+            break; // after Release no callback follows
+        dispatch(event);
+    }
+    batch.clear();
+    commitFlowPoint();
+}
+
 void TraderClient::dispatch(Event &event)
 {
     CThostFtdcTraderSpi *spi = spi_.load();
+    if (!std::holds_alternative<wire::Notice>(event))
+        commitFlowPoint(); // a login from these callbacks resumes after every notice given
     if (std::holds_alternative<Connected>(event)) {
         if (spi)
             guarded([&] { spi->OnFrontConnected(); });
@@ -261,6 +301,7 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
 
 std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
 {
+    std::lock_guard<std::mutex> sending(sendMutex_); // a request on its way goes first
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
@@ -282,6 +323,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
 {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
+        commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded(); // before the callback, which may send the next query
         unanswered_.observe(notice);
@@ -301,14 +343,30 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
 }
 
 // Only once its callback has returned does a notice count as received, so
-// the point written never runs ahead of what the host was given.
+// the point written never runs ahead of what the host was given. It reaches
+// flowPoint_ under the lock the next notice takes anyway, or at the end of
+// the batch: one lock per notice, not two.
 void TraderClient::noteFlowPoint(const wire::Notice &notice)
 {
-    if (notice.flowSequence <= 0)
+    if (notice.flowSequence > 0)
+        receivedSequence_ = notice.flowSequence;
+}
+
+void TraderClient::commitFlowPoint()
+{
+    if (receivedSequence_ <= 0)
         return;
     std::lock_guard<std::mutex> lock(flowMutex_);
-    flowPoint_.lastSequence = notice.flowSequence;
+    commitFlowPointLocked();
+}
+
+void TraderClient::commitFlowPointLocked()
+{
+    if (receivedSequence_ <= 0)
+        return;
+    flowPoint_.lastSequence = receivedSequence_;
     flowPointDirty_ = true;
+    receivedSequence_ = 0;
 }
 
 int64_t TraderClient::nextDeadlineMs()
@@ -356,15 +414,21 @@ void TraderClient::waitForWork(int64_t deadlineMs)
 
 void TraderClient::sendHeldOrders()
 {
-    std::lock_guard<std::mutex> lock(flowMutex_);
-    if (connected_ && !heldOrders_.empty())
-        sendHeldOrdersLocked(clock_->nowMs());
+    std::lock_guard<std::mutex> sending(sendMutex_);
+    std::unique_lock<std::mutex> lock(flowMutex_);
+    if (!connected_ || heldOrders_.empty())
+        return;
+    std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
+    lock.unlock();
+    for (const wire::Request &order : admitted)
+        sendToFront(order);
 }
 
 void TraderClient::shutDown()
 {
     clock_->removeWaker(wakerHandle_);
     {
+        std::lock_guard<std::mutex> sending(sendMutex_);
         std::lock_guard<std::mutex> lock(flowMutex_);
         if (link_)
             link_->close();

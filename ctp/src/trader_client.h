@@ -69,6 +69,7 @@ private:
     // The client thread.
     void run();
     void tryConnect();
+    void dispatchBatch(std::deque<Event> &batch);
     void dispatch(Event &event);
     // Closes the lost link and schedules the next attempt. Returns the
     // order requests accepted for it that it did not see through, each with
@@ -84,8 +85,16 @@ private:
 
     // Host side of a request: flow control, then the link.
     int send(wire::Request request);
-    void sendHeldOrdersLocked(int64_t nowMs);
+    // Under sendMutex_: hands the request to the link, then wakes the client
+    // thread once for what the front answered on this thread meanwhile.
+    void sendToFront(const wire::Request &request);
+    // Takes the held orders the flow control lets go now, each counted as
+    // written; the caller sends them, in order, under sendMutex_.
+    std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs);
     void noteFlowPoint(const wire::Notice &notice);
+    // Moves the last received sequence into flowPoint_.
+    void commitFlowPoint();
+    void commitFlowPointLocked();
     // Writes the flow point when it changed, at most once per write interval
     // unless `now`.
     void saveFlowPoint(bool now = false);
@@ -107,13 +116,17 @@ private:
     std::deque<Event> events_;
     bool woken_ = false;
     bool threadWaiting_ = false; // the client thread is inside waitForWork's wait
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false}; // written under queueMutex_, read anywhere
     bool deleteWhenDone_ = false;
     bool threadEnded_ = false;
     int joiners_ = 0;
 
-    // Link, flow control and the private flow's resume point, guarded by
-    // flowMutex_. Held while a request goes to the front.
+    // Held while a request goes to the front, and while the link closes, so
+    // that requests reach it in the order they were accepted and none after
+    // it closed. Taken before flowMutex_, never while holding it.
+    std::mutex sendMutex_;
+    // Link state, flow control and the private flow's resume point, guarded
+    // by flowMutex_, which is never held while the front works.
     std::mutex flowMutex_;
     std::unique_ptr<FrontLink> link_;
     bool connected_ = false;
@@ -125,6 +138,9 @@ private:
     UnansweredRequests unanswered_;
     std::unique_ptr<FlowFile> flowFile_;
     FlowPoint flowPoint_; // the truth; the file follows it
+    // Client thread only: the sequence of the last notice whose callback
+    // returned, not yet in flowPoint_ (0 when none is waiting).
+    int receivedSequence_ = 0;
     bool flowPointDirty_ = false;
     std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;

@@ -21,7 +21,11 @@ wire::Request makeRequest(RequestKind kind, const Record *record, int requestId)
 
 int TraderClient::send(wire::Request request)
 {
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    // The send lock keeps requests in the order they were accepted while the
+    // front works on one; the client thread's bookkeeping of the notices the
+    // front answers with meanwhile needs only the flow lock.
+    std::lock_guard<std::mutex> sending(sendMutex_);
+    std::unique_lock<std::mutex> lock(flowMutex_);
     if (!connected_ || !link_->up())
         return -1;
     int64_t now = clock_->nowMs();
@@ -30,9 +34,12 @@ int TraderClient::send(wire::Request request)
             return refused;
     } else if (wire::isOrderRequest(request.kind)) {
         heldOrders_.push_back(std::move(request));
-        sendHeldOrdersLocked(now);
+        std::vector<wire::Request> admitted = admitHeldOrdersLocked(now);
         if (!heldOrders_.empty())
             wake(); // the thread sends them when the next second starts
+        lock.unlock();
+        for (const wire::Request &order : admitted)
+            sendToFront(order);
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
         const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
@@ -49,18 +56,23 @@ int TraderClient::send(wire::Request request)
         request.flow.lastSequence = flowPoint_.lastSequence;
         wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
     }
-    link_->send(request);
+    lock.unlock();
+    sendToFront(request);
     return 0;
 }
 
-void TraderClient::sendHeldOrdersLocked(int64_t nowMs)
+std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs)
 {
-    // A lost link keeps them held: they are answered as never sent.
+    // A lost link keeps them held: they are answered as never sent. Those
+    // admitted count as written before they go, so that their answers find
+    // them.
+    std::vector<wire::Request> admitted;
     while (!heldOrders_.empty() && link_->up() && flow_.admitOrder(nowMs)) {
         unanswered_.written(heldOrders_.front());
-        link_->send(heldOrders_.front());
+        admitted.push_back(std::move(heldOrders_.front()));
         heldOrders_.pop_front();
     }
+    return admitted;
 }
 
 int TraderClient::ReqAuthenticate(CThostFtdcReqAuthenticateField *p, int id)
