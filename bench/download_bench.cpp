@@ -34,7 +34,7 @@ const std::vector<CThostFtdcInstrumentField>& instruments() {
 void answer(int i) {
     CThostFtdcRspInfoField info{};
     NullFrontAdapter::get().spi().OnRspQryInstrument(const_cast<CThostFtdcInstrumentField*>(&instruments()[i]), &info,
-                                                 2, i == kInstruments - 1);
+                                                     2, i == kInstruments - 1);
 }
 
 // Every instrument's event 100 text, its mapping, and the end event.
@@ -49,10 +49,12 @@ std::string checkDownload() {
     }
     for (int i = 0; i < kInstruments; ++i) {
         const std::string want = "100:" + plain::toHost(expected::instrumentDescription(instruments()[i]).c_str());
-        if (host.events[i] != want) return "instrument " + std::to_string(i) + ": [" + host.events[i] + "] want [" + want + "]";
+        if (host.events[i] != want)
+            return "instrument " + std::to_string(i) + ": [" + host.events[i] + "] want [" + want + "]";
         const CodeBean* bean = findByInstrument(instruments()[i].InstrumentID);
         const std::string code = plain::contractRecord(instruments()[i]).qbCode;
-        if (bean == nullptr || code != bean->qbCode) return "instrument " + std::to_string(i) + " not mapped as " + code;
+        if (bean == nullptr || code != bean->qbCode)
+            return "instrument " + std::to_string(i) + " not mapped as " + code;
     }
     if (host.events.back() != "101:Download instrument completed!") return "no end event: " + host.events.back();
     return "";

@@ -33,9 +33,10 @@ std::string hostCode() { return plain::contractRecord(testsupport::numberedInstr
 // A limit buy to open, good for the day, as a host sends it: 26 fields,
 // about 200 bytes, host data filled in.
 const std::string& command() {
-    static const std::string text = "NEWORD01@G000000001001@HOSTDESK-07@20140305091500@00000@TRADER-42@SHFE@"
-                                    "ACC-8001@BRANCH-SH@2@CNY@SPEC@NORMAL@WEB@SESSION-1@" +
-                                    hostCode() + "@1@2@52300.5@0@1@0@0@0@1@1";
+    static const std::string text =
+        "NEWORD01@G000000001001@HOSTDESK-07@20140305091500@00000@TRADER-42@SHFE@"
+        "ACC-8001@BRANCH-SH@2@CNY@SPEC@NORMAL@WEB@SESSION-1@" +
+        hostCode() + "@1@2@52300.5@0@1@0@0@0@1@1";
     return text;
 }
 
@@ -60,7 +61,9 @@ std::string checkInsert() {
     front.setCapturing(false);
     if (result != 0) return "placeOrder returned " + std::to_string(result);
     std::string diff;
-    auto same = [&](const char* name, bool equal) { if (!equal) diff += std::string(" ") + name; };
+    auto same = [&](const char* name, bool equal) {
+        if (!equal) diff += std::string(" ") + name;
+    };
     same("BrokerID", !std::strcmp(got.BrokerID, want.BrokerID));
     same("InvestorID", !std::strcmp(got.InvestorID, want.InvestorID));
     same("UserID", !std::strcmp(got.UserID, want.UserID));
@@ -85,11 +88,56 @@ std::string checkInsert() {
 // as strtod (which atof is), readWhole as atoi within the 32-bit range.
 std::string checkNumberReading() {
     static const char* const texts[] = {
-        "52300.5", "52300", "0", "-0", "+7", "-2.5", " \t\n12.25", "3500.5abc", ".5", "-.5", "5.", ".", "-", "+",
-        "+-5", "-+5", "--5", "1e3", "1E-3", "1e", "1e+", "2.5e-5x", "0x1A", "-0x1p3", "0X10", "inf", "-Infinity",
-        "nan", "NAN(1)", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072011e-308", "123456789012345678901",
-        "0.1", "0.7", "3000.2", "9007199254740993", "00012.50", "1,5", "", "abc", "\v\f\r+3.25",
-        "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999", "  -17x",
+        "52300.5",
+        "52300",
+        "0",
+        "-0",
+        "+7",
+        "-2.5",
+        " \t\n12.25",
+        "3500.5abc",
+        ".5",
+        "-.5",
+        "5.",
+        ".",
+        "-",
+        "+",
+        "+-5",
+        "-+5",
+        "--5",
+        "1e3",
+        "1E-3",
+        "1e",
+        "1e+",
+        "2.5e-5x",
+        "0x1A",
+        "-0x1p3",
+        "0X10",
+        "inf",
+        "-Infinity",
+        "nan",
+        "NAN(1)",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2.2250738585072011e-308",
+        "123456789012345678901",
+        "0.1",
+        "0.7",
+        "3000.2",
+        "9007199254740993",
+        "00012.50",
+        "1,5",
+        "",
+        "abc",
+        "\v\f\r+3.25",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "99999999999999999999",
+        "  -17x",
     };
     std::string problems;
     for (const char* text : texts) {
@@ -118,7 +166,8 @@ void adapterPath(benchmark::State& state) {
 }
 
 void floorPath(benchmark::State& state) {
-    std::map<std::string, CodeBean, std::less<>> byHostCode(contracts().byHostCode.begin(), contracts().byHostCode.end());
+    std::map<std::string, CodeBean, std::less<>> byHostCode(contracts().byHostCode.begin(),
+                                                            contracts().byHostCode.end());
     const std::string& text = command();
     const std::size_t at = text.find(hostCode());
     const std::size_t length = hostCode().size();
@@ -136,7 +185,8 @@ void plainPath(benchmark::State& state) {
     std::strcpy(login.UserID, "8001");
     std::atomic<int> numbers{0};
     const uint64_t before = alloccount::now().allocations;
-    for (auto _ : state) benchmark::DoNotOptimize(plain::placeOrder(command(), contracts(), login, numbers, *adapter().front));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plain::placeOrder(command(), contracts(), login, numbers, *adapter().front));
     state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(alloccount::now().allocations - before),
                                                      benchmark::Counter::kAvgIterations);
 }

@@ -50,8 +50,10 @@ const Ring& ring() {
 // Notice n of the replay: even ones order notices, odd ones trades.
 void deliver(CThostFtdcTraderSpi& spi, int n) {
     const int k = (n / 2) % kRing;
-    if (n % 2 == 0) spi.OnRtnOrder(const_cast<CThostFtdcOrderField*>(&ring().orders[k]));
-    else spi.OnRtnTrade(const_cast<CThostFtdcTradeField*>(&ring().trades[k]));
+    if (n % 2 == 0)
+        spi.OnRtnOrder(const_cast<CThostFtdcOrderField*>(&ring().orders[k]));
+    else
+        spi.OnRtnTrade(const_cast<CThostFtdcTradeField*>(&ring().trades[k]));
 }
 
 std::string checkRing() {
@@ -62,9 +64,12 @@ std::string checkRing() {
     host.drop();
     if (host.messages != ring().messages) {
         for (std::size_t i = 0; i < host.messages.size() && i < ring().messages.size(); ++i) {
-            if (host.messages[i] != ring().messages[i]) return "replay notice " + std::to_string(i) + ": [" + host.messages[i] + "] want [" + ring().messages[i] + "]";
+            if (host.messages[i] != ring().messages[i])
+                return "replay notice " + std::to_string(i) + ": [" + host.messages[i] + "] want [" +
+                       ring().messages[i] + "]";
         }
-        return "replay sent " + std::to_string(host.messages.size()) + " messages for " + std::to_string(2 * kRing) + " notices";
+        return "replay sent " + std::to_string(host.messages.size()) + " messages for " + std::to_string(2 * kRing) +
+               " notices";
     }
     return "";
 }
@@ -94,8 +99,10 @@ void plainPath(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const int k = (n / 2) % kRing;
-        if (n++ % 2 == 0) plain::orderReport(ring().orders[k], contracts(), host);
-        else plain::tradeReport(ring().trades[k], contracts(), host);
+        if (n++ % 2 == 0)
+            plain::orderReport(ring().orders[k], contracts(), host);
+        else
+            plain::tradeReport(ring().trades[k], contracts(), host);
     }
 }
 

@@ -35,7 +35,8 @@ const CodeBean* contractOf(const char* instrumentID) {
 
 std::string expectedMessage(const CThostFtdcOrderField& o) {
     const CodeBean* c = contractOf(o.InstrumentID);
-    return o.OrderStatus == '5' ? expected::cancelMessage(o, c) : expected::orderMessage(o, c ? c->qbCode : o.InstrumentID);
+    return o.OrderStatus == '5' ? expected::cancelMessage(o, c)
+                                : expected::orderMessage(o, c ? c->qbCode : o.InstrumentID);
 }
 std::string expectedMessage(const CThostFtdcTradeField& t) {
     const CodeBean* c = contractOf(t.InstrumentID);
@@ -87,18 +88,19 @@ std::string checkNumberFormats() {
         double price;
         int volume;
     } cases[] = {
-        {0.0, 0},          {-0.0, -1},         {3500.0, 1},        {3500.2, 2},        {12345.67, 10},
-        {123456.7, 99},    {999999.4, 100},    {999999.5, 1000},   {1234567.0, INT_MAX}, {0.0001, INT_MIN},
-        {0.00001, 7},      {1e-300, 8},        {1e100, 9},         {1.79769e308, 11},  {-52300.5, -12},
-        {0.2, 13},         {0.07, 14},         {1.0 / 3.0, 15},    {2.5e-5, 16},       {100000.0, 17},
-        {DBL_MIN, 18},     {4.9e-324, 19},     {123456789012.0, 20},
+        {0.0, 0},       {-0.0, -1},      {3500.0, 1},          {3500.2, 2},          {12345.67, 10},
+        {123456.7, 99}, {999999.4, 100}, {999999.5, 1000},     {1234567.0, INT_MAX}, {0.0001, INT_MIN},
+        {0.00001, 7},   {1e-300, 8},     {1e100, 9},           {1.79769e308, 11},    {-52300.5, -12},
+        {0.2, 13},      {0.07, 14},      {1.0 / 3.0, 15},      {2.5e-5, 16},         {100000.0, 17},
+        {DBL_MIN, 18},  {4.9e-324, 19},  {123456789012.0, 20},
     };
     std::string problems;
     for (const auto& c : cases) {
         const CThostFtdcTradeField t = testsupport::tradeNotice(kInstrument, 77, c.price, c.volume);
         const std::string got = messageOf(t, [](const CThostFtdcTradeField& n) { deliver(n); });
         const std::string want = expectedMessage(t);
-        if (got != want) problems += "\n  price " + cformat::g(c.price) + " volume " + cformat::d(c.volume) + ": [" + got + "]";
+        if (got != want)
+            problems += "\n  price " + cformat::g(c.price) + " volume " + cformat::d(c.volume) + ": [" + got + "]";
     }
     return problems.empty() ? "" : "number formats differ from snprintf:" + problems;
 }
@@ -115,7 +117,8 @@ std::string checkTickPrices() {
     auto compare = [&](double value) {
         char out[kPriceChars];
         const std::string got(out, formatPrice(out, value));
-        if (got != cformat::g(value) && problems.size() < 400) problems.append(" ").append(cformat::g(value)).append(" as ").append(got);
+        if (got != cformat::g(value) && problems.size() < 400)
+            problems.append(" ").append(cformat::g(value)).append(" as ").append(got);
     };
     for (const auto& grid : grids) {
         for (int k = 0; k <= grid.ticks; ++k) {

@@ -32,15 +32,25 @@ private:
 };
 
 template <class Record>
-Record* orNull(Record& r, bool null) { return null ? nullptr : &r; }
+Record* orNull(Record& r, bool null) {
+    return null ? nullptr : &r;
+}
 
 void deliver(CThostFtdcTraderSpi& spi, uint8_t pick, Bytes bytes) {
     const bool nullRecord = (pick & 0x80) != 0;
     const bool nullInfo = (pick & 0x40) != 0;
     const bool last = (pick & 0x20) != 0;
     switch (pick % 10) {
-    case 0: { auto r = bytes.take<CThostFtdcOrderField>(); spi.OnRtnOrder(orNull(r, nullRecord)); break; }
-    case 1: { auto r = bytes.take<CThostFtdcTradeField>(); spi.OnRtnTrade(orNull(r, nullRecord)); break; }
+    case 0: {
+        auto r = bytes.take<CThostFtdcOrderField>();
+        spi.OnRtnOrder(orNull(r, nullRecord));
+        break;
+    }
+    case 1: {
+        auto r = bytes.take<CThostFtdcTradeField>();
+        spi.OnRtnTrade(orNull(r, nullRecord));
+        break;
+    }
     case 2: {
         auto r = bytes.take<CThostFtdcInputOrderField>();
         auto i = bytes.take<CThostFtdcRspInfoField>();
@@ -83,7 +93,11 @@ void deliver(CThostFtdcTraderSpi& spi, uint8_t pick, Bytes bytes) {
         spi.OnRspQryTradingAccount(orNull(r, nullRecord), orNull(i, nullInfo), 3, last);
         break;
     }
-    default: { auto i = bytes.take<CThostFtdcRspInfoField>(); spi.OnRspError(orNull(i, nullInfo), 3, last); break; }
+    default: {
+        auto i = bytes.take<CThostFtdcRspInfoField>();
+        spi.OnRspError(orNull(i, nullInfo), 3, last);
+        break;
+    }
     }
 }
 

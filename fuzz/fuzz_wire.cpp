@@ -13,23 +13,19 @@
 
 namespace {
 
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
+void require(bool holds) {
+    if (!holds) std::abort();
 }
 
-std::vector<uint8_t> frameBytes(const wire::Frame &frame)
-{
+std::vector<uint8_t> frameBytes(const wire::Frame& frame) {
     uint32_t length = uint32_t(frame.payload.size() + 1);
-    std::vector<uint8_t> bytes = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
-                                  uint8_t(length >> 24), uint8_t(frame.kind)};
+    std::vector<uint8_t> bytes = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24),
+                                  uint8_t(frame.kind)};
     bytes.insert(bytes.end(), frame.payload.begin(), frame.payload.end());
     return bytes;
 }
 
-wire::Frame frameOf(const std::vector<uint8_t> &bytes)
-{
+wire::Frame frameOf(const std::vector<uint8_t>& bytes) {
     wire::FrameReader reader;
     reader.append(bytes.data(), bytes.size());
     wire::Frame frame;
@@ -39,23 +35,19 @@ wire::Frame frameOf(const std::vector<uint8_t> &bytes)
 
 // Encoding what was decoded is stable: a second round gives the same bytes.
 template <class Message, class Decode, class Encode>
-void roundTrip(const wire::Frame &frame, Decode decode, Encode encode)
-{
+void roundTrip(const wire::Frame& frame, Decode decode, Encode encode) {
     Message first{};
-    if (!decode(frame, first))
-        return;
+    if (!decode(frame, first)) return;
     std::vector<uint8_t> once = encode(first);
     Message second{};
     require(decode(frameOf(once), second));
     require(encode(second) == once);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (size == 0)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     // The first byte picks how the rest arrives: pieces of 1 to 256 bytes.
     size_t piece = size_t(data[0]) + 1;
     wire::FrameReader reader;
@@ -67,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         given += n;
         for (;;) {
             auto result = reader.next(frame);
-            if (result != wire::FrameReader::Result::Frame)
-                break;
+            if (result != wire::FrameReader::Result::Frame) break;
             require(frame.payload.size() + 1 <= wire::kMaxFrameLength);
             handedOut += wire::kLengthBytes + 1 + frame.payload.size();
             require(handedOut <= given);

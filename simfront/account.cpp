@@ -4,9 +4,8 @@
 
 namespace simfront {
 
-Holding &Investor::holding(const Instrument &instrument)
-{
-    Holding &h = holdings[instrument.id()];
+Holding& Investor::holding(const Instrument& instrument) {
+    Holding& h = holdings[instrument.id()];
     if (!h.instrument) {
         h.instrument = &instrument;
         h.longLeg.isLong = true;
@@ -17,23 +16,21 @@ Holding &Investor::holding(const Instrument &instrument)
 
 namespace {
 
-void addLeg(AccountFigures &f, const PositionLeg &leg, double lastPrice, int multiplier)
-{
+void addLeg(AccountFigures& f, const PositionLeg& leg, double lastPrice, int multiplier) {
     f.currMargin += leg.yesterday.margin + leg.today.margin;
     f.frozenMargin += leg.frozenMargin;
     f.frozenCommission += leg.frozenCommission;
     f.commission += leg.commission;
     f.closeProfit += leg.closeProfit;
-    f.positionProfit += bucketProfit(leg, leg.yesterday, lastPrice, multiplier) +
-                        bucketProfit(leg, leg.today, lastPrice, multiplier);
+    f.positionProfit +=
+        bucketProfit(leg, leg.yesterday, lastPrice, multiplier) + bucketProfit(leg, leg.today, lastPrice, multiplier);
 }
 
-} // namespace
+}  // namespace
 
-AccountFigures accountFigures(const Investor &investor, const LastPriceFn &lastPrice)
-{
+AccountFigures accountFigures(const Investor& investor, const LastPriceFn& lastPrice) {
     AccountFigures f;
-    for (const auto &[id, h] : investor.holdings) {
+    for (const auto& [id, h] : investor.holdings) {
         double last = lastPrice(*h.instrument);
         int multiplier = h.instrument->record.VolumeMultiple;
         addLeg(f, h.longLeg, last, multiplier);
@@ -44,4 +41,4 @@ AccountFigures accountFigures(const Investor &investor, const LastPriceFn &lastP
     return f;
 }
 
-} // namespace simfront
+}  // namespace simfront

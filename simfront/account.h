@@ -15,36 +15,33 @@ namespace simfront {
 
 struct Instrument;
 
-struct Holding
-{
-    const Instrument *instrument = nullptr;
+struct Holding {
+    const Instrument* instrument = nullptr;
     PositionLeg longLeg;
     PositionLeg shortLeg;
 };
 
-struct Investor
-{
+struct Investor {
     std::string id;
     std::string password;
-    std::string appId;    // empty: no client authentication required
+    std::string appId;  // empty: no client authentication required
     std::string authCode;
     double preBalance = 0;
-    std::map<std::string, Holding> holdings; // by instrument
+    std::map<std::string, Holding> holdings;  // by instrument
     bool settlementConfirmed = false;
     std::string confirmDate;
     std::string confirmTime;
-    int64_t maxOrderRef = 0; // largest OrderRef any of its sessions used today
+    int64_t maxOrderRef = 0;  // largest OrderRef any of its sessions used today
     PrivateFlow flow;
 
     // The holding of the instrument, made empty on first use.
-    Holding &holding(const Instrument &instrument);
+    Holding& holding(const Instrument& instrument);
 };
 
 // The account's figures at one moment. Balance = pre-balance + close profit +
 // position profit - commission; available = balance - margin - frozen margin -
 // frozen commission.
-struct AccountFigures
-{
+struct AccountFigures {
     double currMargin = 0;
     double frozenMargin = 0;
     double frozenCommission = 0;
@@ -55,10 +52,10 @@ struct AccountFigures
     double available = 0;
 };
 
-using LastPriceFn = std::function<double(const Instrument &)>;
+using LastPriceFn = std::function<double(const Instrument&)>;
 
-AccountFigures accountFigures(const Investor &investor, const LastPriceFn &lastPrice);
+AccountFigures accountFigures(const Investor& investor, const LastPriceFn& lastPrice);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

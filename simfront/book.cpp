@@ -6,65 +6,52 @@ namespace simfront {
 namespace {
 
 template <class Side>
-void removeFrom(Side &side, SimOrder *order)
-{
+void removeFrom(Side& side, SimOrder* order) {
     auto level = side.find(order->priceTicks);
-    if (level == side.end())
-        return;
-    auto &queue = level->second;
+    if (level == side.end()) return;
+    auto& queue = level->second;
     queue.erase(std::remove(queue.begin(), queue.end(), order), queue.end());
-    if (queue.empty())
-        side.erase(level);
+    if (queue.empty()) side.erase(level);
 }
 
 template <class Side, class Crosses>
-int64_t volumeOf(const Side &side, Crosses crosses)
-{
+int64_t volumeOf(const Side& side, Crosses crosses) {
     int64_t volume = 0;
-    for (const auto &[ticks, queue] : side) {
-        if (!crosses(ticks))
-            break;
-        for (const SimOrder *order : queue)
-            volume += order->remaining();
+    for (const auto& [ticks, queue] : side) {
+        if (!crosses(ticks)) break;
+        for (const SimOrder* order : queue) volume += order->remaining();
     }
     return volume;
 }
 
-} // namespace
+}  // namespace
 
-void OrderBook::add(SimOrder *order)
-{
+void OrderBook::add(SimOrder* order) {
     if (order->record.Direction == THOST_FTDC_D_Buy)
         bids_[order->priceTicks].push_back(order);
     else
         asks_[order->priceTicks].push_back(order);
 }
 
-void OrderBook::remove(SimOrder *order)
-{
+void OrderBook::remove(SimOrder* order) {
     if (order->record.Direction == THOST_FTDC_D_Buy)
         removeFrom(bids_, order);
     else
         removeFrom(asks_, order);
 }
 
-SimOrder *OrderBook::bestMatch(char direction, int64_t limitTicks) const
-{
+SimOrder* OrderBook::bestMatch(char direction, int64_t limitTicks) const {
     if (direction == THOST_FTDC_D_Buy) {
-        if (asks_.empty() || asks_.begin()->first > limitTicks)
-            return nullptr;
+        if (asks_.empty() || asks_.begin()->first > limitTicks) return nullptr;
         return asks_.begin()->second.front();
     }
-    if (bids_.empty() || bids_.begin()->first < limitTicks)
-        return nullptr;
+    if (bids_.empty() || bids_.begin()->first < limitTicks) return nullptr;
     return bids_.begin()->second.front();
 }
 
-int64_t OrderBook::volumeWithin(char direction, int64_t limitTicks) const
-{
-    if (direction == THOST_FTDC_D_Buy)
-        return volumeOf(asks_, [&](int64_t ticks) { return ticks <= limitTicks; });
+int64_t OrderBook::volumeWithin(char direction, int64_t limitTicks) const {
+    if (direction == THOST_FTDC_D_Buy) return volumeOf(asks_, [&](int64_t ticks) { return ticks <= limitTicks; });
     return volumeOf(bids_, [&](int64_t ticks) { return ticks >= limitTicks; });
 }
 
-} // namespace simfront
+}  // namespace simfront

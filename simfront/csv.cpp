@@ -6,80 +6,65 @@
 namespace simfront {
 namespace {
 
-std::vector<std::string> splitCommas(const std::string &line)
-{
+std::vector<std::string> splitCommas(const std::string& line) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(line);
-    while (std::getline(in, part, ','))
-        parts.push_back(part);
-    if (!line.empty() && line.back() == ',')
-        parts.emplace_back();
+    while (std::getline(in, part, ',')) parts.push_back(part);
+    if (!line.empty() && line.back() == ',') parts.emplace_back();
     return parts;
 }
 
-std::runtime_error lineError(int line, const std::string &what)
-{
+std::runtime_error lineError(int line, const std::string& what) {
     return std::runtime_error("line " + std::to_string(line) + ": " + what);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<CsvRow> parseCsv(const std::string &text)
-{
+std::vector<CsvRow> parseCsv(const std::string& text) {
     std::vector<CsvRow> rows;
     std::vector<std::string> header;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> parts = splitCommas(line);
         if (header.empty()) {
             header = parts;
             continue;
         }
         if (parts.size() != header.size())
-            throw lineError(number, "expected " + std::to_string(header.size()) + " fields, found " +
-                                        std::to_string(parts.size()));
+            throw lineError(
+                number, "expected " + std::to_string(header.size()) + " fields, found " + std::to_string(parts.size()));
         CsvRow row;
         row.lineNumber = number;
-        for (size_t i = 0; i < parts.size(); ++i)
-            row.fields[header[i]] = parts[i];
+        for (size_t i = 0; i < parts.size(); ++i) row.fields[header[i]] = parts[i];
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-const std::string &field(const CsvRow &row, const std::string &name)
-{
+const std::string& field(const CsvRow& row, const std::string& name) {
     auto it = row.fields.find(name);
-    if (it == row.fields.end())
-        throw lineError(row.lineNumber, "no column " + name);
+    if (it == row.fields.end()) throw lineError(row.lineNumber, "no column " + name);
     return it->second;
 }
 
-double numberField(const CsvRow &row, const std::string &name)
-{
-    const std::string &text = field(row, name);
+double numberField(const CsvRow& row, const std::string& name) {
+    const std::string& text = field(row, name);
     try {
         size_t used = 0;
         double value = std::stod(text, &used);
-        if (used == text.size())
-            return value;
-    } catch (const std::exception &) {
-    }
+        if (used == text.size()) return value;
+    } catch (const std::exception&) {}
     throw lineError(row.lineNumber, name + " is not a number: " + text);
 }
 
-int intField(const CsvRow &row, const std::string &name)
-{
+int intField(const CsvRow& row, const std::string& name) {
     double value = numberField(row, name);
-    if (value != double(int(value)))
-        throw lineError(row.lineNumber, name + " is not a whole number");
+    if (value != double(int(value))) throw lineError(row.lineNumber, name + " is not a whole number");
     return int(value);
 }
 
-} // namespace simfront
+}  // namespace simfront

@@ -8,23 +8,22 @@
 
 namespace simfront {
 
-struct CsvRow
-{
+struct CsvRow {
     int lineNumber = 0;
-    std::map<std::string, std::string> fields; // by column name
+    std::map<std::string, std::string> fields;  // by column name
 };
 
 // Skips empty lines and lines starting with '#'; the first other line names the
 // columns. Fields carry no quoting. Throws std::runtime_error for a row whose
 // field count differs from the header's.
-std::vector<CsvRow> parseCsv(const std::string &text);
+std::vector<CsvRow> parseCsv(const std::string& text);
 
 // The named field of the row; throws std::runtime_error naming the line when
 // absent, or when a number does not parse.
-const std::string &field(const CsvRow &row, const std::string &name);
-double numberField(const CsvRow &row, const std::string &name);
-int intField(const CsvRow &row, const std::string &name);
+const std::string& field(const CsvRow& row, const std::string& name);
+double numberField(const CsvRow& row, const std::string& name);
+int intField(const CsvRow& row, const std::string& name);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -5,10 +5,10 @@
 
 namespace simfront {
 
-extern const char *const kBundledInstrumentsCsv; // data/instruments.csv
-extern const char *const kBundledAccountsToml;   // data/accounts.toml
-extern const char *const kBundledFrontToml;      // data/front.toml
+extern const char* const kBundledInstrumentsCsv;  // data/instruments.csv
+extern const char* const kBundledAccountsToml;    // data/accounts.toml
+extern const char* const kBundledFrontToml;       // data/front.toml
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -20,48 +20,45 @@ namespace simfront {
 
 struct EngineState;
 
-struct EngineData
-{
+struct EngineData {
     std::vector<Instrument> instruments;
     AccountsData accounts;
 };
 
 // The bundled data, or the files the settings name. Throws std::exception with
 // a message naming the file at fault.
-EngineData loadEngineData(const Settings &settings);
+EngineData loadEngineData(const Settings& settings);
 
-class Engine final : public wire::LocalFront
-{
+class Engine final : public wire::LocalFront {
 public:
-    Engine(const Settings &settings, EngineData data, std::shared_ptr<Clock> clock);
+    Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock);
     ~Engine() override;
-    Engine(const Engine &) = delete;
-    Engine &operator=(const Engine &) = delete;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // A new connection whose notices go to `sink`, which must outlive it.
     // Returns its connection id.
-    int connect(NoticeSink *sink) override;
+    int connect(NoticeSink* sink) override;
     // After it returns, nothing more is delivered to the connection's sink.
     void disconnect(int connectionId) override;
     // Carries out one request of the connection; answers and notices reach the
     // sinks before it returns.
-    void handle(int connectionId, const Request &request) override;
-    wire::FrontLimits limits() const override
-    {
+    void handle(int connectionId, const Request& request) override;
+    wire::FrontLimits limits() const override {
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }
 
-    const Settings &settings() const { return settings_; }
-    Clock &clock() const { return *clock_; }
-    const std::shared_ptr<Clock> &sharedClock() const { return clock_; }
+    const Settings& settings() const { return settings_; }
+    Clock& clock() const { return *clock_; }
+    const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
 
 private:
     const Settings settings_;
     std::shared_ptr<Clock> clock_;
     std::mutex mutex_;
-    std::unique_ptr<EngineState> state_; // guarded by mutex_
+    std::unique_ptr<EngineState> state_;  // guarded by mutex_
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

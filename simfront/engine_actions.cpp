@@ -15,37 +15,30 @@
 namespace simfront {
 namespace {
 
-bool sameOrderSysId(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
-{
+bool sameOrderSysId(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
     std::string exchange = textOf(in.ExchangeID);
-    if (!exchange.empty() && exchange != order.record.ExchangeID)
-        return false;
+    if (!exchange.empty() && exchange != order.record.ExchangeID) return false;
     return trimmed(textOf(in.OrderSysID)) == trimmed(textOf(order.record.OrderSysID));
 }
 
-bool sameSessionRef(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
-{
+bool sameSessionRef(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
     int64_t ref = 0;
     return order.record.FrontID == in.FrontID && order.record.SessionID == in.SessionID &&
            parseOrderRef(textOf(in.OrderRef), ref) && ref == order.orderRefNumber;
 }
 
-SimOrder *findOrder(EngineState &s, const Investor &investor, const CThostFtdcInputOrderActionField &in)
-{
+SimOrder* findOrder(EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
     bool bySysId = !trimmed(textOf(in.OrderSysID)).empty();
-    for (auto &owned : s.orders) {
-        SimOrder &order = *owned;
-        if (order.owner != &investor)
-            continue;
-        if (bySysId ? sameOrderSysId(order, in) : sameSessionRef(order, in))
-            return &order;
+    for (auto& owned : s.orders) {
+        SimOrder& order = *owned;
+        if (order.owner != &investor) continue;
+        if (bySysId ? sameOrderSysId(order, in) : sameSessionRef(order, in)) return &order;
     }
     return nullptr;
 }
 
-void rejectAction(EngineState &s, Session &session, int requestId, const CThostFtdcInputOrderActionField &in,
-                  int error)
-{
+void rejectAction(EngineState& s, Session& session, int requestId, const CThostFtdcInputOrderActionField& in,
+                  int error) {
     s.answer(session, NoticeKind::RspOrderAction, requestId, error, in);
     Notice notice;
     notice.kind = NoticeKind::ErrRtnOrderAction;
@@ -56,10 +49,9 @@ void rejectAction(EngineState &s, Session &session, int requestId, const CThostF
 }
 
 // The new price must pass the same checks as a new order's.
-int checkModify(const SimOrder &order, const CThostFtdcInputOrderActionField &in)
-{
+int checkModify(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
     CThostFtdcInputOrderField probe = {};
-    const CThostFtdcOrderField &r = order.record;
+    const CThostFtdcOrderField& r = order.record;
     probe.Direction = r.Direction;
     probe.CombOffsetFlag[0] = r.CombOffsetFlag[0];
     probe.TimeCondition = r.TimeCondition;
@@ -68,18 +60,16 @@ int checkModify(const SimOrder &order, const CThostFtdcInputOrderActionField &in
     probe.OrderPriceType = r.OrderPriceType;
     probe.LimitPrice = in.LimitPrice > 0 ? in.LimitPrice : r.LimitPrice;
     probe.VolumeTotalOriginal = r.VolumeTotal;
-    if (in.VolumeChange != 0)
-        return kUnsupportedFunction; // only the price of a working order can change
+    if (in.VolumeChange != 0) return kUnsupportedFunction;  // only the price of a working order can change
     if (in.LimitPrice > 0 && isMarketPriceType(r.OrderPriceType))
-        return kBadField; // an order at any price has no price to change
+        return kBadField;  // an order at any price has no price to change
     return checkOrderFields(probe, *order.instrument);
 }
 
-} // namespace
+}  // namespace
 
-void EngineState::actOnOrder(Session &session, const Request &request)
-{
-    const auto &in = std::get<CThostFtdcInputOrderActionField>(request.body);
+void EngineState::actOnOrder(Session& session, const Request& request) {
+    const auto& in = std::get<CThostFtdcInputOrderActionField>(request.body);
     if (!session.investor) {
         answer(session, NoticeKind::RspOrderAction, request.requestId, kNotLoggedIn, in);
         return;
@@ -88,21 +78,16 @@ void EngineState::actOnOrder(Session &session, const Request &request)
         return rejectAction(*this, session, request.requestId, in, kBadOrderActionField);
     if (in.ActionFlag == THOST_FTDC_AF_Modify && !settings.allowModify)
         return rejectAction(*this, session, request.requestId, in, kUnsupportedFunction);
-    SimOrder *order = findOrder(*this, *session.investor, in);
-    if (!order)
-        return rejectAction(*this, session, request.requestId, in, kOrderNotFound);
-    if (!order->isActive())
-        return rejectAction(*this, session, request.requestId, in, kUnsuitableOrderStatus);
-    if (in.ActionFlag == THOST_FTDC_AF_Delete)
-        return cancelOrder(*order, clock.nowMs());
-    if (int error = checkModify(*order, in))
-        return rejectAction(*this, session, request.requestId, in, error);
+    SimOrder* order = findOrder(*this, *session.investor, in);
+    if (!order) return rejectAction(*this, session, request.requestId, in, kOrderNotFound);
+    if (!order->isActive()) return rejectAction(*this, session, request.requestId, in, kUnsuitableOrderStatus);
+    if (in.ActionFlag == THOST_FTDC_AF_Delete) return cancelOrder(*order, clock.nowMs());
+    if (int error = checkModify(*order, in)) return rejectAction(*this, session, request.requestId, in, error);
     modifyOrder(*order, in.LimitPrice);
 }
 
 // A modified order loses its place in the queue, as a new order at the new price.
-void EngineState::modifyOrder(SimOrder &order, double newPrice)
-{
+void EngineState::modifyOrder(SimOrder& order, double newPrice) {
     if (newPrice <= 0 || isMarketPriceType(order.record.OrderPriceType)) {
         // Nothing to change; the order's notice still shows the front took the
         // request, as it does for every action carried out.
@@ -110,12 +95,12 @@ void EngineState::modifyOrder(SimOrder &order, double newPrice)
         publishOrder(order);
         return;
     }
-    Market &m = *market(order.instrument->id());
+    Market& m = *market(order.instrument->id());
     m.book.remove(&order);
     double tick = order.instrument->record.PriceTick;
     if (order.isOpen()) {
-        Holding &holding = order.owner->holding(*order.instrument);
-        PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
+        Holding& holding = order.owner->holding(*order.instrument);
+        PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
         leg.frozenMargin -= order.frozenMarginPerLot * order.remaining();
         order.frozenMarginPerLot = order.instrument->margin(order.record.Direction, newPrice, 1);
         leg.frozenMargin += order.frozenMarginPerLot * order.remaining();
@@ -124,8 +109,7 @@ void EngineState::modifyOrder(SimOrder &order, double newPrice)
     order.priceTicks = llround(newPrice / tick);
     setText(order.record.UpdateTime, timeText(clock.nowMs()));
     publishOrder(order);
-    if (!order.waitingTouch)
-        execute(order);
+    if (!order.waitingTouch) execute(order);
 }
 
-} // namespace simfront
+}  // namespace simfront

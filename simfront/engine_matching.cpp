@@ -14,40 +14,34 @@
 namespace simfront {
 namespace {
 
-void settleOpen(SimOrder &order, Holding &holding, double price, int volume)
-{
-    PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
+void settleOpen(SimOrder& order, Holding& holding, double price, int volume) {
+    PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
     leg.frozenMargin -= order.frozenMarginPerLot * volume;
     leg.frozenCommission -= order.frozenCommissionPerLot * volume;
     openLots(leg, *order.instrument, price, volume);
     leg.commission += order.instrument->commission(price, volume);
 }
 
-void settleClose(SimOrder &order, Holding &holding, double price, int volume)
-{
-    PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Sell ? holding.longLeg : holding.shortLeg;
+void settleClose(SimOrder& order, Holding& holding, double price, int volume) {
+    PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Sell ? holding.longLeg : holding.shortLeg;
     int fromYesterday = std::min(volume, order.frozenYesterday);
     int fromToday = volume - fromYesterday;
-    if (fromYesterday > 0)
-        closeLots(leg, leg.yesterday, *order.instrument, price, fromYesterday, fromYesterday);
-    if (fromToday > 0)
-        closeLots(leg, leg.today, *order.instrument, price, fromToday, fromToday);
+    if (fromYesterday > 0) closeLots(leg, leg.yesterday, *order.instrument, price, fromYesterday, fromYesterday);
+    if (fromToday > 0) closeLots(leg, leg.today, *order.instrument, price, fromToday, fromToday);
     order.frozenYesterday -= fromYesterday;
     order.frozenToday -= fromToday;
     leg.commission += order.instrument->commission(price, volume);
 }
 
-} // namespace
+}  // namespace
 
 // Books one side of a trade and sends its order and trade notices.
-static void fill(EngineState &s, SimOrder &order, double price, int volume, const std::string &tradeId)
-{
-    CThostFtdcOrderField &r = order.record;
+static void fill(EngineState& s, SimOrder& order, double price, int volume, const std::string& tradeId) {
+    CThostFtdcOrderField& r = order.record;
     r.VolumeTraded += volume;
     r.VolumeTotal -= volume;
-    if (order.isLiquidity())
-        return;
-    Holding &holding = order.owner->holding(*order.instrument);
+    if (order.isLiquidity()) return;
+    Holding& holding = order.owner->holding(*order.instrument);
     if (order.isOpen())
         settleOpen(order, holding, price, volume);
     else
@@ -62,46 +56,39 @@ static void fill(EngineState &s, SimOrder &order, double price, int volume, cons
     s.publish(*order.owner, std::move(trade));
 }
 
-static bool fillOrKillFails(const Market &market, const SimOrder &order)
-{
+static bool fillOrKillFails(const Market& market, const SimOrder& order) {
     return order.record.VolumeCondition == THOST_FTDC_VC_CV &&
            market.book.volumeWithin(order.record.Direction, order.priceTicks) < order.remaining();
 }
 
 // An exhausted quote comes back at full volume, at its own price or, when a
 // resting order now sits there, one tick behind it, so the book never crosses.
-static void replenishMakerQuote(Market &market, SimOrder &quote, const Settings &settings)
-{
-    if (!settings.liquidity || quote.remaining() > 0)
-        return;
+static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings& settings) {
+    if (!settings.liquidity || quote.remaining() > 0) return;
     double tick = market.instrument->record.PriceTick;
     int64_t reference = llround(market.instrument->referencePrice / tick);
     bool bid = quote.record.Direction == THOST_FTDC_D_Buy;
     int64_t ticks = bid ? reference - settings.spreadTicks : reference + settings.spreadTicks;
-    while (market.book.bestMatch(quote.record.Direction, ticks))
-        ticks += bid ? -1 : 1;
+    while (market.book.bestMatch(quote.record.Direction, ticks)) ticks += bid ? -1 : 1;
     quote.priceTicks = ticks;
     quote.record.LimitPrice = roundToTick(ticks * tick, tick);
     quote.record.VolumeTotal = settings.liquidityVolume;
     market.book.add(&quote);
 }
 
-void EngineState::execute(SimOrder &order)
-{
-    Market &m = *market(order.instrument->id());
+void EngineState::execute(SimOrder& order) {
+    Market& m = *market(order.instrument->id());
     double tick = order.instrument->record.PriceTick;
     bool traded = false;
     while (order.remaining() > 0 && !fillOrKillFails(m, order)) {
-        SimOrder *resting = m.book.bestMatch(order.record.Direction, order.priceTicks);
-        if (!resting)
-            break;
+        SimOrder* resting = m.book.bestMatch(order.record.Direction, order.priceTicks);
+        if (!resting) break;
         int volume = std::min(order.remaining(), resting->remaining());
         double price = roundToTick(resting->priceTicks * tick, tick);
         std::string tradeId = rightAligned(nextTradeId++);
         fill(*this, order, price, volume, tradeId);
         fill(*this, *resting, price, volume, tradeId);
-        if (resting->remaining() == 0)
-            m.book.remove(resting);
+        if (resting->remaining() == 0) m.book.remove(resting);
         m.lastPrice = price;
         traded = true;
     }
@@ -113,28 +100,26 @@ void EngineState::execute(SimOrder &order)
     }
     replenishMakerQuote(m, m.makerBid, settings);
     replenishMakerQuote(m, m.makerAsk, settings);
-    if (traded)
-        checkTouchOrders(m);
+    if (traded) checkTouchOrders(m);
 }
 
-void EngineState::cancelOrder(SimOrder &order, int64_t nowMs)
-{
-    Market &m = *market(order.instrument->id());
+void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
+    Market& m = *market(order.instrument->id());
     m.book.remove(&order);
     m.waitingTouch.erase(std::remove(m.waitingTouch.begin(), m.waitingTouch.end(), &order), m.waitingTouch.end());
-    Holding &holding = order.owner->holding(*order.instrument);
+    Holding& holding = order.owner->holding(*order.instrument);
     int left = order.remaining();
     if (order.isOpen()) {
-        PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
+        PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
         leg.frozenMargin -= order.frozenMarginPerLot * left;
         leg.frozenCommission -= order.frozenCommissionPerLot * left;
     } else {
-        PositionLeg &leg = order.record.Direction == THOST_FTDC_D_Sell ? holding.longLeg : holding.shortLeg;
+        PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Sell ? holding.longLeg : holding.shortLeg;
         leg.yesterday.frozen -= order.frozenYesterday;
         leg.today.frozen -= order.frozenToday;
         order.frozenYesterday = order.frozenToday = 0;
     }
-    CThostFtdcOrderField &r = order.record;
+    CThostFtdcOrderField& r = order.record;
     r.OrderStatus = THOST_FTDC_OST_Canceled;
     order.waitingTouch = false;
     setText(r.StatusMsg, kTextCancelled);
@@ -146,17 +131,15 @@ void EngineState::cancelOrder(SimOrder &order, int64_t nowMs)
 // A touch order is triggered once the last price reaches its StopPrice: at or
 // above it for a buy, at or below it for a sell. Triggered orders trade at
 // once, which may move the last price and trigger more.
-void EngineState::checkTouchOrders(Market &m)
-{
+void EngineState::checkTouchOrders(Market& m) {
     for (;;) {
-        auto due = std::find_if(m.waitingTouch.begin(), m.waitingTouch.end(), [&](const SimOrder *o) {
+        auto due = std::find_if(m.waitingTouch.begin(), m.waitingTouch.end(), [&](const SimOrder* o) {
             double tolerance = o->instrument->record.PriceTick * 1e-6;
             return o->record.Direction == THOST_FTDC_D_Buy ? m.lastPrice >= o->record.StopPrice - tolerance
-                                                          : m.lastPrice <= o->record.StopPrice + tolerance;
+                                                           : m.lastPrice <= o->record.StopPrice + tolerance;
         });
-        if (due == m.waitingTouch.end())
-            return;
-        SimOrder &order = **due;
+        if (due == m.waitingTouch.end()) return;
+        SimOrder& order = **due;
         m.waitingTouch.erase(due);
         order.waitingTouch = false;
         order.record.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
@@ -167,4 +150,4 @@ void EngineState::checkTouchOrders(Market &m)
     }
 }
 
-} // namespace simfront
+}  // namespace simfront

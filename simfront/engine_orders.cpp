@@ -12,58 +12,45 @@
 namespace simfront {
 namespace {
 
-PositionLeg &openingLeg(Holding &h, char direction)
-{
-    return direction == THOST_FTDC_D_Buy ? h.longLeg : h.shortLeg;
-}
+PositionLeg& openingLeg(Holding& h, char direction) { return direction == THOST_FTDC_D_Buy ? h.longLeg : h.shortLeg; }
 
 // A sell closes long lots, a buy closes short ones.
-PositionLeg &closingLeg(Holding &h, char direction)
-{
-    return direction == THOST_FTDC_D_Sell ? h.longLeg : h.shortLeg;
-}
+PositionLeg& closingLeg(Holding& h, char direction) { return direction == THOST_FTDC_D_Sell ? h.longLeg : h.shortLeg; }
 
 // The price an open order's margin is frozen at: its limit, or the daily
 // limit that a market order could trade at.
-double freezePrice(const CThostFtdcInputOrderField &in, const Instrument &instrument)
-{
-    if (!isMarketPriceType(in.OrderPriceType))
-        return in.LimitPrice;
+double freezePrice(const CThostFtdcInputOrderField& in, const Instrument& instrument) {
+    if (!isMarketPriceType(in.OrderPriceType)) return in.LimitPrice;
     return in.Direction == THOST_FTDC_D_Buy ? instrument.upperLimit : instrument.lowerLimit;
 }
 
-struct Checked
-{
+struct Checked {
     int error = kNoError;
-    Market *market = nullptr;
+    Market* market = nullptr;
     int64_t orderRef = 0;
     CloseLots close;
 };
 
-int checkOrderRef(const Session &session, const CThostFtdcInputOrderField &in, int64_t &orderRef)
-{
+int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, int64_t& orderRef) {
     std::string text = trimmed(textOf(in.OrderRef));
     if (text.empty()) {
-        orderRef = session.maxOrderRef + 1; // the front numbers orders sent without a reference
+        orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
         return kNoError;
     }
-    if (!parseOrderRef(text, orderRef))
-        return kBadField;
+    if (!parseOrderRef(text, orderRef)) return kBadField;
     return orderRef <= session.maxOrderRef ? kDuplicateOrderRef : kNoError;
 }
 
-int checkFunds(EngineState &s, Investor &investor, const CThostFtdcInputOrderField &in, const Instrument &instrument)
-{
+int checkFunds(EngineState& s, Investor& investor, const CThostFtdcInputOrderField& in, const Instrument& instrument) {
     double price = freezePrice(in, instrument);
     int volume = in.VolumeTotalOriginal;
     double needed = instrument.margin(in.Direction, price, volume) + instrument.commission(price, volume);
     return s.figures(investor).available < needed ? kInsufficientMoney : kNoError;
 }
 
-Checked checkNewOrder(EngineState &s, Session &session, const CThostFtdcInputOrderField &in)
-{
+Checked checkNewOrder(EngineState& s, Session& session, const CThostFtdcInputOrderField& in) {
     Checked c;
-    Investor &investor = *session.investor;
+    Investor& investor = *session.investor;
     if (!investor.settlementConfirmed) {
         c.error = kSettlementNotConfirmed;
         return c;
@@ -73,41 +60,38 @@ Checked checkNewOrder(EngineState &s, Session &session, const CThostFtdcInputOrd
         c.error = kInstrumentNotFound;
         return c;
     }
-    const Instrument &instrument = *c.market->instrument;
-    if ((c.error = checkOrderRef(session, in, c.orderRef)) || (c.error = checkOrderFields(in, instrument)))
-        return c;
+    const Instrument& instrument = *c.market->instrument;
+    if ((c.error = checkOrderRef(session, in, c.orderRef)) || (c.error = checkOrderFields(in, instrument))) return c;
     if (in.CombOffsetFlag[0] == THOST_FTDC_OF_Open) {
         c.error = checkFunds(s, investor, in, instrument);
         return c;
     }
-    Holding &holding = investor.holding(instrument);
-    c.error = planClose(closingLeg(holding, in.Direction), instrument, in.CombOffsetFlag[0], in.VolumeTotalOriginal,
-                        c.close);
+    Holding& holding = investor.holding(instrument);
+    c.error =
+        planClose(closingLeg(holding, in.Direction), instrument, in.CombOffsetFlag[0], in.VolumeTotalOriginal, c.close);
     return c;
 }
 
-void freeze(SimOrder &order, const CThostFtdcInputOrderField &in, const CloseLots &close)
-{
-    const Instrument &instrument = *order.instrument;
-    Holding &holding = order.owner->holding(instrument);
+void freeze(SimOrder& order, const CThostFtdcInputOrderField& in, const CloseLots& close) {
+    const Instrument& instrument = *order.instrument;
+    Holding& holding = order.owner->holding(instrument);
     if (order.isOpen()) {
         double price = freezePrice(in, instrument);
         order.frozenMarginPerLot = instrument.margin(in.Direction, price, 1);
         order.frozenCommissionPerLot = instrument.commission(price, 1);
-        PositionLeg &leg = openingLeg(holding, in.Direction);
+        PositionLeg& leg = openingLeg(holding, in.Direction);
         leg.frozenMargin += order.frozenMarginPerLot * in.VolumeTotalOriginal;
         leg.frozenCommission += order.frozenCommissionPerLot * in.VolumeTotalOriginal;
         return;
     }
-    PositionLeg &leg = closingLeg(holding, in.Direction);
+    PositionLeg& leg = closingLeg(holding, in.Direction);
     order.frozenYesterday = close.yesterday;
     order.frozenToday = close.today;
     leg.yesterday.frozen += close.yesterday;
     leg.today.frozen += close.today;
 }
 
-void reject(EngineState &s, Session &session, int requestId, const CThostFtdcInputOrderField &in, int error)
-{
+void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInputOrderField& in, int error) {
     s.answer(session, NoticeKind::RspOrderInsert, requestId, error, in);
     Notice notice;
     notice.kind = NoticeKind::ErrRtnOrderInsert;
@@ -117,12 +101,10 @@ void reject(EngineState &s, Session &session, int requestId, const CThostFtdcInp
     s.publish(*session.investor, std::move(notice));
 }
 
-SimOrder &newOrder(EngineState &s, Session &session, CThostFtdcInputOrderField &in, const Checked &c)
-{
+SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
     s.orders.push_back(std::make_unique<SimOrder>());
-    SimOrder &order = *s.orders.back();
-    if (trimmed(textOf(in.OrderRef)).empty())
-        setText(in.OrderRef, std::to_string(c.orderRef));
+    SimOrder& order = *s.orders.back();
+    if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
     order.record = newOrderRecord(s, session, in);
     order.instrument = c.market->instrument;
     order.owner = session.investor;
@@ -134,10 +116,9 @@ SimOrder &newOrder(EngineState &s, Session &session, CThostFtdcInputOrderField &
     return order;
 }
 
-} // namespace
+}  // namespace
 
-void EngineState::insertOrder(Session &session, const Request &request)
-{
+void EngineState::insertOrder(Session& session, const Request& request) {
     CThostFtdcInputOrderField in = std::get<CThostFtdcInputOrderField>(request.body);
     if (!session.investor) {
         answer(session, NoticeKind::RspOrderInsert, request.requestId, kNotLoggedIn, in);
@@ -150,9 +131,9 @@ void EngineState::insertOrder(Session &session, const Request &request)
     }
     session.maxOrderRef = checked.orderRef;
     session.investor->maxOrderRef = std::max(session.investor->maxOrderRef, checked.orderRef);
-    SimOrder &order = newOrder(*this, session, in, checked);
+    SimOrder& order = newOrder(*this, session, in, checked);
     freeze(order, in, checked.close);
-    publishOrder(order); // 'a': the front has it, the exchange not yet
+    publishOrder(order);  // 'a': the front has it, the exchange not yet
     setText(order.record.OrderSysID, rightAligned(nextOrderSysId++));
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
@@ -166,4 +147,4 @@ void EngineState::insertOrder(Session &session, const Request &request)
     }
 }
 
-} // namespace simfront
+}  // namespace simfront

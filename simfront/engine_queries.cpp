@@ -9,8 +9,7 @@ namespace simfront {
 namespace {
 
 template <class Record>
-void answerAll(EngineState &s, Session &session, NoticeKind kind, int requestId, const std::vector<Record> &records)
-{
+void answerAll(EngineState& s, Session& session, NoticeKind kind, int requestId, const std::vector<Record>& records) {
     if (records.empty()) {
         s.answer(session, kind, requestId, kNoError, std::monostate{});
         return;
@@ -19,17 +18,12 @@ void answerAll(EngineState &s, Session &session, NoticeKind kind, int requestId,
         s.answer(session, kind, requestId, kNoError, records[i], i + 1 == records.size());
 }
 
-bool matchesFilter(const std::string &filter, const char *value)
-{
-    return filter.empty() || filter == value;
-}
+bool matchesFilter(const std::string& filter, const char* value) { return filter.empty() || filter == value; }
 
-void addPositionRecords(const EngineState &s, const Investor &investor, const Holding &h,
-                        std::vector<CThostFtdcInvestorPositionField> &out)
-{
-    for (const PositionLeg *leg : {&h.longLeg, &h.shortLeg}) {
-        if (!leg->inUse())
-            continue;
+void addPositionRecords(const EngineState& s, const Investor& investor, const Holding& h,
+                        std::vector<CThostFtdcInvestorPositionField>& out) {
+    for (const PositionLeg* leg : {&h.longLeg, &h.shortLeg}) {
+        if (!leg->inUse()) continue;
         if (!h.instrument->isShfe()) {
             out.push_back(positionRecord(s, investor, *leg, *h.instrument, PositionPart::All));
             continue;
@@ -42,18 +36,17 @@ void addPositionRecords(const EngineState &s, const Investor &investor, const Ho
     }
 }
 
-} // namespace
+}  // namespace
 
-void EngineState::queryInstruments(Session &session, const Request &request)
-{
-    const auto &q = std::get<CThostFtdcQryInstrumentField>(request.body);
+void EngineState::queryInstruments(Session& session, const Request& request) {
+    const auto& q = std::get<CThostFtdcQryInstrumentField>(request.body);
     if (!session.investor) {
         answer(session, NoticeKind::RspQryInstrument, request.requestId, kNotLoggedIn, std::monostate{});
         return;
     }
     std::string id = textOf(q.InstrumentID), exchange = textOf(q.ExchangeID), product = textOf(q.ProductID);
     std::vector<CThostFtdcInstrumentField> records;
-    for (const Instrument &i : instruments) {
+    for (const Instrument& i : instruments) {
         if (matchesFilter(id, i.id()) && matchesFilter(exchange, i.exchange()) &&
             matchesFilter(product, i.record.ProductID))
             records.push_back(i.record);
@@ -61,24 +54,21 @@ void EngineState::queryInstruments(Session &session, const Request &request)
     answerAll(*this, session, NoticeKind::RspQryInstrument, request.requestId, records);
 }
 
-void EngineState::queryPositions(Session &session, const Request &request)
-{
-    const auto &q = std::get<CThostFtdcQryInvestorPositionField>(request.body);
+void EngineState::queryPositions(Session& session, const Request& request) {
+    const auto& q = std::get<CThostFtdcQryInvestorPositionField>(request.body);
     if (!session.investor) {
         answer(session, NoticeKind::RspQryInvestorPosition, request.requestId, kNotLoggedIn, std::monostate{});
         return;
     }
     std::string id = textOf(q.InstrumentID);
     std::vector<CThostFtdcInvestorPositionField> records;
-    for (const auto &[instrumentId, holding] : session.investor->holdings) {
-        if (matchesFilter(id, instrumentId.c_str()))
-            addPositionRecords(*this, *session.investor, holding, records);
+    for (const auto& [instrumentId, holding] : session.investor->holdings) {
+        if (matchesFilter(id, instrumentId.c_str())) addPositionRecords(*this, *session.investor, holding, records);
     }
     answerAll(*this, session, NoticeKind::RspQryInvestorPosition, request.requestId, records);
 }
 
-void EngineState::queryAccount(Session &session, const Request &request)
-{
+void EngineState::queryAccount(Session& session, const Request& request) {
     if (!session.investor) {
         answer(session, NoticeKind::RspQryTradingAccount, request.requestId, kNotLoggedIn, std::monostate{});
         return;
@@ -87,4 +77,4 @@ void EngineState::queryAccount(Session &session, const Request &request)
            accountRecord(*this, *session.investor));
 }
 
-} // namespace simfront
+}  // namespace simfront

@@ -8,52 +8,42 @@
 namespace simfront {
 namespace {
 
-bool acceptsLogin(const EngineState &s, const CThostFtdcReqUserLoginField &req, const Investor *&investor)
-{
-    if (textOf(req.BrokerID) != s.broker)
-        return false;
+bool acceptsLogin(const EngineState& s, const CThostFtdcReqUserLoginField& req, const Investor*& investor) {
+    if (textOf(req.BrokerID) != s.broker) return false;
     auto it = s.investors.find(textOf(req.UserID));
-    if (it == s.investors.end() || it->second.password != textOf(req.Password))
-        return false;
+    if (it == s.investors.end() || it->second.password != textOf(req.Password)) return false;
     investor = &it->second;
     return true;
 }
 
 // An investor without an AppID of its own needs no authentication: any is
 // accepted, as fronts that do not check it do.
-bool acceptsAuthentication(const EngineState &s, const CThostFtdcReqAuthenticateField &req)
-{
-    if (textOf(req.BrokerID) != s.broker)
-        return false;
+bool acceptsAuthentication(const EngineState& s, const CThostFtdcReqAuthenticateField& req) {
+    if (textOf(req.BrokerID) != s.broker) return false;
     auto it = s.investors.find(textOf(req.UserID));
-    if (it == s.investors.end())
-        return false;
-    const Investor &investor = it->second;
-    return investor.appId.empty() ||
-           (investor.appId == textOf(req.AppID) && investor.authCode == textOf(req.AuthCode));
+    if (it == s.investors.end()) return false;
+    const Investor& investor = it->second;
+    return investor.appId.empty() || (investor.appId == textOf(req.AppID) && investor.authCode == textOf(req.AuthCode));
 }
 
-bool needsAuthentication(const Session &session, const Investor &investor)
-{
+bool needsAuthentication(const Session& session, const Investor& investor) {
     return !investor.appId.empty() && session.authenticatedUser != investor.id;
 }
 
-CThostFtdcRspUserLoginField loginRecord(const EngineState &s, const Session &session,
-                                        const CThostFtdcReqUserLoginField &req, const Investor *investor)
-{
+CThostFtdcRspUserLoginField loginRecord(const EngineState& s, const Session& session,
+                                        const CThostFtdcReqUserLoginField& req, const Investor* investor) {
     CThostFtdcRspUserLoginField r = {};
     int64_t now = s.clock.nowMs();
     setText(r.TradingDay, s.tradingDay);
     setText(r.LoginTime, timeText(now));
     setText(r.BrokerID, textOf(req.BrokerID));
     setText(r.UserID, textOf(req.UserID));
-    if (!investor)
-        return r;
+    if (!investor) return r;
     setText(r.SystemName, "NUVTRADE SIM");
     r.FrontID = session.frontId;
     r.SessionID = session.sessionId;
     setText(r.MaxOrderRef, std::to_string(investor->maxOrderRef));
-    for (char *exchangeTime : {r.SHFETime, r.DCETime, r.CZCETime, r.FFEXTime, r.INETime})
+    for (char* exchangeTime : {r.SHFETime, r.DCETime, r.CZCETime, r.FFEXTime, r.INETime})
         std::snprintf(exchangeTime, sizeof(TThostFtdcTimeType), "%s", timeText(now).c_str());
     return r;
 }
@@ -61,21 +51,18 @@ CThostFtdcRspUserLoginField loginRecord(const EngineState &s, const Session &ses
 // Where the session's private flow starts: RESTART from the day's first
 // notice, RESUME after the last one the client holds of this day, QUICK with
 // the next new one.
-int replayFrom(const EngineState &s, const PrivateFlowStart &flow, const Investor &investor)
-{
+int replayFrom(const EngineState& s, const PrivateFlowStart& flow, const Investor& investor) {
     switch (flow.mode) {
     case THOST_TERT_RESTART: return 1;
-    case THOST_TERT_RESUME:
-        return textOf(flow.tradingDay) == s.tradingDay ? flow.lastSequence + 1 : 1;
+    case THOST_TERT_RESUME: return textOf(flow.tradingDay) == s.tradingDay ? flow.lastSequence + 1 : 1;
     default: return investor.flow.lastSequence() + 1;
     }
 }
 
-} // namespace
+}  // namespace
 
-void EngineState::authenticate(Session &session, const Request &request)
-{
-    const auto &req = std::get<CThostFtdcReqAuthenticateField>(request.body);
+void EngineState::authenticate(Session& session, const Request& request) {
+    const auto& req = std::get<CThostFtdcReqAuthenticateField>(request.body);
     CThostFtdcRspAuthenticateField r = {};
     setText(r.BrokerID, textOf(req.BrokerID));
     setText(r.UserID, textOf(req.UserID));
@@ -91,12 +78,12 @@ void EngineState::authenticate(Session &session, const Request &request)
     answer(session, NoticeKind::RspAuthenticate, request.requestId, kNoError, r);
 }
 
-void EngineState::login(Session &session, const Request &request)
-{
-    const auto &req = std::get<CThostFtdcReqUserLoginField>(request.body);
-    const Investor *found = nullptr;
+void EngineState::login(Session& session, const Request& request) {
+    const auto& req = std::get<CThostFtdcReqUserLoginField>(request.body);
+    const Investor* found = nullptr;
     if (!acceptsLogin(*this, req, found)) {
-        answer(session, NoticeKind::RspUserLogin, request.requestId, kInvalidLogin, loginRecord(*this, session, req, nullptr));
+        answer(session, NoticeKind::RspUserLogin, request.requestId, kInvalidLogin,
+               loginRecord(*this, session, req, nullptr));
         return;
     }
     if (needsAuthentication(session, *found)) {
@@ -104,20 +91,19 @@ void EngineState::login(Session &session, const Request &request)
                loginRecord(*this, session, req, nullptr));
         return;
     }
-    Investor &investor = investors[found->id];
+    Investor& investor = investors[found->id];
     answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));
     bindInvestor(session, investor);
     session.maxOrderRef = 0;
     investor.flow.replay(replayFrom(*this, request.flow, investor), *session.sink);
 }
 
-void EngineState::querySettlement(Session &session, const Request &request)
-{
+void EngineState::querySettlement(Session& session, const Request& request) {
     if (!session.investor) {
         answer(session, NoticeKind::RspQrySettlementInfo, request.requestId, kNotLoggedIn, std::monostate{});
         return;
     }
-    Investor &investor = *session.investor;
+    Investor& investor = *session.investor;
     std::vector<std::string> chunks =
         chunkGbk(settlementStatement(broker, tradingDay, investor), size_t(settings.settlementChunk));
     for (size_t i = 0; i < chunks.size(); ++i) {
@@ -132,13 +118,12 @@ void EngineState::querySettlement(Session &session, const Request &request)
     }
 }
 
-void EngineState::confirmSettlement(Session &session, const Request &request)
-{
+void EngineState::confirmSettlement(Session& session, const Request& request) {
     if (!session.investor) {
         answer(session, NoticeKind::RspSettlementInfoConfirm, request.requestId, kNotLoggedIn, std::monostate{});
         return;
     }
-    Investor &investor = *session.investor;
+    Investor& investor = *session.investor;
     if (!investor.settlementConfirmed) {
         int64_t now = clock.nowMs();
         investor.settlementConfirmed = true;
@@ -153,4 +138,4 @@ void EngineState::confirmSettlement(Session &session, const Request &request)
     answer(session, NoticeKind::RspSettlementInfoConfirm, request.requestId, kNoError, r);
 }
 
-} // namespace simfront
+}  // namespace simfront

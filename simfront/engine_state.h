@@ -16,22 +16,21 @@
 
 namespace simfront {
 
-struct EngineState
-{
-    EngineState(const Settings &settings, EngineData data, Clock &clock);
+struct EngineState {
+    EngineState(const Settings& settings, EngineData data, Clock& clock);
 
-    const Settings &settings;
-    Clock &clock;
+    const Settings& settings;
+    Clock& clock;
     std::string broker;
     std::string tradingDay;
-    std::vector<Instrument> instruments; // never resized after construction
+    std::vector<Instrument> instruments;  // never resized after construction
     std::map<std::string, Market> markets;
     std::map<std::string, Investor> investors;
     std::map<int, Session> sessions;
     // The logged-in sessions of each investor, so that a notice reaches its
     // investor's sessions without a look at every other one. Sessions are
     // map nodes: their addresses hold until they are erased.
-    std::map<const Investor *, std::vector<Session *>> sessionsOf;
+    std::map<const Investor*, std::vector<Session*>> sessionsOf;
     std::vector<std::unique_ptr<SimOrder>> orders;
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
@@ -41,41 +40,41 @@ struct EngineState
     int nextBrokerOrderSeq = 1;
 
     // Session steps (engine_session.cpp).
-    void authenticate(Session &session, const Request &request);
-    void login(Session &session, const Request &request);
-    void querySettlement(Session &session, const Request &request);
-    void confirmSettlement(Session &session, const Request &request);
+    void authenticate(Session& session, const Request& request);
+    void login(Session& session, const Request& request);
+    void querySettlement(Session& session, const Request& request);
+    void confirmSettlement(Session& session, const Request& request);
 
     // Queries (engine_queries.cpp).
-    void queryInstruments(Session &session, const Request &request);
-    void queryPositions(Session &session, const Request &request);
-    void queryAccount(Session &session, const Request &request);
+    void queryInstruments(Session& session, const Request& request);
+    void queryPositions(Session& session, const Request& request);
+    void queryAccount(Session& session, const Request& request);
 
     // Orders (engine_orders.cpp, engine_actions.cpp).
-    void insertOrder(Session &session, const Request &request);
-    void actOnOrder(Session &session, const Request &request);
-    void cancelOrder(SimOrder &order, int64_t nowMs);
-    void modifyOrder(SimOrder &order, double newPrice);
+    void insertOrder(Session& session, const Request& request);
+    void actOnOrder(Session& session, const Request& request);
+    void cancelOrder(SimOrder& order, int64_t nowMs);
+    void modifyOrder(SimOrder& order, double newPrice);
 
     // Matching (engine_matching.cpp).
-    void execute(SimOrder &order);
-    void checkTouchOrders(Market &market);
+    void execute(SimOrder& order);
+    void checkTouchOrders(Market& market);
 
     // Sessions by investor (engine.cpp): a login binds, a disconnection or
     // another login unbinds.
-    void bindInvestor(Session &session, Investor &investor);
-    void unbindInvestor(Session &session);
+    void bindInvestor(Session& session, Investor& investor);
+    void unbindInvestor(Session& session);
 
     // Delivery.
-    void answer(Session &session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);
-    void publish(Investor &investor, Notice notice);
-    void publishOrder(SimOrder &order);
+    void answer(Session& session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);
+    void publish(Investor& investor, Notice notice);
+    void publishOrder(SimOrder& order);
 
-    Market *market(const std::string &instrumentId);
-    double lastPrice(const Instrument &instrument) const;
-    AccountFigures figures(const Investor &investor) const;
+    Market* market(const std::string& instrumentId);
+    double lastPrice(const Instrument& instrument) const;
+    AccountFigures figures(const Investor& investor) const;
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -27,11 +27,11 @@ enum ErrorId : int {
 };
 
 // The GBK text of an error number; "" for one the front never sends.
-const char *errorText(int errorId);
+const char* errorText(int errorId);
 
 // A response-information record for the error.
 CThostFtdcRspInfoField rspInfo(int errorId);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

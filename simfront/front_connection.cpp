@@ -6,18 +6,16 @@ namespace simfront {
 
 namespace {
 
-std::string peerOf(const asio::ip::tcp::socket &socket)
-{
+std::string peerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
     auto remote = socket.remote_endpoint(error);
     return error ? std::string("unknown peer") : remote.address().to_string() + ":" + std::to_string(remote.port());
 }
 
-} // namespace
+}  // namespace
 
 FrontConnection::FrontConnection(asio::ip::tcp::socket socket, Setup setup)
-    : setup_(std::move(setup)), peer_(peerOf(socket))
-{
+    : setup_(std::move(setup)), peer_(peerOf(socket)) {
     asio::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     link_ = std::make_shared<wire::FramedSocket>(std::move(socket), setup_.engine->clock(),
@@ -26,22 +24,19 @@ FrontConnection::FrontConnection(asio::ip::tcp::socket socket, Setup setup)
 
 FrontConnection::~FrontConnection() = default;
 
-void FrontConnection::start()
-{
+void FrontConnection::start() {
     startedMs_ = setup_.engine->clock().nowMs();
     log("connection from " + peer_);
     wire::FramedSocket::Handlers handlers;
-    handlers.frame = [this](const wire::Frame &frame) { return handleFrame(frame); };
-    handlers.ended = [this](wire::FramedSocket::End end, const std::string &detail) {
+    handlers.frame = [this](const wire::Frame& frame) { return handleFrame(frame); };
+    handlers.ended = [this](wire::FramedSocket::End end, const std::string& detail) {
         end == wire::FramedSocket::End::PeerClosed ? this->end("closed by the client") : this->end(detail);
     };
     link_->start(std::move(handlers), setup_.heartbeatMs);
 }
 
-void FrontConnection::tick(int64_t nowMs)
-{
-    if (ended_)
-        return;
+void FrontConnection::tick(int64_t nowMs) {
+    if (ended_) return;
     if (connectionId_ == 0 && nowMs - startedMs_ >= setup_.helloTimeoutMs) {
         end("no hello within " + std::to_string(setup_.helloTimeoutMs) + " ms");
         return;
@@ -49,25 +44,20 @@ void FrontConnection::tick(int64_t nowMs)
     link_->tick();
 }
 
-void FrontConnection::end(const std::string &why)
-{
-    if (ended_)
-        return;
+void FrontConnection::end(const std::string& why) {
+    if (ended_) return;
     ended_ = true;
-    if (connectionId_ != 0)
-        setup_.engine->disconnect(connectionId_); // no notice is delivered after this
+    if (connectionId_ != 0) setup_.engine->disconnect(connectionId_);  // no notice is delivered after this
     link_->close();
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
         delivered_ = {};
     }
     log("connection from " + peer_ + " ended: " + why);
-    if (setup_.onEnded)
-        setup_.onEnded(this);
+    if (setup_.onEnded) setup_.onEnded(this);
 }
 
-void FrontConnection::deliver(const Notice &notice)
-{
+void FrontConnection::deliver(const Notice& notice) {
     std::vector<uint8_t> frame = wire::encodeNotice(notice);
     bool first;
     {
@@ -76,35 +66,28 @@ void FrontConnection::deliver(const Notice &notice)
         delivered_.push_back(std::move(frame));
     }
     // One hand-off to the io thread carries every notice queued before it runs.
-    if (first)
-        asio::post(link_->socket().get_executor(), [self = shared_from_this()] { self->flushDelivered(); });
+    if (first) asio::post(link_->socket().get_executor(), [self = shared_from_this()] { self->flushDelivered(); });
 }
 
-void FrontConnection::flushDelivered()
-{
+void FrontConnection::flushDelivered() {
     std::vector<std::vector<uint8_t>> frames;
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
         frames.swap(delivered_);
     }
-    for (auto &frame : frames)
-        if (!link_->send(std::move(frame)))
-            return;
+    for (auto& frame : frames)
+        if (!link_->send(std::move(frame))) return;
 }
 
 // False when the frame is not one the client may send now.
-bool FrontConnection::handleFrame(const wire::Frame &frame)
-{
-    if (connectionId_ == 0)
-        return answerHello(frame);
-    if (frame.kind == wire::FrameKind::Heartbeat)
-        return true;
+bool FrontConnection::handleFrame(const wire::Frame& frame) {
+    if (connectionId_ == 0) return answerHello(frame);
+    if (frame.kind == wire::FrameKind::Heartbeat) return true;
     Request request{RequestKind::UserLogin, 0, {}, {}};
-    if (!wire::decodeRequest(frame, request))
-        return false;
+    if (!wire::decodeRequest(frame, request)) return false;
     try {
         setup_.engine->handle(connectionId_, request);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         end(std::string("request failed in the engine: ") + error.what());
         return true;
     }
@@ -114,27 +97,22 @@ bool FrontConnection::handleFrame(const wire::Frame &frame)
     return true;
 }
 
-bool FrontConnection::answerHello(const wire::Frame &frame)
-{
+bool FrontConnection::answerHello(const wire::Frame& frame) {
     wire::Hello hello;
-    if (!wire::decodeHello(frame, hello) || hello.version != wire::kVersion)
-        return false;
-    const Settings &settings = setup_.engine->settings();
+    if (!wire::decodeHello(frame, hello) || hello.version != wire::kVersion) return false;
+    const Settings& settings = setup_.engine->settings();
     wire::Hello answer;
     answer.queryRate = settings.queryRate;
     answer.orderRate = settings.orderRate;
     answer.reconnectMs = settings.reconnectMs;
     answer.heartbeatMs = setup_.heartbeatMs;
-    if (!link_->send(wire::encodeHello(answer)))
-        return true; // the link has ended already
+    if (!link_->send(wire::encodeHello(answer))) return true;  // the link has ended already
     connectionId_ = setup_.engine->connect(this);
     return true;
 }
 
-void FrontConnection::log(const std::string &line) const
-{
-    if (setup_.log)
-        setup_.log(line);
+void FrontConnection::log(const std::string& line) const {
+    if (setup_.log) setup_.log(line);
 }
 
-} // namespace simfront
+}  // namespace simfront

@@ -17,18 +17,16 @@
 
 namespace simfront {
 
-class FrontConnection final : public std::enable_shared_from_this<FrontConnection>, private NoticeSink
-{
+class FrontConnection final : public std::enable_shared_from_this<FrontConnection>, private NoticeSink {
 public:
-    struct Setup
-    {
-        Engine *engine = nullptr; // outlives the connection
+    struct Setup {
+        Engine* engine = nullptr;  // outlives the connection
         int heartbeatMs = 5000;
-        int helloTimeoutMs = 5000;             // a client that says no hello by then is dropped
+        int helloTimeoutMs = 5000;  // a client that says no hello by then is dropped
         size_t maxUnsentBytes = 64u << 20;
-        wire::OutboxBudget *shared = nullptr;  // outlives the connection; may be null
-        std::function<void(const std::string &)> log;    // may be null
-        std::function<void(FrontConnection *)> onEnded; // called once, on the io thread
+        wire::OutboxBudget* shared = nullptr;           // outlives the connection; may be null
+        std::function<void(const std::string&)> log;    // may be null
+        std::function<void(FrontConnection*)> onEnded;  // called once, on the io thread
     };
 
     FrontConnection(asio::ip::tcp::socket socket, Setup setup);
@@ -40,7 +38,7 @@ public:
     // without its hello past the deadline.
     void tick(int64_t nowMs);
     // Ends the session and closes the socket. Idempotent.
-    void end(const std::string &why);
+    void end(const std::string& why);
     // Queued for the client and not yet written.
     size_t unsentBytes() const { return link_->unsentBytes(); }
     // What its outbox held when it ended.
@@ -48,24 +46,24 @@ public:
 
 private:
     // NoticeSink: any thread, with the engine's lock held; only queues.
-    void deliver(const Notice &notice) override;
+    void deliver(const Notice& notice) override;
 
-    bool handleFrame(const wire::Frame &frame);
-    bool answerHello(const wire::Frame &frame);
+    bool handleFrame(const wire::Frame& frame);
+    bool answerHello(const wire::Frame& frame);
     void flushDelivered();
-    void log(const std::string &line) const;
+    void log(const std::string& line) const;
 
     Setup setup_;
     std::string peer_;
     std::shared_ptr<wire::FramedSocket> link_;
     bool ended_ = false;
-    int connectionId_ = 0; // engine's, once the hello is in
+    int connectionId_ = 0;  // engine's, once the hello is in
     int64_t startedMs_ = 0;
 
     std::mutex deliveredMutex_;
-    std::vector<std::vector<uint8_t>> delivered_; // guarded by deliveredMutex_
+    std::vector<std::vector<uint8_t>> delivered_;  // guarded by deliveredMutex_
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -19,13 +19,10 @@
 
 namespace simfront {
 
-std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_ptr<wire::Clock> clock)
-{
+std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock) {
     Settings settings = parseSimAddress(source.address);
-    if (!source.accountsFile.empty())
-        settings.accountsFile = source.accountsFile;
-    if (!source.instrumentsFile.empty())
-        settings.instrumentsFile = source.instrumentsFile;
+    if (!source.accountsFile.empty()) settings.accountsFile = source.accountsFile;
+    if (!source.instrumentsFile.empty()) settings.instrumentsFile = source.instrumentsFile;
     return std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
 }
 
@@ -38,34 +35,29 @@ constexpr int kAcceptRetryMaxMs = 1000;
 // burst of clients that do not read would leave the server that large.
 constexpr size_t kTrimAfterBytes = 8u << 20;
 
-void giveHeapBack()
-{
+void giveHeapBack() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
 
-struct FrontServer::Impl
-{
+struct FrontServer::Impl {
     Impl(std::shared_ptr<Engine> e, ServerOptions o)
-        : engine(std::move(e)), options(std::move(o)), budget(options.maxUnsentTotalBytes)
-    {
+        : engine(std::move(e)), options(std::move(o)), budget(options.maxUnsentTotalBytes) {
         budget.makeRoom = [this] { return dropWorstReader(); };
     }
 
     void accept();
-    void acceptFailed(const asio::error_code &error);
+    void acceptFailed(const asio::error_code& error);
     void serve(asio::ip::tcp::socket socket);
     void refuse(asio::ip::tcp::socket socket);
-    void ended(FrontConnection *connection);
+    void ended(FrontConnection* connection);
     bool dropWorstReader();
     void startTicking();
     void tickAll();
     void closeAll();
-    void log(const std::string &line) const
-    {
-        if (options.log)
-            options.log(line);
+    void log(const std::string& line) const {
+        if (options.log) options.log(line);
     }
 
     std::shared_ptr<Engine> engine;
@@ -79,19 +71,17 @@ struct FrontServer::Impl
     std::atomic<int> open{0};
     // io thread only from here on.
     bool stopping = false;
-    int acceptRetryMs = 0;   // 0 after an accept that worked
-    bool atLimit = false;    // the connection limit was reached and said so
+    int acceptRetryMs = 0;  // 0 after an accept that worked
+    bool atLimit = false;   // the connection limit was reached and said so
     size_t releasedSinceTrim = 0;
     wire::OutboxBudget budget;
     // The open connections, which end themselves.
-    std::map<FrontConnection *, std::shared_ptr<FrontConnection>> connections;
+    std::map<FrontConnection*, std::shared_ptr<FrontConnection>> connections;
 };
 
-void FrontServer::Impl::accept()
-{
-    acceptor.async_accept([this](const asio::error_code &error, asio::ip::tcp::socket socket) {
-        if (stopping)
-            return;
+void FrontServer::Impl::accept() {
+    acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+        if (stopping) return;
         if (error) {
             acceptFailed(error);
             return;
@@ -108,20 +98,17 @@ void FrontServer::Impl::accept()
 // The pending connection stays queued, so accepting again at once would
 // fail again at once: wait, longer each time, and leave the thread free for
 // the connections already open.
-void FrontServer::Impl::acceptFailed(const asio::error_code &error)
-{
+void FrontServer::Impl::acceptFailed(const asio::error_code& error) {
     acceptRetryMs = acceptRetryMs == 0 ? kAcceptRetryFirstMs : std::min(2 * acceptRetryMs, kAcceptRetryMaxMs);
     log("cannot accept a connection: " + error.message() + "; trying again in " + std::to_string(acceptRetryMs) +
         " ms");
     acceptRetry.expires_after(std::chrono::milliseconds(acceptRetryMs));
-    acceptRetry.async_wait([this](const asio::error_code &waitError) {
-        if (!waitError && !stopping)
-            accept();
+    acceptRetry.async_wait([this](const asio::error_code& waitError) {
+        if (!waitError && !stopping) accept();
     });
 }
 
-void FrontServer::Impl::serve(asio::ip::tcp::socket socket)
-{
+void FrontServer::Impl::serve(asio::ip::tcp::socket socket) {
     FrontConnection::Setup setup;
     setup.engine = engine.get();
     setup.heartbeatMs = options.heartbeatMs;
@@ -129,15 +116,14 @@ void FrontServer::Impl::serve(asio::ip::tcp::socket socket)
     setup.maxUnsentBytes = options.maxUnsentBytes;
     setup.shared = &budget;
     setup.log = options.log;
-    setup.onEnded = [this](FrontConnection *connection) { ended(connection); };
+    setup.onEnded = [this](FrontConnection* connection) { ended(connection); };
     auto connection = std::make_shared<FrontConnection>(std::move(socket), std::move(setup));
     connections[connection.get()] = connection;
     open = int(connections.size());
     connection->start();
 }
 
-void FrontServer::Impl::refuse(asio::ip::tcp::socket socket)
-{
+void FrontServer::Impl::refuse(asio::ip::tcp::socket socket) {
     if (!atLimit)
         log("connection limit of " + std::to_string(options.maxConnections) +
             " reached: new connections are closed until one ends");
@@ -146,8 +132,7 @@ void FrontServer::Impl::refuse(asio::ip::tcp::socket socket)
     socket.close(ignored);
 }
 
-void FrontServer::Impl::ended(FrontConnection *connection)
-{
+void FrontServer::Impl::ended(FrontConnection* connection) {
     releasedSinceTrim += connection->heldAtEnd();
     if (releasedSinceTrim >= kTrimAfterBytes) {
         releasedSinceTrim = 0;
@@ -163,14 +148,11 @@ void FrontServer::Impl::ended(FrontConnection *connection)
 }
 
 // The one that reads least gives way, not the one whose notice came last.
-bool FrontServer::Impl::dropWorstReader()
-{
-    FrontConnection *worst = nullptr;
-    for (auto &entry : connections)
-        if (!worst || entry.first->unsentBytes() > worst->unsentBytes())
-            worst = entry.first;
-    if (!worst || worst->unsentBytes() == 0)
-        return false;
+bool FrontServer::Impl::dropWorstReader() {
+    FrontConnection* worst = nullptr;
+    for (auto& entry : connections)
+        if (!worst || entry.first->unsentBytes() > worst->unsentBytes()) worst = entry.first;
+    if (!worst || worst->unsentBytes() == 0) return false;
     auto keep = connections[worst];
     worst->end("the clients together leave more unread than the server holds (" +
                std::to_string(options.maxUnsentTotalBytes) + " bytes); this one the most");
@@ -180,52 +162,40 @@ bool FrontServer::Impl::dropWorstReader()
 // Heartbeats are due by the engine's clock; the real timer only makes sure
 // a system clock is looked at often enough. A manual clock wakes the server
 // itself when it moves.
-void FrontServer::Impl::startTicking()
-{
+void FrontServer::Impl::startTicking() {
     ticker.expires_after(std::chrono::milliseconds(std::max(1, options.heartbeatMs / 2)));
-    ticker.async_wait([this](const asio::error_code &error) {
-        if (error || stopping)
-            return;
+    ticker.async_wait([this](const asio::error_code& error) {
+        if (error || stopping) return;
         tickAll();
         startTicking();
     });
 }
 
-void FrontServer::Impl::tickAll()
-{
+void FrontServer::Impl::tickAll() {
     int64_t now = engine->clock().nowMs();
-    auto copy = connections; // tick may end a connection, which erases it
-    for (auto &entry : copy)
-        entry.second->tick(now);
+    auto copy = connections;  // tick may end a connection, which erases it
+    for (auto& entry : copy) entry.second->tick(now);
 }
 
-void FrontServer::Impl::closeAll()
-{
+void FrontServer::Impl::closeAll() {
     stopping = true;
     asio::error_code ignored;
     acceptor.close(ignored);
     ticker.cancel();
     acceptRetry.cancel();
     auto copy = connections;
-    for (auto &entry : copy)
-        entry.second->end("front server stopping");
+    for (auto& entry : copy) entry.second->end("front server stopping");
 }
 
 FrontServer::FrontServer(std::shared_ptr<Engine> engine, ServerOptions options)
-    : impl_(std::make_unique<Impl>(std::move(engine), std::move(options)))
-{
-    if (impl_->options.heartbeatMs < 1)
-        throw std::invalid_argument("heartbeat interval must be at least 1 ms");
+    : impl_(std::make_unique<Impl>(std::move(engine), std::move(options))) {
+    if (impl_->options.heartbeatMs < 1) throw std::invalid_argument("heartbeat interval must be at least 1 ms");
 }
 
-FrontServer::~FrontServer()
-{
-    stop();
-}
+FrontServer::~FrontServer() { stop(); }
 
-uint16_t FrontServer::start()
-{
-    Impl &s = *impl_;
+uint16_t FrontServer::start() {
+    Impl& s = *impl_;
     std::string where = s.options.host + ":" + std::to_string(s.options.port);
     try {
         asio::ip::tcp::endpoint endpoint(asio::ip::make_address(s.options.host), s.options.port);
@@ -233,43 +203,40 @@ uint16_t FrontServer::start()
         s.acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
         s.acceptor.bind(endpoint);
         s.acceptor.listen();
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         throw std::runtime_error("cannot listen on " + where + ": " + error.what());
     }
     uint16_t port = s.acceptor.local_endpoint().port();
     s.accept();
     s.startTicking();
-    s.wakerHandle = s.engine->clock().addWaker([&s] { asio::post(s.io, [&s] { if (!s.stopping) s.tickAll(); }); });
+    s.wakerHandle = s.engine->clock().addWaker([&s] {
+        asio::post(s.io, [&s] {
+            if (!s.stopping) s.tickAll();
+        });
+    });
     s.thread = std::thread([&s] {
         try {
             s.io.run();
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             std::fprintf(stderr, "nuvfront: the server thread failed: %s\n", error.what());
         }
     });
     return port;
 }
 
-void FrontServer::stop()
-{
-    Impl &s = *impl_;
-    if (!s.thread.joinable())
-        return;
+void FrontServer::stop() {
+    Impl& s = *impl_;
+    if (!s.thread.joinable()) return;
     s.engine->clock().removeWaker(s.wakerHandle);
     asio::post(s.io, [&s] { s.closeAll(); });
     s.thread.join();
 }
 
-int FrontServer::connectionCount() const
-{
-    return impl_->open.load();
-}
+int FrontServer::connectionCount() const { return impl_->open.load(); }
 
-size_t FrontServer::unsentTotalBytes() const
-{
-    Impl &s = *impl_;
-    if (!s.thread.joinable())
-        return s.budget.used;
+size_t FrontServer::unsentTotalBytes() const {
+    Impl& s = *impl_;
+    if (!s.thread.joinable()) return s.budget.used;
     // Asked on the io thread, which alone changes it.
     std::promise<size_t> answer;
     std::future<size_t> used = answer.get_future();
@@ -277,9 +244,6 @@ size_t FrontServer::unsentTotalBytes() const
     return used.get();
 }
 
-int FrontServer::frontId() const
-{
-    return impl_->engine->settings().frontId;
-}
+int FrontServer::frontId() const { return impl_->engine->settings().frontId; }
 
-} // namespace simfront
+}  // namespace simfront

@@ -19,21 +19,19 @@ class Engine;
 
 // What a served front is made of: the settings of a sim:// address (its query
 // or config=FILE), and data files that replace the bundled ones when given.
-struct FrontSource
-{
+struct FrontSource {
     std::string address = "sim://";
     std::string accountsFile;
     std::string instrumentsFile;
 };
 
 // The engine of a source. Throws a std::exception naming the problem.
-std::shared_ptr<Engine> makeServedEngine(const FrontSource &source, std::shared_ptr<wire::Clock> clock);
+std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock);
 
-struct ServerOptions
-{
-    std::string host = "127.0.0.1"; // an IP address; loopback unless told otherwise
-    uint16_t port = 0;              // 0 binds any free port
-    int heartbeatMs = 5000;         // each side sends one at least this often
+struct ServerOptions {
+    std::string host = "127.0.0.1";  // an IP address; loopback unless told otherwise
+    uint16_t port = 0;               // 0 binds any free port
+    int heartbeatMs = 5000;          // each side sends one at least this often
     // A connection that has not said hello by then is closed.
     int helloTimeoutMs = 5000;
     // Connections beyond this many are closed as soon as they are accepted
@@ -47,16 +45,15 @@ struct ServerOptions
     // the connection holding the most unread is dropped.
     size_t maxUnsentTotalBytes = 256u << 20;
     // Connection openings and endings, one line each; null keeps quiet.
-    std::function<void(const std::string &)> log;
+    std::function<void(const std::string&)> log;
 };
 
-class FrontServer
-{
+class FrontServer {
 public:
     FrontServer(std::shared_ptr<Engine> engine, ServerOptions options);
-    ~FrontServer(); // stops
-    FrontServer(const FrontServer &) = delete;
-    FrontServer &operator=(const FrontServer &) = delete;
+    ~FrontServer();  // stops
+    FrontServer(const FrontServer&) = delete;
+    FrontServer& operator=(const FrontServer&) = delete;
 
     // Binds, listens and serves on a thread of its own. Returns the port
     // bound; throws std::exception naming the address when it cannot bind.
@@ -78,6 +75,6 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -8,8 +8,8 @@
 namespace simfront {
 
 // Throws std::runtime_error when the text is not UTF-8 or has no GBK form.
-std::string utf8ToGbk(const std::string &utf8);
+std::string utf8ToGbk(const std::string& utf8);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

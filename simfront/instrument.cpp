@@ -12,15 +12,13 @@ namespace simfront {
 namespace {
 
 template <size_t N>
-void copyText(char (&dest)[N], const std::string &text, const CsvRow &row, const char *what)
-{
+void copyText(char (&dest)[N], const std::string& text, const CsvRow& row, const char* what) {
     if (text.size() >= N)
         throw std::runtime_error("line " + std::to_string(row.lineNumber) + ": " + what + " too long");
     std::memcpy(dest, text.c_str(), text.size() + 1);
 }
 
-void fillRecord(CThostFtdcInstrumentField &r, const CsvRow &row)
-{
+void fillRecord(CThostFtdcInstrumentField& r, const CsvRow& row) {
     copyText(r.InstrumentID, field(row, "instrument"), row, "instrument");
     copyText(r.ExchangeID, field(row, "exchange"), row, "exchange");
     copyText(r.InstrumentName, utf8ToGbk(field(row, "name")), row, "name");
@@ -49,8 +47,7 @@ void fillRecord(CThostFtdcInstrumentField &r, const CsvRow &row)
     r.MaxMarginSideAlgorithm = THOST_FTDC_MMSA_YES;
 }
 
-Instrument instrumentFromRow(const CsvRow &row)
-{
+Instrument instrumentFromRow(const CsvRow& row) {
     Instrument instrument;
     fillRecord(instrument.record, row);
     double tick = instrument.record.PriceTick;
@@ -60,55 +57,44 @@ Instrument instrumentFromRow(const CsvRow &row)
     double limit = numberField(row, "limit_ratio");
     instrument.upperLimit = roundToTick(std::floor(instrument.referencePrice * (1 + limit) / tick) * tick, tick);
     instrument.lowerLimit = roundToTick(std::ceil(instrument.referencePrice * (1 - limit) / tick) * tick, tick);
-    if (instrument.lowerLimit < tick)
-        instrument.lowerLimit = tick;
+    if (instrument.lowerLimit < tick) instrument.lowerLimit = tick;
     instrument.commissionByMoney = numberField(row, "commission_by_money");
     instrument.commissionByVolume = numberField(row, "commission_by_volume");
     return instrument;
 }
 
-} // namespace
+}  // namespace
 
-bool Instrument::isShfe() const
-{
+bool Instrument::isShfe() const {
     return std::strcmp(record.ExchangeID, "SHFE") == 0 || std::strcmp(record.ExchangeID, "INE") == 0;
 }
 
-bool Instrument::allowsMarketOrders() const
-{
-    return !isShfe();
-}
+bool Instrument::allowsMarketOrders() const { return !isShfe(); }
 
-double Instrument::commission(double price, int volume) const
-{
+double Instrument::commission(double price, int volume) const {
     return price * record.VolumeMultiple * volume * commissionByMoney + volume * commissionByVolume;
 }
 
-double Instrument::margin(char direction, double price, int volume) const
-{
+double Instrument::margin(char direction, double price, int volume) const {
     double ratio = direction == THOST_FTDC_D_Buy ? record.LongMarginRatio : record.ShortMarginRatio;
     return price * record.VolumeMultiple * volume * ratio;
 }
 
-std::vector<Instrument> parseInstruments(const std::string &csvText)
-{
+std::vector<Instrument> parseInstruments(const std::string& csvText) {
     std::vector<Instrument> instruments;
-    for (const CsvRow &row : parseCsv(csvText))
-        instruments.push_back(instrumentFromRow(row));
+    for (const CsvRow& row : parseCsv(csvText)) instruments.push_back(instrumentFromRow(row));
     return instruments;
 }
 
-double roundToTick(double price, double tick)
-{
+double roundToTick(double price, double tick) {
     double rounded = std::round(price / tick) * tick;
     // Trim binary noise so that prices print as the exchange writes them.
     return std::round(rounded * 1e8) / 1e8;
 }
 
-bool onTick(double price, double tick)
-{
+bool onTick(double price, double tick) {
     double ticks = price / tick;
     return std::fabs(ticks - std::round(ticks)) < 1e-6;
 }
 
-} // namespace simfront
+}  // namespace simfront

@@ -10,16 +10,15 @@
 
 namespace simfront {
 
-struct Market
-{
-    const Instrument *instrument = nullptr;
+struct Market {
+    const Instrument* instrument = nullptr;
     OrderBook book;
-    double lastPrice = 0; // the reference price until the first trade
-    SimOrder makerBid;    // the market maker's quotes, when enabled
+    double lastPrice = 0;  // the reference price until the first trade
+    SimOrder makerBid;     // the market maker's quotes, when enabled
     SimOrder makerAsk;
-    std::vector<SimOrder *> waitingTouch;
+    std::vector<SimOrder*> waitingTouch;
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -12,15 +12,14 @@ namespace simfront {
 struct Instrument;
 struct Investor;
 
-struct SimOrder
-{
-    CThostFtdcOrderField record = {}; // the state the last notice carried
-    const Instrument *instrument = nullptr;
-    Investor *owner = nullptr;        // null for the market maker's quotes
-    int64_t orderRefNumber = 0;       // OrderRef read as a number
-    int64_t priceTicks = 0;           // limit price in ticks: the book's key
-    bool waitingTouch = false;        // a touch order whose StopPrice is not reached yet
-    bool immediateOrCancel = false;   // what cannot trade at once is cancelled
+struct SimOrder {
+    CThostFtdcOrderField record = {};  // the state the last notice carried
+    const Instrument* instrument = nullptr;
+    Investor* owner = nullptr;       // null for the market maker's quotes
+    int64_t orderRefNumber = 0;      // OrderRef read as a number
+    int64_t priceTicks = 0;          // limit price in ticks: the book's key
+    bool waitingTouch = false;       // a touch order whose StopPrice is not reached yet
+    bool immediateOrCancel = false;  // what cannot trade at once is cancelled
     // Open orders: what stays frozen per lot not yet traded.
     double frozenMarginPerLot = 0;
     double frozenCommissionPerLot = 0;
@@ -32,14 +31,13 @@ struct SimOrder
     int remaining() const { return record.VolumeTotal; }
     bool isLiquidity() const { return owner == nullptr; }
     // Still working: it may trade or be cancelled.
-    bool isActive() const
-    {
+    bool isActive() const {
         char s = record.OrderStatus;
         return s == THOST_FTDC_OST_Unknown || s == THOST_FTDC_OST_NoTradeQueueing ||
                s == THOST_FTDC_OST_PartTradedQueueing || s == THOST_FTDC_OST_NotTouched;
     }
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

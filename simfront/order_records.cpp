@@ -9,8 +9,7 @@
 
 namespace simfront {
 
-std::string rightAligned(int number)
-{
+std::string rightAligned(int number) {
     char text[16];
     std::snprintf(text, sizeof text, "%12d", number);
     return text;
@@ -18,8 +17,7 @@ std::string rightAligned(int number)
 
 namespace {
 
-void copyInput(CThostFtdcOrderField &r, const CThostFtdcInputOrderField &in)
-{
+void copyInput(CThostFtdcOrderField& r, const CThostFtdcInputOrderField& in) {
     std::memcpy(r.InstrumentID, in.InstrumentID, sizeof r.InstrumentID);
     std::memcpy(r.OrderRef, in.OrderRef, sizeof r.OrderRef);
     std::memcpy(r.UserID, in.UserID, sizeof r.UserID);
@@ -43,13 +41,12 @@ void copyInput(CThostFtdcOrderField &r, const CThostFtdcInputOrderField &in)
     r.IsSwapOrder = in.IsSwapOrder;
 }
 
-} // namespace
+}  // namespace
 
-CThostFtdcOrderField newOrderRecord(EngineState &s, const Session &session, const CThostFtdcInputOrderField &in)
-{
+CThostFtdcOrderField newOrderRecord(EngineState& s, const Session& session, const CThostFtdcInputOrderField& in) {
     CThostFtdcOrderField r = {};
     copyInput(r, in);
-    const Market *market = s.market(textOf(in.InstrumentID));
+    const Market* market = s.market(textOf(in.InstrumentID));
     int64_t now = s.clock.nowMs();
     setText(r.BrokerID, s.broker);
     setText(r.InvestorID, session.investor->id);
@@ -78,10 +75,9 @@ CThostFtdcOrderField newOrderRecord(EngineState &s, const Session &session, cons
     return r;
 }
 
-CThostFtdcTradeField tradeRecord(const EngineState &s, const SimOrder &order, const std::string &tradeId, double price,
-                                 int volume)
-{
-    const CThostFtdcOrderField &o = order.record;
+CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, const std::string& tradeId, double price,
+                                 int volume) {
+    const CThostFtdcOrderField& o = order.record;
     CThostFtdcTradeField r = {};
     int64_t now = s.clock.nowMs();
     std::memcpy(r.BrokerID, o.BrokerID, sizeof r.BrokerID);
@@ -117,9 +113,8 @@ CThostFtdcTradeField tradeRecord(const EngineState &s, const SimOrder &order, co
     return r;
 }
 
-CThostFtdcOrderActionField actionRecord(const EngineState &s, const Session &session,
-                                        const CThostFtdcInputOrderActionField &in, const char *statusMsg)
-{
+CThostFtdcOrderActionField actionRecord(const EngineState& s, const Session& session,
+                                        const CThostFtdcInputOrderActionField& in, const char* statusMsg) {
     CThostFtdcOrderActionField r = {};
     int64_t now = s.clock.nowMs();
     setText(r.BrokerID, s.broker);
@@ -147,4 +142,4 @@ CThostFtdcOrderActionField actionRecord(const EngineState &s, const Session &ses
     return r;
 }
 
-} // namespace simfront
+}  // namespace simfront

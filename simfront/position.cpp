@@ -4,20 +4,17 @@
 
 namespace simfront {
 
-bool PositionLeg::inUse() const
-{
-    return total() != 0 || yesterdayAtStart != 0 || openVolume != 0 || closeVolume != 0 ||
-           frozenMargin != 0 || yesterday.frozen != 0 || today.frozen != 0;
+bool PositionLeg::inUse() const {
+    return total() != 0 || yesterdayAtStart != 0 || openVolume != 0 || closeVolume != 0 || frozenMargin != 0 ||
+           yesterday.frozen != 0 || today.frozen != 0;
 }
 
-double bucketProfit(const PositionLeg &leg, const PositionBucket &bucket, double lastPrice, int multiplier)
-{
+double bucketProfit(const PositionLeg& leg, const PositionBucket& bucket, double lastPrice, int multiplier) {
     double value = lastPrice * multiplier * bucket.volume;
     return leg.isLong ? value - bucket.cost : bucket.cost - value;
 }
 
-void openLots(PositionLeg &leg, const Instrument &instrument, double price, int volume)
-{
+void openLots(PositionLeg& leg, const Instrument& instrument, double price, int volume) {
     char direction = leg.isLong ? THOST_FTDC_D_Buy : THOST_FTDC_D_Sell;
     double amount = price * instrument.record.VolumeMultiple * volume;
     leg.today.volume += volume;
@@ -27,9 +24,8 @@ void openLots(PositionLeg &leg, const Instrument &instrument, double price, int 
     leg.openAmount += amount;
 }
 
-double closeLots(PositionLeg &leg, PositionBucket &bucket, const Instrument &instrument, double price, int volume,
-                 int frozenToo)
-{
+double closeLots(PositionLeg& leg, PositionBucket& bucket, const Instrument& instrument, double price, int volume,
+                 int frozenToo) {
     double share = double(volume) / bucket.volume;
     double costPart = bucket.cost * share;
     double marginPart = bucket.margin * share;
@@ -39,7 +35,7 @@ double closeLots(PositionLeg &leg, PositionBucket &bucket, const Instrument &ins
     bucket.cost -= costPart;
     bucket.margin -= marginPart;
     if (bucket.volume == 0) {
-        bucket.cost = 0; // no rounding remainder is left behind an empty bucket
+        bucket.cost = 0;  // no rounding remainder is left behind an empty bucket
         bucket.margin = 0;
     }
     leg.closeVolume += volume;
@@ -49,4 +45,4 @@ double closeLots(PositionLeg &leg, PositionBucket &bucket, const Instrument &ins
     return profit;
 }
 
-} // namespace simfront
+}  // namespace simfront

@@ -8,31 +8,29 @@ namespace simfront {
 
 struct Instrument;
 
-struct PositionBucket
-{
+struct PositionBucket {
     int volume = 0;
-    int frozen = 0;    // lots held by close orders not yet traded
-    double cost = 0;   // open price x multiplier x lots
-    double margin = 0; // margin the lots use
+    int frozen = 0;     // lots held by close orders not yet traded
+    double cost = 0;    // open price x multiplier x lots
+    double margin = 0;  // margin the lots use
 
     int available() const { return volume - frozen; }
 };
 
-struct PositionLeg
-{
+struct PositionLeg {
     bool isLong = true;
     PositionBucket yesterday;
     PositionBucket today;
     int yesterdayAtStart = 0;
-    double preMargin = 0; // margin of yesterday's lots at the start of the day
+    double preMargin = 0;  // margin of yesterday's lots at the start of the day
     int openVolume = 0;
     int closeVolume = 0;
     double openAmount = 0;
     double closeAmount = 0;
     double closeProfit = 0;
     double commission = 0;
-    double frozenMargin = 0;     // open orders in this direction
-    double frozenCommission = 0; // open orders in this direction
+    double frozenMargin = 0;      // open orders in this direction
+    double frozenCommission = 0;  // open orders in this direction
 
     int total() const { return yesterday.volume + today.volume; }
     // Whether the position has anything to report today.
@@ -40,16 +38,16 @@ struct PositionLeg
 };
 
 // Floating profit of a bucket at `lastPrice`.
-double bucketProfit(const PositionLeg &leg, const PositionBucket &bucket, double lastPrice, int multiplier);
+double bucketProfit(const PositionLeg& leg, const PositionBucket& bucket, double lastPrice, int multiplier);
 
 // Adds `volume` lots traded at `price` to today's lots.
-void openLots(PositionLeg &leg, const Instrument &instrument, double price, int volume);
+void openLots(PositionLeg& leg, const Instrument& instrument, double price, int volume);
 
 // Closes `volume` lots of the bucket, which must hold them, at `price`; frees
 // `frozenToo` of the bucket's frozen lots as well. Returns the close profit.
-double closeLots(PositionLeg &leg, PositionBucket &bucket, const Instrument &instrument, double price, int volume,
+double closeLots(PositionLeg& leg, PositionBucket& bucket, const Instrument& instrument, double price, int volume,
                  int frozenToo);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

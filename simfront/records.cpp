@@ -7,12 +7,9 @@ namespace simfront {
 namespace {
 
 // The lots the record covers, summed over the parts it takes in.
-PositionBucket partOf(const PositionLeg &leg, PositionPart part)
-{
-    if (part == PositionPart::Today)
-        return leg.today;
-    if (part == PositionPart::Yesterday)
-        return leg.yesterday;
+PositionBucket partOf(const PositionLeg& leg, PositionPart part) {
+    if (part == PositionPart::Today) return leg.today;
+    if (part == PositionPart::Yesterday) return leg.yesterday;
     PositionBucket sum = leg.yesterday;
     sum.volume += leg.today.volume;
     sum.frozen += leg.today.frozen;
@@ -23,14 +20,10 @@ PositionBucket partOf(const PositionLeg &leg, PositionPart part)
 
 // Day figures (opens, closes, profit, commission, frozen margin) belong to
 // today's record when a position is reported in two parts.
-bool carriesDayFigures(PositionPart part)
-{
-    return part != PositionPart::Yesterday;
-}
+bool carriesDayFigures(PositionPart part) { return part != PositionPart::Yesterday; }
 
-void fillVolumes(CThostFtdcInvestorPositionField &r, const PositionLeg &leg, const PositionBucket &lots,
-                 PositionPart part)
-{
+void fillVolumes(CThostFtdcInvestorPositionField& r, const PositionLeg& leg, const PositionBucket& lots,
+                 PositionPart part) {
     r.YdPosition = part == PositionPart::Today ? 0 : leg.yesterdayAtStart;
     r.Position = lots.volume;
     r.TodayPosition = part == PositionPart::Yesterday ? 0 : leg.today.volume;
@@ -38,8 +31,7 @@ void fillVolumes(CThostFtdcInvestorPositionField &r, const PositionLeg &leg, con
     (leg.isLong ? r.ShortFrozen : r.LongFrozen) = lots.frozen;
 }
 
-void fillDayFigures(CThostFtdcInvestorPositionField &r, const PositionLeg &leg)
-{
+void fillDayFigures(CThostFtdcInvestorPositionField& r, const PositionLeg& leg) {
     r.OpenVolume = leg.openVolume;
     r.CloseVolume = leg.closeVolume;
     r.OpenAmount = leg.openAmount;
@@ -52,11 +44,10 @@ void fillDayFigures(CThostFtdcInvestorPositionField &r, const PositionLeg &leg)
     r.CloseProfitByTrade = leg.closeProfit;
 }
 
-} // namespace
+}  // namespace
 
-CThostFtdcInvestorPositionField positionRecord(const EngineState &s, const Investor &investor, const PositionLeg &leg,
-                                               const Instrument &instrument, PositionPart part)
-{
+CThostFtdcInvestorPositionField positionRecord(const EngineState& s, const Investor& investor, const PositionLeg& leg,
+                                               const Instrument& instrument, PositionPart part) {
     CThostFtdcInvestorPositionField r = {};
     PositionBucket lots = partOf(leg, part);
     double last = s.lastPrice(instrument);
@@ -67,10 +58,8 @@ CThostFtdcInvestorPositionField positionRecord(const EngineState &s, const Inves
     r.HedgeFlag = THOST_FTDC_HF_Speculation;
     r.PositionDate = part == PositionPart::Yesterday ? THOST_FTDC_PSD_History : THOST_FTDC_PSD_Today;
     fillVolumes(r, leg, lots, part);
-    if (carriesDayFigures(part))
-        fillDayFigures(r, leg);
-    if (part != PositionPart::Today)
-        r.PreMargin = leg.preMargin;
+    if (carriesDayFigures(part)) fillDayFigures(r, leg);
+    if (part != PositionPart::Today) r.PreMargin = leg.preMargin;
     r.PositionCost = lots.cost;
     r.OpenCost = lots.cost;
     r.UseMargin = lots.margin;
@@ -84,15 +73,13 @@ CThostFtdcInvestorPositionField positionRecord(const EngineState &s, const Inves
     return r;
 }
 
-CThostFtdcTradingAccountField accountRecord(const EngineState &s, const Investor &investor)
-{
+CThostFtdcTradingAccountField accountRecord(const EngineState& s, const Investor& investor) {
     AccountFigures f = s.figures(investor);
     CThostFtdcTradingAccountField r = {};
     setText(r.BrokerID, s.broker);
     setText(r.AccountID, investor.id);
     r.PreBalance = investor.preBalance;
-    for (const auto &[id, h] : investor.holdings)
-        r.PreMargin += h.longLeg.preMargin + h.shortLeg.preMargin;
+    for (const auto& [id, h] : investor.holdings) r.PreMargin += h.longLeg.preMargin + h.shortLeg.preMargin;
     r.FrozenMargin = f.frozenMargin;
     r.FrozenCommission = f.frozenCommission;
     r.CurrMargin = f.currMargin;
@@ -108,4 +95,4 @@ CThostFtdcTradingAccountField accountRecord(const EngineState &s, const Investor
     return r;
 }
 
-} // namespace simfront
+}  // namespace simfront

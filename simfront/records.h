@@ -15,11 +15,11 @@ struct EngineState;
 // Which of a leg's lots a position record describes.
 enum class PositionPart { All, Today, Yesterday };
 
-CThostFtdcInvestorPositionField positionRecord(const EngineState &s, const Investor &investor, const PositionLeg &leg,
-                                               const Instrument &instrument, PositionPart part);
+CThostFtdcInvestorPositionField positionRecord(const EngineState& s, const Investor& investor, const PositionLeg& leg,
+                                               const Instrument& instrument, PositionPart part);
 
-CThostFtdcTradingAccountField accountRecord(const EngineState &s, const Investor &investor);
+CThostFtdcTradingAccountField accountRecord(const EngineState& s, const Investor& investor);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

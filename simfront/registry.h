@@ -17,8 +17,8 @@ namespace simfront {
 // The front of the address, made on first use with `clock`; it lives until
 // the process ends, as a front's trading day outlives its sessions. Throws a
 // std::exception naming the problem when the settings or data are bad.
-std::shared_ptr<wire::LocalFront> sharedFront(const std::string &address, const std::shared_ptr<wire::Clock> &clock);
+std::shared_ptr<wire::LocalFront> sharedFront(const std::string& address, const std::shared_ptr<wire::Clock>& clock);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -11,17 +11,16 @@ namespace simfront {
 
 struct Investor;
 
-struct Session
-{
+struct Session {
     int connectionId = 0;
-    NoticeSink *sink = nullptr;
+    NoticeSink* sink = nullptr;
     int frontId = 0;
-    int sessionId = 0;           // as real fronts, may be negative
-    Investor *investor = nullptr; // set by an accepted login
-    std::string authenticatedUser; // set by an accepted authentication
-    int64_t maxOrderRef = 0;      // OrderRefs of this session must rise above it
+    int sessionId = 0;              // as real fronts, may be negative
+    Investor* investor = nullptr;   // set by an accepted login
+    std::string authenticatedUser;  // set by an accepted authentication
+    int64_t maxOrderRef = 0;        // OrderRefs of this session must rise above it
 };
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

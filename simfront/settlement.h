@@ -11,11 +11,11 @@ namespace simfront {
 struct Investor;
 
 // The statement: funds at the start of the day and the positions carried over.
-std::string settlementStatement(const std::string &broker, const std::string &tradingDay, const Investor &investor);
+std::string settlementStatement(const std::string& broker, const std::string& tradingDay, const Investor& investor);
 
 // Pieces of at most `chunkBytes` bytes; a two-byte GBK character is never cut.
-std::vector<std::string> chunkGbk(const std::string &text, size_t chunkBytes);
+std::vector<std::string> chunkGbk(const std::string& text, size_t chunkBytes);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

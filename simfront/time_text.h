@@ -15,6 +15,6 @@ std::string timeText(int64_t ms);
 // Sunday, the trading day is the next weekday (the night session opens it).
 std::string tradingDayText(int64_t ms);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -15,18 +15,17 @@ namespace simfront {
 
 // OrderRef as a number; spaces around it are allowed. Returns false for text
 // that is not a whole number.
-bool parseOrderRef(const std::string &orderRef, int64_t &number);
+bool parseOrderRef(const std::string& orderRef, int64_t& number);
 
 // Direction, offset, price type, price (tick and limits), volume and validity.
-int checkOrderFields(const CThostFtdcInputOrderField &order, const Instrument &instrument);
+int checkOrderFields(const CThostFtdcInputOrderField& order, const Instrument& instrument);
 
 // True for a market order as this front executes it: any price, best price,
 // and a triggered touch order without a limit price.
 bool isMarketPriceType(char orderPriceType);
 
 // How a close order's lots are taken from the position.
-struct CloseLots
-{
+struct CloseLots {
     int yesterday = 0;
     int today = 0;
 };
@@ -35,8 +34,8 @@ struct CloseLots
 // lots only with CloseToday (else 50) and yesterday's with Close or
 // CloseYesterday (else 51); the other exchanges take yesterday's lots first,
 // then today's (else 30).
-int planClose(const PositionLeg &leg, const Instrument &instrument, char offset, int volume, CloseLots &plan);
+int planClose(const PositionLeg& leg, const Instrument& instrument, char offset, int volume, CloseLots& plan);
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -28,6 +28,6 @@ using wire::SystemClock;
 using wire::textOf;
 using wire::trimmed;
 
-} // namespace simfront
+}  // namespace simfront
 
 #endif

@@ -11,8 +11,7 @@
 
 namespace wire {
 
-class Clock
-{
+class Clock {
 public:
     virtual ~Clock() = default;
     // Milliseconds since the Unix epoch.
@@ -24,8 +23,7 @@ public:
     virtual void removeWaker(int handle) = 0;
 };
 
-class SystemClock final : public Clock
-{
+class SystemClock final : public Clock {
 public:
     int64_t nowMs() const override;
     int addWaker(std::function<void()>) override { return 0; }
@@ -33,8 +31,7 @@ public:
 };
 
 // A clock that moves only when told to.
-class ManualClock final : public Clock
-{
+class ManualClock final : public Clock {
 public:
     explicit ManualClock(int64_t startMs) : nowMs_(startMs) {}
     int64_t nowMs() const override;
@@ -56,6 +53,6 @@ int64_t chinaTimeMs(int year, int month, int day, int hour, int minute, int seco
 // The process's shared system clock.
 std::shared_ptr<Clock> systemClock();
 
-} // namespace wire
+}  // namespace wire
 
 #endif

@@ -13,24 +13,23 @@
 
 namespace wire {
 
-class FrameReader
-{
+class FrameReader {
 public:
     enum class Result { Frame, NeedMore, Malformed };
 
     // Adds bytes received from the peer.
-    void append(const uint8_t *bytes, size_t size);
+    void append(const uint8_t* bytes, size_t size);
     // The next whole frame into `frame`, or NeedMore. Malformed when the
     // declared length is 0 or over the maximum, or the kind is unknown; the
     // reader stays Malformed from then on (the link must be dropped).
-    Result next(Frame &frame);
+    Result next(Frame& frame);
 
 private:
     std::vector<uint8_t> buffer_;
-    size_t start_ = 0; // first byte not yet handed out
+    size_t start_ = 0;  // first byte not yet handed out
     bool broken_ = false;
 };
 
-} // namespace wire
+}  // namespace wire
 
 #endif

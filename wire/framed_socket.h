@@ -27,8 +27,7 @@ namespace wire {
 // Bytes queued and not yet written, summed over many links, so that peers
 // that do not read cannot together hold more than `limit`. Used from one
 // thread: the io thread of every link that shares it.
-struct OutboxBudget
-{
+struct OutboxBudget {
     explicit OutboxBudget(size_t maxBytes) : limit(maxBytes) {}
     // Takes `size` bytes; when they do not fit, asks makeRoom (which may end
     // links, this one too) until they do or it frees nothing.
@@ -42,38 +41,35 @@ struct OutboxBudget
 };
 
 // How much a link may queue unwritten before it is ended.
-struct OutboxLimits
-{
+struct OutboxLimits {
     size_t maxUnsentBytes = std::numeric_limits<size_t>::max();
-    OutboxBudget *shared = nullptr; // outlives the socket; null: no shared cap
+    OutboxBudget* shared = nullptr;  // outlives the socket; null: no shared cap
 };
 
-class FramedSocket final : public std::enable_shared_from_this<FramedSocket>
-{
+class FramedSocket final : public std::enable_shared_from_this<FramedSocket> {
 public:
     enum class End {
         PeerClosed,  // end of stream
         ReadFailed,
         WriteFailed,
-        Silent,      // no whole frame for too long
-        BadFrame,    // malformed, or refused by the frame handler
-        OverLimit,   // the peer leaves more unread than the outbox may hold
+        Silent,     // no whole frame for too long
+        BadFrame,   // malformed, or refused by the frame handler
+        OverLimit,  // the peer leaves more unread than the outbox may hold
     };
 
-    struct Handlers
-    {
+    struct Handlers {
         // A whole frame, heartbeats included (one with a payload is refused
         // before it gets here); returning false ends the link with End::BadFrame.
-        std::function<bool(const Frame &)> frame;
+        std::function<bool(const Frame&)> frame;
         // The link ended on its own (not by close()); called at most once.
-        std::function<void(End, const std::string &detail)> ended;
+        std::function<void(End, const std::string& detail)> ended;
     };
 
     // `clock` outlives the socket.
-    FramedSocket(asio::ip::tcp::socket socket, Clock &clock, OutboxLimits limits = {});
+    FramedSocket(asio::ip::tcp::socket socket, Clock& clock, OutboxLimits limits = {});
     ~FramedSocket();
-    FramedSocket(const FramedSocket &) = delete;
-    FramedSocket &operator=(const FramedSocket &) = delete;
+    FramedSocket(const FramedSocket&) = delete;
+    FramedSocket& operator=(const FramedSocket&) = delete;
 
     // Starts reading. A heartbeat interval of 0 sends no heartbeats and
     // never ends the link for silence (until setHeartbeat).
@@ -96,17 +92,17 @@ public:
     // What the outbox held when the link closed, now given back.
     size_t heldAtClose() const { return heldAtClose_; }
     size_t unsentBytes() const { return unsentBytes_; }
-    asio::ip::tcp::socket &socket() { return socket_; }
+    asio::ip::tcp::socket& socket() { return socket_; }
 
 private:
     void readMore();
     void takeBytes(size_t size);
     void writeMore();
-    void finish(End end, const std::string &detail);
+    void finish(End end, const std::string& detail);
     void releaseOutbox();
 
     asio::ip::tcp::socket socket_;
-    Clock &clock_;
+    Clock& clock_;
     const OutboxLimits limits_;
     Handlers handlers_;
     int heartbeatMs_ = 0;
@@ -117,7 +113,7 @@ private:
     std::vector<std::vector<uint8_t>> outbox_;
     std::vector<std::vector<uint8_t>> inFlight_;
     std::vector<asio::const_buffer> gathered_;
-    size_t unsentBytes_ = 0; // in outbox_ and inFlight_
+    size_t unsentBytes_ = 0;  // in outbox_ and inFlight_
     size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool closed_ = false;
@@ -126,11 +122,8 @@ private:
     int64_t lastSentMs_ = 0;
 };
 
-inline bool isHeartbeat(const Frame &frame)
-{
-    return frame.kind == FrameKind::Heartbeat;
-}
+inline bool isHeartbeat(const Frame& frame) { return frame.kind == FrameKind::Heartbeat; }
 
-} // namespace wire
+}  // namespace wire
 
 #endif

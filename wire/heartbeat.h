@@ -7,6 +7,6 @@ namespace wire {
 // Silence of this many heartbeat intervals ends a link, on either side.
 constexpr int kMissedHeartbeats = 3;
 
-} // namespace wire
+}  // namespace wire
 
 #endif

@@ -23,26 +23,23 @@ enum class RequestKind : int {
 };
 
 // Where the private flow starts for a session that logs in.
-struct PrivateFlowStart
-{
+struct PrivateFlowStart {
     THOST_TE_RESUME_TYPE mode = THOST_TERT_QUICK;
     // RESUME only: the last notice number the client holds and its trading day.
     int lastSequence = 0;
     TThostFtdcDateType tradingDay = {};
 };
 
-using RequestBody = std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField,
-                                 CThostFtdcSettlementInfoConfirmField, CThostFtdcQryInstrumentField,
-                                 CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
-                                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
-                                 CThostFtdcReqAuthenticateField>;
+using RequestBody =
+    std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField, CThostFtdcSettlementInfoConfirmField,
+                 CThostFtdcQryInstrumentField, CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
+                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField>;
 
-struct Request
-{
+struct Request {
     RequestKind kind;
     int requestId = 0;
     RequestBody body;
-    PrivateFlowStart flow; // read with UserLogin only
+    PrivateFlowStart flow;  // read with UserLogin only
 };
 
 enum class NoticeKind : int {
@@ -65,43 +62,38 @@ enum class NoticeKind : int {
 using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
                                 CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField,
                                 CThostFtdcInvestorPositionField, CThostFtdcTradingAccountField,
-                                CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
-                                CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField,
-                                CThostFtdcRspAuthenticateField>;
+                                CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcOrderField,
+                                CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField>;
 
-struct Notice
-{
+struct Notice {
     NoticeKind kind;
     int requestId = 0;
     bool isLast = true;
     bool hasRspInfo = false;
     CThostFtdcRspInfoField rspInfo = {};
-    NoticeBody body; // monostate: the callback gets a null record
+    NoticeBody body;  // monostate: the callback gets a null record
     // Number of the notice in its investor's private flow; 0 for answers.
     int flowSequence = 0;
 };
 
 // Where a front delivers the notices of one connection. deliver() is called
 // with the front's lock held: it must only queue the notice, never call back.
-class NoticeSink
-{
+class NoticeSink {
 public:
     virtual ~NoticeSink() = default;
-    virtual void deliver(const Notice &notice) = 0;
+    virtual void deliver(const Notice& notice) = 0;
 };
 
 // True for the requests that count as queries in the client's flow control.
-inline bool isQuery(RequestKind kind)
-{
+inline bool isQuery(RequestKind kind) {
     return kind == RequestKind::QrySettlementInfo || kind == RequestKind::QryInstrument ||
            kind == RequestKind::QryInvestorPosition || kind == RequestKind::QryTradingAccount;
 }
 
-inline bool isOrderRequest(RequestKind kind)
-{
+inline bool isOrderRequest(RequestKind kind) {
     return kind == RequestKind::OrderInsert || kind == RequestKind::OrderAction;
 }
 
-} // namespace wire
+}  // namespace wire
 
 #endif

@@ -10,24 +10,21 @@ namespace wire {
 
 // Copies what fits of `text` and always ends the field with a NUL.
 template <size_t N>
-void setText(char (&field)[N], const std::string &text)
-{
+void setText(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
 // The field's text up to its NUL, never past its end.
 template <size_t N>
-std::string textOf(const char (&field)[N])
-{
+std::string textOf(const char (&field)[N]) {
     size_t length = 0;
-    while (length < N && field[length] != '\0')
-        ++length;
+    while (length < N && field[length] != '\0') ++length;
     return std::string(field, length);
 }
 
 // The text without leading and trailing spaces.
-std::string trimmed(const std::string &text);
+std::string trimmed(const std::string& text);
 
-} // namespace wire
+}  // namespace wire
 
 #endif

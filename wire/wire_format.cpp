@@ -19,10 +19,10 @@ constexpr size_t kNoticeHeader = 4 + 4 + 1 + 1 + 4 + sizeof(CThostFtdcRspInfoFie
 // Each request kind carries the body alternative of the same position.
 constexpr int kRequestKinds = int(RequestKind::Authenticate) + 1;
 static_assert(std::variant_size_v<RequestBody> == size_t(kRequestKinds));
-static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>,
-                             CThostFtdcReqUserLoginField>);
-static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderInsert), RequestBody>,
-                             CThostFtdcInputOrderField>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>, CThostFtdcReqUserLoginField>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderInsert), RequestBody>, CThostFtdcInputOrderField>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderAction), RequestBody>,
                              CThostFtdcInputOrderActionField>);
 constexpr int kNoticeKinds = int(NoticeKind::RspAuthenticate) + 1;
@@ -32,28 +32,22 @@ static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength
 static_assert(kNoticeHeader + sizeof(CThostFtdcSettlementInfoField) + 1 < kMaxFrameLength);
 
 // Appends little-endian numbers and raw bytes to a frame being built.
-class Writer
-{
+class Writer {
 public:
     explicit Writer(FrameKind kind) : bytes_(kLengthBytes, 0) { bytes_.push_back(uint8_t(kind)); }
     void u8(uint8_t v) { bytes_.push_back(v); }
-    void u32(uint32_t v)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes_.push_back(uint8_t(v >> shift));
+    void u32(uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(uint8_t(v >> shift));
     }
     void i32(int32_t v) { u32(uint32_t(v)); }
-    void raw(const void *data, size_t size)
-    {
-        auto *p = static_cast<const uint8_t *>(data);
+    void raw(const void* data, size_t size) {
+        auto* p = static_cast<const uint8_t*>(data);
         bytes_.insert(bytes_.end(), p, p + size);
     }
     // The frame with its length prefix filled in.
-    std::vector<uint8_t> finish()
-    {
+    std::vector<uint8_t> finish() {
         uint32_t length = uint32_t(bytes_.size() - kLengthBytes);
-        for (size_t i = 0; i < kLengthBytes; ++i)
-            bytes_[i] = uint8_t(length >> (8 * i));
+        for (size_t i = 0; i < kLengthBytes; ++i) bytes_[i] = uint8_t(length >> (8 * i));
         return std::move(bytes_);
     }
 
@@ -62,31 +56,24 @@ private:
 };
 
 // Reads a payload front to back; every read fails once the payload is short.
-class Reader
-{
+class Reader {
 public:
-    explicit Reader(const std::vector<uint8_t> &payload) : data_(payload.data()), left_(payload.size()) {}
-    bool u8(uint8_t &v) { return raw(&v, 1); }
-    bool u32(uint32_t &v)
-    {
+    explicit Reader(const std::vector<uint8_t>& payload) : data_(payload.data()), left_(payload.size()) {}
+    bool u8(uint8_t& v) { return raw(&v, 1); }
+    bool u32(uint32_t& v) {
         uint8_t b[4];
-        if (!raw(b, 4))
-            return false;
+        if (!raw(b, 4)) return false;
         v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
         return true;
     }
-    bool i32(int32_t &v)
-    {
+    bool i32(int32_t& v) {
         uint32_t u;
-        if (!u32(u))
-            return false;
+        if (!u32(u)) return false;
         v = int32_t(u);
         return true;
     }
-    bool raw(void *out, size_t size)
-    {
-        if (left_ < size)
-            return false;
+    bool raw(void* out, size_t size) {
+        if (left_ < size) return false;
         std::memcpy(out, data_, size);
         data_ += size;
         left_ -= size;
@@ -95,14 +82,13 @@ public:
     size_t left() const { return left_; }
 
 private:
-    const uint8_t *data_;
+    const uint8_t* data_;
     size_t left_;
 };
 
-void writeBody(Writer &w, const std::monostate &) { (void)w; }
+void writeBody(Writer& w, const std::monostate&) { (void)w; }
 template <class Record>
-void writeBody(Writer &w, const Record &record)
-{
+void writeBody(Writer& w, const Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>);
     w.raw(&record, sizeof record);
 }
@@ -110,15 +96,13 @@ void writeBody(Writer &w, const Record &record)
 // Sets `out` to alternative `index` read from the rest of the payload, which
 // must be exactly that record's size.
 template <class Variant, size_t I>
-bool readAlternativeAt(Reader &r, Variant &out)
-{
+bool readAlternativeAt(Reader& r, Variant& out) {
     using Record = std::variant_alternative_t<I, Variant>;
     if constexpr (std::is_same_v<Record, std::monostate>) {
         out.template emplace<I>();
         return r.left() == 0;
     } else {
-        if (r.left() != sizeof(Record))
-            return false;
+        if (r.left() != sizeof(Record)) return false;
         Record record;
         r.raw(&record, sizeof record);
         out.template emplace<I>(record);
@@ -127,8 +111,7 @@ bool readAlternativeAt(Reader &r, Variant &out)
 }
 
 template <class Variant, size_t... I>
-bool readAlternative(Reader &r, size_t index, Variant &out, std::index_sequence<I...>)
-{
+bool readAlternative(Reader& r, size_t index, Variant& out, std::index_sequence<I...>) {
     bool ok = false;
     // The fold stops at the alternative whose index matches; its value is
     // only that stop, the result is in ok.
@@ -137,22 +120,16 @@ bool readAlternative(Reader &r, size_t index, Variant &out, std::index_sequence<
 }
 
 template <class Variant>
-bool readBody(Reader &r, size_t index, Variant &out)
-{
-    if (index >= std::variant_size_v<Variant>)
-        return false;
+bool readBody(Reader& r, size_t index, Variant& out) {
+    if (index >= std::variant_size_v<Variant>) return false;
     return readAlternative(r, index, out, std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
-} // namespace
+}  // namespace
 
-bool isKnownFrameKind(uint8_t kind)
-{
-    return kind >= uint8_t(FrameKind::Hello) && kind <= uint8_t(FrameKind::Notice);
-}
+bool isKnownFrameKind(uint8_t kind) { return kind >= uint8_t(FrameKind::Hello) && kind <= uint8_t(FrameKind::Notice); }
 
-std::vector<uint8_t> encodeHello(const Hello &hello)
-{
+std::vector<uint8_t> encodeHello(const Hello& hello) {
     Writer w(FrameKind::Hello);
     w.raw(kMagic, sizeof kMagic);
     w.u32(hello.version);
@@ -163,25 +140,20 @@ std::vector<uint8_t> encodeHello(const Hello &hello)
     return w.finish();
 }
 
-std::vector<uint8_t> encodeHeartbeat()
-{
-    return Writer(FrameKind::Heartbeat).finish();
-}
+std::vector<uint8_t> encodeHeartbeat() { return Writer(FrameKind::Heartbeat).finish(); }
 
-std::vector<uint8_t> encodeRequest(const Request &request)
-{
+std::vector<uint8_t> encodeRequest(const Request& request) {
     Writer w(FrameKind::Request);
     w.i32(int32_t(request.kind));
     w.i32(request.requestId);
     w.i32(int32_t(request.flow.mode));
     w.i32(request.flow.lastSequence);
     w.raw(request.flow.tradingDay, sizeof request.flow.tradingDay);
-    std::visit([&w](const auto &body) { writeBody(w, body); }, request.body);
+    std::visit([&w](const auto& body) { writeBody(w, body); }, request.body);
     return w.finish();
 }
 
-std::vector<uint8_t> encodeNotice(const Notice &notice)
-{
+std::vector<uint8_t> encodeNotice(const Notice& notice) {
     Writer w(FrameKind::Notice);
     w.i32(int32_t(notice.kind));
     w.i32(notice.requestId);
@@ -190,27 +162,22 @@ std::vector<uint8_t> encodeNotice(const Notice &notice)
     w.i32(notice.flowSequence);
     w.raw(&notice.rspInfo, sizeof notice.rspInfo);
     w.u8(uint8_t(notice.body.index()));
-    std::visit([&w](const auto &body) { writeBody(w, body); }, notice.body);
+    std::visit([&w](const auto& body) { writeBody(w, body); }, notice.body);
     return w.finish();
 }
 
-bool decodeHello(const Frame &frame, Hello &out)
-{
-    if (frame.kind != FrameKind::Hello || frame.payload.size() != kHelloPayload)
-        return false;
+bool decodeHello(const Frame& frame, Hello& out) {
+    if (frame.kind != FrameKind::Hello || frame.payload.size() != kHelloPayload) return false;
     Reader r(frame.payload);
     uint8_t magic[4];
     r.raw(magic, sizeof magic);
-    if (std::memcmp(magic, kMagic, sizeof magic) != 0)
-        return false;
+    if (std::memcmp(magic, kMagic, sizeof magic) != 0) return false;
     return r.u32(out.version) && r.i32(out.queryRate) && r.i32(out.orderRate) && r.i32(out.reconnectMs) &&
            r.i32(out.heartbeatMs);
 }
 
-bool decodeRequest(const Frame &frame, Request &out)
-{
-    if (frame.kind != FrameKind::Request || frame.payload.size() < kRequestHeader)
-        return false;
+bool decodeRequest(const Frame& frame, Request& out) {
+    if (frame.kind != FrameKind::Request || frame.payload.size() < kRequestHeader) return false;
     Reader r(frame.payload);
     int32_t kind = -1, mode = -1;
     r.i32(kind);
@@ -218,20 +185,16 @@ bool decodeRequest(const Frame &frame, Request &out)
     r.i32(mode);
     r.i32(out.flow.lastSequence);
     r.raw(out.flow.tradingDay, sizeof out.flow.tradingDay);
-    if (kind < 0 || kind >= kRequestKinds)
-        return false;
-    if (mode != THOST_TERT_RESTART && mode != THOST_TERT_RESUME && mode != THOST_TERT_QUICK)
-        return false;
+    if (kind < 0 || kind >= kRequestKinds) return false;
+    if (mode != THOST_TERT_RESTART && mode != THOST_TERT_RESUME && mode != THOST_TERT_QUICK) return false;
     out.kind = RequestKind(kind);
     out.flow.mode = THOST_TE_RESUME_TYPE(mode);
     out.flow.tradingDay[sizeof out.flow.tradingDay - 1] = '\0';
     return readBody(r, size_t(kind), out.body);
 }
 
-bool decodeNotice(const Frame &frame, Notice &out)
-{
-    if (frame.kind != FrameKind::Notice || frame.payload.size() < kNoticeHeader)
-        return false;
+bool decodeNotice(const Frame& frame, Notice& out) {
+    if (frame.kind != FrameKind::Notice || frame.payload.size() < kNoticeHeader) return false;
     Reader r(frame.payload);
     int32_t kind = -1;
     uint8_t isLast = 0, hasRspInfo = 0, bodyIndex = 0;
@@ -242,12 +205,11 @@ bool decodeNotice(const Frame &frame, Notice &out)
     r.i32(out.flowSequence);
     r.raw(&out.rspInfo, sizeof out.rspInfo);
     r.u8(bodyIndex);
-    if (kind < 0 || kind >= kNoticeKinds || isLast > 1 || hasRspInfo > 1)
-        return false;
+    if (kind < 0 || kind >= kNoticeKinds || isLast > 1 || hasRspInfo > 1) return false;
     out.kind = NoticeKind(kind);
     out.isLast = isLast == 1;
     out.hasRspInfo = hasRspInfo == 1;
     return readBody(r, bodyIndex, out.body);
 }
 
-} // namespace wire
+}  // namespace wire

@@ -46,14 +46,12 @@ enum class FrameKind : uint8_t { Hello = 1, Heartbeat = 2, Request = 3, Notice =
 
 bool isKnownFrameKind(uint8_t kind);
 
-struct Frame
-{
+struct Frame {
     FrameKind kind = FrameKind::Heartbeat;
     std::vector<uint8_t> payload;
 };
 
-struct Hello
-{
+struct Hello {
     uint32_t version = kVersion;
     int32_t queryRate = 0;
     int32_t orderRate = 0;
@@ -62,18 +60,18 @@ struct Hello
 };
 
 // Whole frames, length prefix included, ready to write.
-std::vector<uint8_t> encodeHello(const Hello &hello);
+std::vector<uint8_t> encodeHello(const Hello& hello);
 std::vector<uint8_t> encodeHeartbeat();
-std::vector<uint8_t> encodeRequest(const Request &request);
-std::vector<uint8_t> encodeNotice(const Notice &notice);
+std::vector<uint8_t> encodeRequest(const Request& request);
+std::vector<uint8_t> encodeNotice(const Notice& notice);
 
 // Payload decoders: false, leaving `out` unspecified, when the payload is not
 // exactly a well-formed message (wrong magic, unknown kind, a record of the
 // wrong size or type for its kind).
-bool decodeHello(const Frame &frame, Hello &out);
-bool decodeRequest(const Frame &frame, Request &out);
-bool decodeNotice(const Frame &frame, Notice &out);
+bool decodeHello(const Frame& frame, Hello& out);
+bool decodeRequest(const Frame& frame, Request& out);
+bool decodeNotice(const Frame& frame, Notice& out);
 
-} // namespace wire
+}  // namespace wire
 
 #endif

@@ -35,9 +35,7 @@ struct CallbackWrapper {
     static bool insideHostCall();
 
     // The server calls go to now, or null before init().
-    NUVTradeInterface::CommunicationServer* target() const {
-        return serverHandle.load(std::memory_order_acquire);
-    }
+    NUVTradeInterface::CommunicationServer* target() const { return serverHandle.load(std::memory_order_acquire); }
 
 private:
     std::atomic<NUVTradeInterface::CommunicationServer*> serverHandle{nullptr};

@@ -20,7 +20,6 @@ namespace NUVTradeInterface {
 
 namespace {
 
-
 bool hasNulByte(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 // Converts one init value as the host runtime does ('?' for what has no GBK
@@ -85,8 +84,8 @@ private:
 // the refusal result (kRefusedByAdapter for a new order, 0 for cancel and
 // modify).
 template <class Forward>
-int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string& orderCmd,
-                     int32_t refused, Forward forward) {
+int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string& orderCmd, int32_t refused,
+                     Forward forward) {
     RefusalLine problem;
     const NativeCommand native(orderCmd);
     if (native.holdsNul()) {

@@ -88,9 +88,12 @@ std::string writeTemporary(const std::string& tmp, const std::string& target, st
     std::string problem;
     const int fd = createTemporary(tmp, problem);
     if (fd < 0) return problem;
-    if (::fchmod(fd, mode) != 0) problem = failure("cannot set the mode of", tmp, errno);
-    else if (!writeAll(fd, content)) problem = failure("cannot write", tmp, errno);
-    else if (::fsync(fd) != 0) problem = failure("cannot flush", tmp, errno);
+    if (::fchmod(fd, mode) != 0)
+        problem = failure("cannot set the mode of", tmp, errno);
+    else if (!writeAll(fd, content))
+        problem = failure("cannot write", tmp, errno);
+    else if (::fsync(fd) != 0)
+        problem = failure("cannot flush", tmp, errno);
     if (::close(fd) != 0 && problem.empty()) problem = failure("cannot close", tmp, errno);
     return problem;
 }

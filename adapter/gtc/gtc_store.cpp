@@ -44,9 +44,7 @@ void GtcStore::takeLine(const std::string& text, std::size_t lineNumber, LineOfK
     case gtcfile::LineReading::Outcome::Record:
         addRecord(reading.key, reading.record.release(), lineNumber, lineOfKey);
         break;
-    case gtcfile::LineReading::Outcome::DayOrder:
-        logUnread(lineNumber, reading.problem, "a day order, dropped");
-        break;
+    case gtcfile::LineReading::Outcome::DayOrder: logUnread(lineNumber, reading.problem, "a day order, dropped"); break;
     case gtcfile::LineReading::Outcome::Unread:
         logUnread(lineNumber, reading.problem, "kept as it is");
         unreadLines.push_back(text);
@@ -103,7 +101,8 @@ int GtcStore::loadGTC() {
     const bool unreadable = !content && std::filesystem::exists(filePath(), ec);
     state = unreadable ? FileState::Unreadable : FileState::Loaded;
     if (unreadable) {
-        gCallbackObj.log(2, "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
+        gCallbackObj.log(
+            2, "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
     }
     if (!content) return 0;
     LineOfKey lineOfKey;
@@ -119,8 +118,8 @@ int GtcStore::persistGTC() {
         if (const std::size_t count = recordsToWrite(); count > 0) {
             char line[192];
             std::snprintf(line, sizeof line,
-                          "persistGTC: the store was not loaded at start; %zu %s not written, %s left as it was",
-                          count, count == 1 ? "order" : "orders", kFileName);
+                          "persistGTC: the store was not loaded at start; %zu %s not written, %s left as it was", count,
+                          count == 1 ? "order" : "orders", kFileName);
             gCallbackObj.log(2, line);
         }
         return 0;

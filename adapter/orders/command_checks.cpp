@@ -12,18 +12,18 @@
 
 const char* operationName(CommandKind kind) {
     switch (kind) {
-        case CommandKind::Insert: return "placeOrder";
-        case CommandKind::Cancel: return "cancelOrder";
-        case CommandKind::Modify: return "modifyOrder";
+    case CommandKind::Insert: return "placeOrder";
+    case CommandKind::Cancel: return "cancelOrder";
+    case CommandKind::Modify: return "modifyOrder";
     }
     return "order command";
 }
 
 std::string_view failureCodeOf(CommandKind kind) {
     switch (kind) {
-        case CommandKind::Insert: return kResultInsertFailed;
-        case CommandKind::Cancel: return kResultCancelFailed;
-        case CommandKind::Modify: return kResultModifyFailed;
+    case CommandKind::Insert: return kResultInsertFailed;
+    case CommandKind::Cancel: return kResultCancelFailed;
+    case CommandKind::Modify: return kResultModifyFailed;
     }
     return kResultInsertFailed;
 }
@@ -44,8 +44,7 @@ bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& p
     return false;
 }
 
-bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
-                    RefusalLine& problem) {
+bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars, RefusalLine& problem) {
     const std::size_t length = std::strlen(value);
     if (length <= maxChars) return true;
     formatRefusal(problem, operationName(kind), "%s '%.40s' is %zu characters, the field holds %zu", name, value,
@@ -57,12 +56,12 @@ namespace {
 
 bool shapeAllowed(NumberShape shape, NumberField field) {
     switch (shape) {
-        case NumberShape::Whole:
-        case NumberShape::ZeroFraction: return true;
-        case NumberShape::Fraction: return field != NumberField::Quantity;
-        case NumberShape::Exponent: return field == NumberField::Price;
-        case NumberShape::NotANumber:
-        case NumberShape::Trailing: return false;
+    case NumberShape::Whole:
+    case NumberShape::ZeroFraction: return true;
+    case NumberShape::Fraction: return field != NumberField::Quantity;
+    case NumberShape::Exponent: return field == NumberField::Price;
+    case NumberShape::NotANumber:
+    case NumberShape::Trailing: return false;
     }
     return false;
 }

@@ -21,8 +21,7 @@ bool holdsFields(CommandKind kind, int fieldCount, int needed, RefusalLine& prob
 // The order reference behind the local system code's marker fits OrderRef.
 bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& problem);
 // value has at most maxChars characters (the room of the record field `name`).
-bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars,
-                    RefusalLine& problem);
+bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars, RefusalLine& problem);
 
 // What a number field of a command must hold as a whole: a quantity is a
 // whole number ("2", or "2.0"), a trigger price a decimal without exponent

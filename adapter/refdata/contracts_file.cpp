@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kContractsPath = "config/NUVContracts.cfg";
 
-
 void logLineWithoutComma(int lineNumber) {
     char text[128];
     std::snprintf(text, sizeof text, "loadContracts: line %d of %s has no ',' after the exchange name; skipped",

@@ -28,8 +28,8 @@ static_assert(kNumbers <= kNumberRoom);
 // numbers and IsTrading as "%d", PriceTick and the two ratios as "%g", four
 // one-byte flags, 24 commas, and the NUL. 512 bytes hold it with our
 // records; headers with wider fields (81-byte instrument codes) get more.
-constexpr std::size_t kInstrumentDescriptionSize =
-    std::max<std::size_t>(512, descriptionwidth::kTexts + descriptionwidth::kDates + descriptionwidth::kNumberRoom + 24 + 1);
+constexpr std::size_t kInstrumentDescriptionSize = std::max<std::size_t>(
+    512, descriptionwidth::kTexts + descriptionwidth::kDates + descriptionwidth::kNumberRoom + 24 + 1);
 
 // Writes 25 of the record's fields joined by ',' into text: ExchangeID,
 // InstrumentID, PriceTick ("%g" with the host's three-digit exponent, as the

@@ -120,7 +120,8 @@ void reportActionAnswer(const CThostFtdcInputOrderActionField* pInputOrderAction
         printLine(">>>>>OnRspOrderAction: ", std::string_view(code, formatWhole(code, pRspInfo->ErrorID)), "  ",
                   errorTextOf(pRspInfo));
     }
-    if (pInputOrderAction == nullptr) return gCallbackObj.log(2, "OnRspOrderAction() : answer without its action record");
+    if (pInputOrderAction == nullptr)
+        return gCallbackObj.log(2, "OnRspOrderAction() : answer without its action record");
     const std::string_view orderRef = recordField(pInputOrderAction->OrderRef);
     const ActionKind* kind = actionKindOf(pInputOrderAction->ActionFlag);
     if (kind == nullptr) return logUnknownFlag(buf, kActionAnswer, orderRef, pInputOrderAction->ActionFlag);

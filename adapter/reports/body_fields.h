@@ -17,12 +17,27 @@ class BodyFields {
 public:
     explicit BodyFields(Writer& writer) : w_(writer) {}
 
-    void text(std::string_view value) { next(); w_.append(value); }
+    void text(std::string_view value) {
+        next();
+        w_.append(value);
+    }
     template <std::size_t N>
-    void field(const char (&value)[N]) { next(); w_.field(value); }
-    void code(char value) { next(); w_.put(value); }
-    void whole(int32_t value) { next(); w_.whole(value); }
-    void price(double value) { next(); w_.price(value); }
+    void field(const char (&value)[N]) {
+        next();
+        w_.field(value);
+    }
+    void code(char value) {
+        next();
+        w_.put(value);
+    }
+    void whole(int32_t value) {
+        next();
+        w_.whole(value);
+    }
+    void price(double value) {
+        next();
+        w_.price(value);
+    }
     void date(std::string_view frontDate) {
         next();
         char out[10];

@@ -25,8 +25,7 @@ constexpr std::size_t kLongestRejection = kInsertError.size() + kCodeLabel.size(
 static_assert(kInsertError.size() >= kInsertAnswer.size());
 static_assert(kLongestRejection < kInsertBuffer);
 static_assert(kInsertError.size() + kMissingRecord.size() + kLongestWhole < kInsertBuffer);
-static_assert(kInsertAnswer.size() + kMissingInfo.size() + sizeof(CThostFtdcInputOrderField::OrderRef) <
-              kInsertBuffer);
+static_assert(kInsertAnswer.size() + kMissingInfo.size() + sizeof(CThostFtdcInputOrderField::OrderRef) < kInsertBuffer);
 static_assert(longestHeader(sizeof(CThostFtdcInputOrderField::OrderRef)) < kInsertBuffer);
 
 // A notice without response information reports no error.

@@ -16,27 +16,27 @@ template <class Writer>
 void writeOrderBody(Writer& writer, const CThostFtdcOrderField& order) {
     const CodeBean* bean = findByInstrument(recordField(order.InstrumentID));
     BodyFields f(writer);
-    f.field(order.InvestorID);                                     // 0
-    f.empty(2);                                                    // 1, 2
-    f.localSystemCode(recordField(order.OrderRef));                // 3
-    f.field(order.OrderSysID);                                     // 4
-    f.empty(3);                                                    // 5 to 7
-    f.field(order.ExchangeID);                                     // 8
-    f.contract(bean, order);                                       // 9
-    f.code(toHost(kDirectionCodes, order.Direction));              // 10
-    f.whole(order.VolumeTotalOriginal);                            // 11
-    f.price(order.LimitPrice);                                     // 12
-    f.empty(3);                                                    // 13 to 15
-    f.code(hostOrderType(order));                                  // 16
-    f.empty();                                                     // 17
-    f.date(recordField(order.InsertDate));                         // 18
-    f.field(order.InsertTime);                                     // 19
-    f.empty();                                                     // 20
-    f.code(order.OrderStatus);                                     // 21
-    f.empty(2);                                                    // 22, 23
-    f.price(order.StopPrice);                                      // 24
-    f.code(toHost(kTimeConditionCodes, order.TimeCondition));      // 25
-    f.code(toHost(kOffsetCodes, order.CombOffsetFlag[0]));         // 26
+    f.field(order.InvestorID);                                 // 0
+    f.empty(2);                                                // 1, 2
+    f.localSystemCode(recordField(order.OrderRef));            // 3
+    f.field(order.OrderSysID);                                 // 4
+    f.empty(3);                                                // 5 to 7
+    f.field(order.ExchangeID);                                 // 8
+    f.contract(bean, order);                                   // 9
+    f.code(toHost(kDirectionCodes, order.Direction));          // 10
+    f.whole(order.VolumeTotalOriginal);                        // 11
+    f.price(order.LimitPrice);                                 // 12
+    f.empty(3);                                                // 13 to 15
+    f.code(hostOrderType(order));                              // 16
+    f.empty();                                                 // 17
+    f.date(recordField(order.InsertDate));                     // 18
+    f.field(order.InsertTime);                                 // 19
+    f.empty();                                                 // 20
+    f.code(order.OrderStatus);                                 // 21
+    f.empty(2);                                                // 22, 23
+    f.price(order.StopPrice);                                  // 24
+    f.code(toHost(kTimeConditionCodes, order.TimeCondition));  // 25
+    f.code(toHost(kOffsetCodes, order.CombOffsetFlag[0]));     // 26
 }
 
 }  // namespace

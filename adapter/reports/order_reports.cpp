@@ -31,10 +31,13 @@ enum class OrderReport { None, State, Cancelled };
 // exchange has numbered the order.
 OrderReport reportFor(const CThostFtdcOrderField& order) {
     switch (order.OrderStatus) {
-        case '0': case '1': case '2': case '3': return OrderReport::State;
-        case 'a': return recordField(order.OrderSysID).empty() ? OrderReport::None : OrderReport::State;
-        case '5': return OrderReport::Cancelled;
-        default: return OrderReport::None;
+    case '0':
+    case '1':
+    case '2':
+    case '3': return OrderReport::State;
+    case 'a': return recordField(order.OrderSysID).empty() ? OrderReport::None : OrderReport::State;
+    case '5': return OrderReport::Cancelled;
+    default: return OrderReport::None;
     }
 }
 
@@ -60,15 +63,12 @@ void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
     char buf[kReportBuffer];
     logNotice(buf, *pOrder);
     switch (reportFor(*pOrder)) {
-        case OrderReport::None:
-            return;
-        case OrderReport::State:
-            writeOrderReport(buf, *pOrder);
-            break;
-        case OrderReport::Cancelled:
-            gCallbackObj.log(2, kCancelReturnedLog);
-            writeCancelReport(buf, *pOrder);
-            break;
+    case OrderReport::None: return;
+    case OrderReport::State: writeOrderReport(buf, *pOrder); break;
+    case OrderReport::Cancelled:
+        gCallbackObj.log(2, kCancelReturnedLog);
+        writeCancelReport(buf, *pOrder);
+        break;
     }
     gCallbackObj.sendString(0, buf);
 }

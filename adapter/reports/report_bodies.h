@@ -28,18 +28,18 @@ inline constexpr std::size_t kExchange = std::max(sizeof(CodeBean::exchangeID), 
 inline constexpr std::size_t kLocalSystemCode = 1 + sizeof(O::OrderRef);  // 'G' and the reference
 inline constexpr std::size_t kDate = 10;                                  // YYYY-MM-DD
 
-inline constexpr std::size_t kOrder = sizeof(O::InvestorID) + kLocalSystemCode + sizeof(O::OrderSysID)  // 0, 3, 4
-                                      + sizeof(O::ExchangeID) + kContract + kCodeChars                 // 8 to 10
-                                      + kLongestWhole + kLongestG + kCodeChars                         // 11, 12, 16
-                                      + kDate + sizeof(O::InsertTime) + kCodeChars                     // 18, 19, 21
-                                      + kLongestG + kCodeChars + kCodeChars                            // 24 to 26
-                                      + 26;                                                            // '@'
-inline constexpr std::size_t kCancel = sizeof(O::InvestorID) + sizeof(O::OrderSysID)     // 0, 3
-                                       + kExchange + kContract + kCodeChars              // 5 to 7
-                                       + kLongestWhole + kLongestG                       // 8, 9
-                                       + kLongestWhole + kLongestWhole + kCodeChars      // 10, 11, 13
-                                       + kDate + sizeof(O::CancelTime) + kResultOk.size()  // 15 to 17
-                                       + 18;                                             // '@'
+inline constexpr std::size_t kOrder = sizeof(O::InvestorID) + kLocalSystemCode + sizeof(O::OrderSysID)    // 0, 3, 4
+                                      + sizeof(O::ExchangeID) + kContract + kCodeChars                    // 8 to 10
+                                      + kLongestWhole + kLongestG + kCodeChars                            // 11, 12, 16
+                                      + kDate + sizeof(O::InsertTime) + kCodeChars                        // 18, 19, 21
+                                      + kLongestG + kCodeChars + kCodeChars                               // 24 to 26
+                                      + 26;                                                               // '@'
+inline constexpr std::size_t kCancel = sizeof(O::InvestorID) + sizeof(O::OrderSysID)                      // 0, 3
+                                       + kExchange + kContract + kCodeChars                               // 5 to 7
+                                       + kLongestWhole + kLongestG                                        // 8, 9
+                                       + kLongestWhole + kLongestWhole + kCodeChars                       // 10, 11, 13
+                                       + kDate + sizeof(O::CancelTime) + kResultOk.size()                 // 15 to 17
+                                       + 18;                                                              // '@'
 inline constexpr std::size_t kTrade = sizeof(T::InvestorID) + sizeof(T::TradeID) + sizeof(T::OrderSysID)  // 0, 2, 3
                                       + kLocalSystemCode + sizeof(T::ExchangeID) + kContract              // 5 to 7
                                       + kCodeChars + kLongestWhole + kLongestG                            // 8 to 10
@@ -54,9 +54,9 @@ void appendTradeBody(char* buf, std::size_t size, const CThostFtdcTradeField& tr
 // The room a whole report (header and body) needs when written without
 // bounds checks: the longest header and body, the most a number's formatter
 // may take beyond the text at any position, and the NUL.
-inline constexpr std::size_t kProvenReportSize =
-    longestHeader(sizeof(CThostFtdcOrderField::OrderRef)) +
-    std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) + kPriceChars + 1;
+inline constexpr std::size_t kProvenReportSize = longestHeader(sizeof(CThostFtdcOrderField::OrderRef)) +
+                                                 std::max({bodywidth::kOrder, bodywidth::kCancel, bodywidth::kTrade}) +
+                                                 kPriceChars + 1;
 static_assert(kPriceChars >= kWholeChars && kPriceChars >= 10);  // the widest formatter room (a date is 10)
 
 // The whole report into buf, which holds kProvenReportSize bytes or more,

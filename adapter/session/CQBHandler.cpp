@@ -66,8 +66,9 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
         std::snprintf(text, sizeof text, "FrontID:%d, SessionID=%d, MaxOrderRef=%.*s", pRspUserLogin->FrontID,
                       pRspUserLogin->SessionID, RECORD_FIELD(pRspUserLogin->MaxOrderRef));
     } else {
-        std::snprintf(text, sizeof text, "OnRspUserLogin: accepted login without its answer record; "
-                                         "FrontID and SessionID unchanged");
+        std::snprintf(text, sizeof text,
+                      "OnRspUserLogin: accepted login without its answer record; "
+                      "FrontID and SessionID unchanged");
     }
     gCallbackObj.log(2, text);
     confirmRisk();
@@ -94,15 +95,15 @@ int CQBHandler::confirmRisk() {
     return 0;
 }
 
-void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*,
-                                        int, bool) {
+void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*, int,
+                                        bool) {
     gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
-    std::snprintf(text, sizeof text, "SettlementInfo: %.*s,%d,%.*s,%.*s,%d,%.*s", RECORD_FIELD(pSettlementInfo->TradingDay),
-                  pSettlementInfo->SettlementID, RECORD_FIELD(pSettlementInfo->BrokerID),
-                  RECORD_FIELD(pSettlementInfo->InvestorID), pSettlementInfo->SequenceNo,
-                  RECORD_FIELD(pSettlementInfo->Content));
+    std::snprintf(text, sizeof text, "SettlementInfo: %.*s,%d,%.*s,%.*s,%d,%.*s",
+                  RECORD_FIELD(pSettlementInfo->TradingDay), pSettlementInfo->SettlementID,
+                  RECORD_FIELD(pSettlementInfo->BrokerID), RECORD_FIELD(pSettlementInfo->InvestorID),
+                  pSettlementInfo->SequenceNo, RECORD_FIELD(pSettlementInfo->Content));
     gCallbackObj.log(2, text);
 }
 

@@ -30,24 +30,24 @@ public:
     // Client authentication (session/authentication.cpp).
     void OnRspAuthenticate(CThostFtdcRspAuthenticateField* pRspAuthenticateField, CThostFtdcRspInfoField* pRspInfo,
                            int nRequestID, bool bIsLast) override;
-    void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
-                        int nRequestID, bool bIsLast) override;
+    void OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                        bool bIsLast) override;
     // Insert and action answers, reported by reports/.
-    void OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo,
+    void OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                          bool bIsLast) override;
+    void OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction, CThostFtdcRspInfoField* pRspInfo,
                           int nRequestID, bool bIsLast) override;
-    void OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction,
-                          CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
     // Settlement confirmation (session/).
     void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
     // Position and account answers (session/).
-    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
-                                  CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) override;
+    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition, CThostFtdcRspInfoField* pRspInfo,
+                                  int nRequestID, bool bIsLast) override;
     void OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) override;
     // Instrument download, answered by refdata/.
-    void OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField* pRspInfo,
-                            int nRequestID, bool bIsLast) override;
+    void OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                            bool bIsLast) override;
     // Settlement statement and errors (session/).
     void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) override;
@@ -73,8 +73,7 @@ public:
     int requestLogin() EXCLUDES(loginMutex);
     // From now on every login authenticates first with these values; the
     // caller has checked that each fits its record field. Set before start.
-    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo)
-        EXCLUDES(loginMutex);
+    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) EXCLUDES(loginMutex);
     // The API object, replaced before start when the flow path changes.
     void setTraderApi(CThostFtdcTraderApi* api) { traderApi = api; }
 

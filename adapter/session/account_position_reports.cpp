@@ -21,7 +21,9 @@ public:
 
     void text(std::string_view field) { separate().append(field); }
     template <std::size_t N>
-    void text(const char (&field)[N]) { text(recordField(field)); }
+    void text(const char (&field)[N]) {
+        text(recordField(field));
+    }
     void number(int value) { formatted("%d", value); }
     void money(double value) { formatted("%f", value); }
     // A one-byte flag, written as that byte.
@@ -52,10 +54,11 @@ RecordText accountText(const CThostFtdcTradingAccountField& a) {
     RecordText t;
     t.text(a.BrokerID);
     t.text(a.AccountID);
-    for (double money : {a.PreMortgage, a.PreCredit, a.PreDeposit, a.PreBalance, a.PreMargin, a.InterestBase,
-                         a.Interest, a.Deposit, a.Withdraw, a.FrozenMargin, a.FrozenCash, a.FrozenCommission,
-                         a.CurrMargin, a.CashIn, a.Commission, a.CloseProfit, a.PositionProfit, a.Balance,
-                         a.Available, a.WithdrawQuota, a.Reserve}) {
+    for (double money :
+         {a.PreMortgage, a.PreCredit,     a.PreDeposit, a.PreBalance,   a.PreMargin,      a.InterestBase,
+          a.Interest,    a.Deposit,       a.Withdraw,   a.FrozenMargin, a.FrozenCash,     a.FrozenCommission,
+          a.CurrMargin,  a.CashIn,        a.Commission, a.CloseProfit,  a.PositionProfit, a.Balance,
+          a.Available,   a.WithdrawQuota, a.Reserve}) {
         t.money(money);
     }
     t.text(a.TradingDay);

@@ -83,10 +83,10 @@ int32_t requestAccount(NUVTradeAdapter& adapter) {
 int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd) {
     const std::string_view command = orderCmd != nullptr ? std::string_view(orderCmd) : std::string_view();
     switch (cmdCode) {
-        case 10: return requestLogin(adapter, command);
-        case 100: return requestInstruments(adapter);
-        case 102: return requestPositions(adapter, command);
-        case 104: return requestAccount(adapter);
-        default: return 0;  // not a request: nothing sent, no number taken
+    case 10: return requestLogin(adapter, command);
+    case 100: return requestInstruments(adapter);
+    case 102: return requestPositions(adapter, command);
+    case 104: return requestAccount(adapter);
+    default: return 0;  // not a request: nothing sent, no number taken
     }
 }

@@ -18,8 +18,7 @@ int NUVTradeAdapter::placeOrder(CThostFtdcInputOrderField* pInputOrder, COrderIn
 
 namespace {
 
-void fillAction(CThostFtdcInputOrderActionField* action, char actionFlag, const CQBHandler& handler,
-                int nRequestID) {
+void fillAction(CThostFtdcInputOrderActionField* action, char actionFlag, const CQBHandler& handler, int nRequestID) {
     action->ActionFlag = actionFlag;
     action->FrontID = handler.getFrontID();
     action->SessionID = handler.getSessionID();

@@ -40,19 +40,25 @@ void release(void* p) noexcept {
 
 namespace alloccount {
 
-Snapshot now() {
-    return {allocations.load(std::memory_order_relaxed), liveBytes.load(std::memory_order_relaxed)};
-}
+Snapshot now() { return {allocations.load(std::memory_order_relaxed), liveBytes.load(std::memory_order_relaxed)}; }
 
 }  // namespace alloccount
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
 void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }

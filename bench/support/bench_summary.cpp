@@ -55,16 +55,19 @@ bool summarise(const Goal& goal, const std::map<std::string, Measured>& all) {
     if (floor != nullptr) {
         const double ratio = adapter->cpuNs / floor->cpuNs;
         std::printf(" | floor %8.1f ns, %5.2fx floor", floor->cpuNs, ratio);
-        if (goal.maxTimesFloor > 0) std::printf(" (goal <= %g: %s)", goal.maxTimesFloor, ratio <= goal.maxTimesFloor ? "holds" : "MISSED");
+        if (goal.maxTimesFloor > 0)
+            std::printf(" (goal <= %g: %s)", goal.maxTimesFloor, ratio <= goal.maxTimesFloor ? "holds" : "MISSED");
     }
     if (plain != nullptr) {
         const double ratio = plain->cpuNs / adapter->cpuNs;
         std::printf(" | plain %8.1f ns, %5.2fx faster", plain->cpuNs, ratio);
-        if (goal.minTimesFaster > 0) std::printf(" (goal >= %g: %s)", goal.minTimesFaster, ratio >= goal.minTimesFaster ? "holds" : "MISSED");
+        if (goal.minTimesFaster > 0)
+            std::printf(" (goal >= %g: %s)", goal.minTimesFaster, ratio >= goal.minTimesFaster ? "holds" : "MISSED");
     }
     if (goal.minPerSecond > 0) {
         const double rate = 1e9 / adapter->cpuNs;
-        std::printf(" | %.0f/s (goal >= %.0f/s: %s)", rate, goal.minPerSecond, rate >= goal.minPerSecond ? "holds" : "MISSED");
+        std::printf(" | %.0f/s (goal >= %.0f/s: %s)", rate, goal.minPerSecond,
+                    rate >= goal.minPerSecond ? "holds" : "MISSED");
     }
     for (const auto& [name, value] : adapter->counters) std::printf(" | %s %.2f", name.c_str(), value);
     std::printf("\n");
@@ -86,7 +89,8 @@ int run(int argc, char** argv, const std::vector<Check>& checks, const std::vect
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n== summary (CPU time per operation, the median when repeated; references measured in the same run)\n");
+    std::printf(
+        "\n== summary (CPU time per operation, the median when repeated; references measured in the same run)\n");
     for (const Goal& goal : goals) {
         summarise(goal, reporter.measured);
     }

@@ -14,9 +14,9 @@ namespace benchsummary {
 // What a path must show; a zero leaves that goal out.
 struct Goal {
     std::string path;
-    double maxTimesFloor = 0;       // adapter time / floor time at most this
-    double minTimesFaster = 0;      // plain time / adapter time at least this
-    double minPerSecond = 0;        // operations per second of the adapter
+    double maxTimesFloor = 0;   // adapter time / floor time at most this
+    double minTimesFaster = 0;  // plain time / adapter time at least this
+    double minPerSecond = 0;    // operations per second of the adapter
 };
 
 // A check made once before timing: empty when it holds, else what differs.

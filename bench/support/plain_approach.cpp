@@ -77,7 +77,9 @@ CodeBean contractRecord(const CThostFtdcInstrumentField& instrument) {
         host = prefix + code;
     } else {
         product = code.substr(0, n - 3);
-        const char decade = static_cast<unsigned char>(code[n - 3]) >= 0x33 && static_cast<unsigned char>(code[n - 3]) <= 0x7f ? '1' : '2';
+        const char decade =
+            static_cast<unsigned char>(code[n - 3]) >= 0x33 && static_cast<unsigned char>(code[n - 3]) <= 0x7f ? '1'
+                                                                                                               : '2';
         host = prefix + product + decade + code.substr(n - 3);
     }
     copyRecordField(bean.exchangeID, instrument.ExchangeID);
@@ -114,18 +116,18 @@ void orderReport(const CThostFtdcOrderField& o, const Contracts& contracts,
     if (o.OrderStatus == '5') {
         host.writeLog(2, toHost(kCancelLog));
         std::snprintf(text, sizeof text,
-                      "CANCEL01@%s%s@@@00000@@@@\x01%s@@@%s@@%s@%s@%c@%d@%g@%d@%d@@%c@@%.4s-%.2s-%.2s@%s@00000@", g, ref,
-                      o.InvestorID, o.OrderSysID, bean != nullptr ? bean->exchangeID : o.ExchangeID, code,
+                      "CANCEL01@%s%s@@@00000@@@@\x01%s@@@%s@@%s@%s@%c@%d@%g@%d@%d@@%c@@%.4s-%.2s-%.2s@%s@00000@", g,
+                      ref, o.InvestorID, o.OrderSysID, bean != nullptr ? bean->exchangeID : o.ExchangeID, code,
                       hostDirection(o.Direction), o.VolumeTotalOriginal, o.LimitPrice, o.VolumeTraded, o.VolumeTotal,
                       hostPriceType(o.OrderPriceType), o.TradingDay, o.TradingDay + 4, o.TradingDay + 6, o.CancelTime);
     } else {
         const char type = o.ContingentCondition == '2' ? '3' : hostPriceType(o.OrderPriceType);
-        std::snprintf(text, sizeof text,
-                      "ORDER001@%s%s@@@00000@@@@\x01%s@@@G%s@%s@@@@%s@%s@%c@%d@%g@@@@%c@@%.4s-%.2s-%.2s@%s@@%c@@@%g@%c@%c", g,
-                      ref, o.InvestorID, ref, o.OrderSysID, o.ExchangeID, code, hostDirection(o.Direction),
-                      o.VolumeTotalOriginal, o.LimitPrice, type, o.InsertDate, o.InsertDate + 4, o.InsertDate + 6,
-                      o.InsertTime, o.OrderStatus, o.StopPrice, hostValidity(o.TimeCondition),
-                      hostOffset(o.CombOffsetFlag[0]));
+        std::snprintf(
+            text, sizeof text,
+            "ORDER001@%s%s@@@00000@@@@\x01%s@@@G%s@%s@@@@%s@%s@%c@%d@%g@@@@%c@@%.4s-%.2s-%.2s@%s@@%c@@@%g@%c@%c", g,
+            ref, o.InvestorID, ref, o.OrderSysID, o.ExchangeID, code, hostDirection(o.Direction), o.VolumeTotalOriginal,
+            o.LimitPrice, type, o.InsertDate, o.InsertDate + 4, o.InsertDate + 6, o.InsertTime, o.OrderStatus,
+            o.StopPrice, hostValidity(o.TimeCondition), hostOffset(o.CombOffsetFlag[0]));
     }
     host.SendString(toHost(text));
 }
@@ -225,16 +227,16 @@ std::string cancelMessage(const CThostFtdcOrderField& o, const CodeBean* contrac
     return header("CANCEL01", o.OrderRef) + o.InvestorID + "@@@" + o.OrderSysID + "@@" +
            (contract != nullptr ? contract->exchangeID : o.ExchangeID) + "@" +
            (contract != nullptr ? contract->qbCode : o.InstrumentID) + "@" + hostDirection(o.Direction) + "@" +
-           cformat::d(o.VolumeTotalOriginal) + "@" + cformat::g(o.LimitPrice) + "@" + cformat::d(o.VolumeTraded) +
-           "@" + cformat::d(o.VolumeTotal) + "@@" + hostPriceType(o.OrderPriceType) + "@@" + date(o.TradingDay) +
-           "@" + o.CancelTime + "@00000@";
+           cformat::d(o.VolumeTotalOriginal) + "@" + cformat::g(o.LimitPrice) + "@" + cformat::d(o.VolumeTraded) + "@" +
+           cformat::d(o.VolumeTotal) + "@@" + hostPriceType(o.OrderPriceType) + "@@" + date(o.TradingDay) + "@" +
+           o.CancelTime + "@00000@";
 }
 
 std::string tradeMessage(const CThostFtdcTradeField& t, const std::string& hostCode) {
     return header("FILCST01", t.OrderRef) + t.InvestorID + "@@" + t.TradeID + "@" + t.OrderSysID + "@@G" +
            significant(t.OrderRef) + "@" + t.ExchangeID + "@" + hostCode + "@" + hostDirection(t.Direction) + "@" +
-           cformat::d(t.Volume) + "@" + cformat::g(t.Price) + "@" + date(t.TradeDate) + "@" + t.TradeTime +
-           "@@@@@@@@" + hostOffset(t.OffsetFlag);
+           cformat::d(t.Volume) + "@" + cformat::g(t.Price) + "@" + date(t.TradeDate) + "@" + t.TradeTime + "@@@@@@@@" +
+           hostOffset(t.OffsetFlag);
 }
 
 std::string instrumentDescription(const CThostFtdcInstrumentField& r) {

@@ -12,8 +12,8 @@
 namespace nuvtrade {
 
 // Like CreateFtdcTraderApi; released with Release().
-CThostFtdcTraderApi *makeTraderClient(const char *flowPath, std::shared_ptr<wire::Clock> clock);
+CThostFtdcTraderApi* makeTraderClient(const char* flowPath, std::shared_ptr<wire::Clock> clock);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

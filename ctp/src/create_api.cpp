@@ -5,20 +5,15 @@
 
 namespace nuvtrade {
 
-CThostFtdcTraderApi *makeTraderClient(const char *flowPath, std::shared_ptr<wire::Clock> clock)
-{
+CThostFtdcTraderApi* makeTraderClient(const char* flowPath, std::shared_ptr<wire::Clock> clock) {
     return new TraderClient(flowPath ? flowPath : "", std::move(clock));
 }
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
-const char *CThostFtdcTraderApi::GetApiVersion()
-{
-    return "nuvtrade traderapi " NUVTRADE_TRADERAPI_VERSION;
-}
+const char* CThostFtdcTraderApi::GetApiVersion() { return "nuvtrade traderapi " NUVTRADE_TRADERAPI_VERSION; }
 
-CThostFtdcTraderApi *CThostFtdcTraderApi::CreateFtdcTraderApi(const char *pszFlowPath, const bool bIsUsingUdp)
-{
-    (void)bIsUsingUdp; // no market data here: the trader flow never uses UDP
+CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char* pszFlowPath, const bool bIsUsingUdp) {
+    (void)bIsUsingUdp;  // no market data here: the trader flow never uses UDP
     return nuvtrade::makeTraderClient(pszFlowPath, wire::systemClock());
 }

@@ -12,10 +12,9 @@
 
 namespace nuvtrade {
 
-class FlowControl
-{
+class FlowControl {
 public:
-    void setLimits(const FlowLimits &limits) { limits_ = limits; }
+    void setLimits(const FlowLimits& limits) { limits_ = limits; }
     // 0 when the query may go out now (it is then in flight), -2 or -3.
     int admitQuery(int64_t nowMs);
     // The last answer of the query in flight has arrived, or the link closed.
@@ -34,6 +33,6 @@ private:
     int ordersInSecond_ = 0;
 };
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -6,19 +6,15 @@
 namespace nuvtrade {
 namespace {
 
-class SimFrontLink final : public FrontLink
-{
+class SimFrontLink final : public FrontLink {
 public:
     SimFrontLink(std::string address, std::shared_ptr<wire::Clock> clock)
-        : address_(std::move(address)), clock_(std::move(clock))
-    {
-    }
+        : address_(std::move(address)), clock_(std::move(clock)) {}
 
-    bool open(LinkSink &sink, std::string &why) override
-    {
+    bool open(LinkSink& sink, std::string& why) override {
         try {
             front_ = simfront::sharedFront(address_, clock_);
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             why = error.what();
             return false;
         }
@@ -28,12 +24,10 @@ public:
     }
 
     bool up() const override { return true; }
-    void send(const wire::Request &request) override { front_->handle(connectionId_, request); }
+    void send(const wire::Request& request) override { front_->handle(connectionId_, request); }
 
-    void close() override
-    {
-        if (front_)
-            front_->disconnect(connectionId_);
+    void close() override {
+        if (front_) front_->disconnect(connectionId_);
         front_.reset();
     }
 
@@ -49,17 +43,15 @@ private:
 
 // An address this client cannot reach: every attempt fails, and the client
 // goes on retrying as it would with an unreachable front.
-class UnreachableLink final : public FrontLink
-{
+class UnreachableLink final : public FrontLink {
 public:
     explicit UnreachableLink(std::string reason) : reason_(std::move(reason)) {}
-    bool open(LinkSink &, std::string &why) override
-    {
+    bool open(LinkSink&, std::string& why) override {
         why = reason_;
         return false;
     }
     bool up() const override { return false; }
-    void send(const wire::Request &) override {}
+    void send(const wire::Request&) override {}
     void close() override {}
     FlowLimits limits() const override { return FlowLimits{}; }
 
@@ -67,21 +59,18 @@ private:
     std::string reason_;
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<wire::Clock> clock)
-{
-    if (address.rfind("sim://", 0) == 0)
-        return std::make_unique<SimFrontLink>(address, std::move(clock));
+std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared_ptr<wire::Clock> clock) {
+    if (address.rfind("sim://", 0) == 0) return std::make_unique<SimFrontLink>(address, std::move(clock));
     if (address.rfind("tcp://", 0) == 0) {
         TcpAddress tcp;
         std::string why;
-        if (!parseTcpAddress(address, tcp, why))
-            return std::make_unique<UnreachableLink>(why);
+        if (!parseTcpAddress(address, tcp, why)) return std::make_unique<UnreachableLink>(why);
         return makeTcpLink(tcp, std::move(clock));
     }
     return std::make_unique<UnreachableLink>("unknown front address '" + address +
                                              "': expected sim://[?settings] or tcp://host:port");
 }
 
-} // namespace nuvtrade
+}  // namespace nuvtrade

@@ -22,25 +22,23 @@ constexpr int kReasonHeartbeatTimeout = 0x2001;
 constexpr int kReasonBadPacket = 0x2003;
 
 // Where an open link delivers its notices, and says that it was lost.
-class LinkSink : public wire::NoticeSink
-{
+class LinkSink : public wire::NoticeSink {
 public:
     // The open link failed for `reason` and delivers nothing more. At most
     // once per open(), from any thread; like deliver(), it only queues.
     virtual void linkLost(int reason) = 0;
 };
 
-class FrontLink
-{
+class FrontLink {
 public:
     virtual ~FrontLink() = default;
     // Connects; notices go to `sink` until close() or linkLost. On failure
     // returns false and says why in `why`. May block for a bounded time.
-    virtual bool open(LinkSink &sink, std::string &why) = 0;
+    virtual bool open(LinkSink& sink, std::string& why) = 0;
     // False once the link is known to be lost; send() then drops requests.
     virtual bool up() const = 0;
     // Only between a successful open() and close().
-    virtual void send(const wire::Request &request) = 0;
+    virtual void send(const wire::Request& request) = 0;
     // After it returns no notice reaches the sink and linkLost is not called.
     // Harmless when not open.
     virtual void close() = 0;
@@ -50,8 +48,8 @@ public:
 
 // The link for a front address: "sim://..." the in-process simulated front,
 // "tcp://HOST:PORT" a front server; anything else a link that never connects.
-std::unique_ptr<FrontLink> makeFrontLink(const std::string &address, std::shared_ptr<wire::Clock> clock);
+std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared_ptr<wire::Clock> clock);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

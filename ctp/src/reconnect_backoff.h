@@ -18,8 +18,7 @@ namespace nuvtrade {
 constexpr int64_t kMaxReconnectWaitMs = 30000;
 constexpr int64_t kStableLinkMs = 10000;
 
-class ReconnectBackoff
-{
+class ReconnectBackoff {
 public:
     explicit ReconnectBackoff(uint32_t seed) : random_(seed) {}
     // The wait after an attempt that failed or a link that was lost, for a
@@ -37,6 +36,6 @@ private:
     std::minstd_rand random_;
 };
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -9,11 +9,11 @@ namespace nuvtrade {
 
 // The callback gets copies of the notice's records (null where it has none),
 // so it may keep or change them only for the call, as the real API allows.
-void dispatchNotice(CThostFtdcTraderSpi &spi, const wire::Notice &notice);
+void dispatchNotice(CThostFtdcTraderSpi& spi, const wire::Notice& notice);
 
 // True for the answers to queries, whose last one ends the query in flight.
 bool isQueryAnswer(wire::NoticeKind kind);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -17,56 +17,48 @@ namespace {
 using Deadline = std::chrono::steady_clock::time_point;
 using wire::FramedSocket;
 
-int reasonFor(FramedSocket::End end)
-{
+int reasonFor(FramedSocket::End end) {
     switch (end) {
     case FramedSocket::End::PeerClosed:
-    case FramedSocket::End::ReadFailed:
-        return kReasonNetworkReadFailed;
+    case FramedSocket::End::ReadFailed: return kReasonNetworkReadFailed;
     case FramedSocket::End::WriteFailed:
-    case FramedSocket::End::OverLimit:
-        return kReasonNetworkWriteFailed;
-    case FramedSocket::End::Silent:
-        return kReasonHeartbeatTimeout;
-    case FramedSocket::End::BadFrame:
-        return kReasonBadPacket;
+    case FramedSocket::End::OverLimit: return kReasonNetworkWriteFailed;
+    case FramedSocket::End::Silent: return kReasonHeartbeatTimeout;
+    case FramedSocket::End::BadFrame: return kReasonBadPacket;
     }
     return kReasonNetworkReadFailed;
 }
 
-class TcpFrontLink final : public FrontLink
-{
+class TcpFrontLink final : public FrontLink {
 public:
     TcpFrontLink(TcpAddress address, std::shared_ptr<wire::Clock> clock)
-        : address_(std::move(address)), clock_(std::move(clock))
-    {
-    }
+        : address_(std::move(address)), clock_(std::move(clock)) {}
     ~TcpFrontLink() override { close(); }
 
-    bool open(LinkSink &sink, std::string &why) override;
+    bool open(LinkSink& sink, std::string& why) override;
     bool up() const override { return up_.load(); }
-    void send(const wire::Request &request) override;
+    void send(const wire::Request& request) override;
     void close() override;
     FlowLimits limits() const override { return limits_; }
 
 private:
     // open() on the caller's thread.
-    bool connect(asio::ip::tcp::socket &socket, Deadline deadline, std::string &why);
-    bool exchangeHellos(Deadline deadline, std::string &why);
-    bool finishBy(Deadline deadline, const bool &done);
+    bool connect(asio::ip::tcp::socket& socket, Deadline deadline, std::string& why);
+    bool exchangeHellos(Deadline deadline, std::string& why);
+    bool finishBy(Deadline deadline, const bool& done);
     void startServing();
 
     // The io thread, from the first frame on.
-    bool takeFrame(const wire::Frame &frame);
-    bool takeHello(const wire::Frame &frame);
-    void ended(FramedSocket::End end, const std::string &detail);
+    bool takeFrame(const wire::Frame& frame);
+    bool takeHello(const wire::Frame& frame);
+    void ended(FramedSocket::End end, const std::string& detail);
     void startTicking();
     void tick();
 
     const TcpAddress address_;
     const std::shared_ptr<wire::Clock> clock_;
     FlowLimits limits_;
-    LinkSink *sink_ = nullptr;
+    LinkSink* sink_ = nullptr;
     std::atomic<bool> up_{false};
     int wakerHandle_ = 0;
     bool wakerAdded_ = false;
@@ -77,17 +69,16 @@ private:
     std::shared_ptr<FramedSocket> socket_;
     std::unique_ptr<asio::steady_timer> ticker_;
     std::thread helper_;
-    bool opening_ = false;   // open() is waiting for the front's hello
+    bool opening_ = false;  // open() is waiting for the front's hello
     bool helloIn_ = false;
     bool openFailed_ = false;
-    bool openSettled_ = false; // the hello is in or the open failed
+    bool openSettled_ = false;  // the hello is in or the open failed
     std::string openWhy_;
-    bool lost_ = false; // lost or closing: nothing more goes to the sink
+    bool lost_ = false;  // lost or closing: nothing more goes to the sink
     int heartbeatMs_ = 0;
 };
 
-bool TcpFrontLink::open(LinkSink &sink, std::string &why)
-{
+bool TcpFrontLink::open(LinkSink& sink, std::string& why) {
     close();
     sink_ = &sink;
     io_ = std::make_unique<asio::io_context>();
@@ -101,11 +92,9 @@ bool TcpFrontLink::open(LinkSink &sink, std::string &why)
         // Gone before close() below can take the io context away.
         asio::ip::tcp::socket socket(*io_);
         opened = connect(socket, deadline, why);
-        if (opened)
-            socket_ = std::make_shared<FramedSocket>(std::move(socket), *clock_);
+        if (opened) socket_ = std::make_shared<FramedSocket>(std::move(socket), *clock_);
     }
-    if (opened)
-        opened = exchangeHellos(deadline, why);
+    if (opened) opened = exchangeHellos(deadline, why);
     if (!opened) {
         why = where + ": " + why;
         close();
@@ -117,16 +106,13 @@ bool TcpFrontLink::open(LinkSink &sink, std::string &why)
 
 // Runs the io until `done` is set or the deadline passes; past it, cancels
 // what is outstanding and returns false.
-bool TcpFrontLink::finishBy(Deadline deadline, const bool &done)
-{
+bool TcpFrontLink::finishBy(Deadline deadline, const bool& done) {
     io_->restart();
-    while (!done && std::chrono::steady_clock::now() < deadline)
-        io_->run_one_until(deadline);
+    while (!done && std::chrono::steady_clock::now() < deadline) io_->run_one_until(deadline);
     return done;
 }
 
-bool TcpFrontLink::connect(asio::ip::tcp::socket &socket, Deadline deadline, std::string &why)
-{
+bool TcpFrontLink::connect(asio::ip::tcp::socket& socket, Deadline deadline, std::string& why) {
     asio::error_code error;
     asio::ip::tcp::resolver resolver(*io_);
     auto endpoints = resolver.resolve(address_.host, address_.port, error);
@@ -135,7 +121,7 @@ bool TcpFrontLink::connect(asio::ip::tcp::socket &socket, Deadline deadline, std
         return false;
     }
     bool done = false;
-    asio::async_connect(socket, endpoints, [&](const asio::error_code &e, const asio::ip::tcp::endpoint &) {
+    asio::async_connect(socket, endpoints, [&](const asio::error_code& e, const asio::ip::tcp::endpoint&) {
         error = e;
         done = true;
     });
@@ -154,23 +140,20 @@ bool TcpFrontLink::connect(asio::ip::tcp::socket &socket, Deadline deadline, std
     return true;
 }
 
-bool TcpFrontLink::exchangeHellos(Deadline deadline, std::string &why)
-{
+bool TcpFrontLink::exchangeHellos(Deadline deadline, std::string& why) {
     opening_ = true;
     FramedSocket::Handlers handlers;
-    handlers.frame = [this](const wire::Frame &frame) { return takeFrame(frame); };
-    handlers.ended = [this](FramedSocket::End end, const std::string &detail) { ended(end, detail); };
-    socket_->start(std::move(handlers), 0); // no heartbeats before the front says how often
+    handlers.frame = [this](const wire::Frame& frame) { return takeFrame(frame); };
+    handlers.ended = [this](FramedSocket::End end, const std::string& detail) { ended(end, detail); };
+    socket_->start(std::move(handlers), 0);  // no heartbeats before the front says how often
     socket_->send(wire::encodeHello({}));
     bool done = finishBy(deadline, openSettled_) && helloIn_;
     opening_ = false;
-    if (!done)
-        why = openFailed_ ? openWhy_ : "the front sent no hello in time";
+    if (!done) why = openFailed_ ? openWhy_ : "the front sent no hello in time";
     return done;
 }
 
-void TcpFrontLink::startServing()
-{
+void TcpFrontLink::startServing() {
     // Frames that came with the hello are served first.
     socket_->resume();
     startTicking();
@@ -181,28 +164,21 @@ void TcpFrontLink::startServing()
     helper_ = std::thread([this] { io_->run(); });
 }
 
-void TcpFrontLink::send(const wire::Request &request)
-{
-    if (!up_ || !io_)
-        return;
+void TcpFrontLink::send(const wire::Request& request) {
+    if (!up_ || !io_) return;
     asio::post(*io_, [this, frame = wire::encodeRequest(request)]() mutable {
-        if (!lost_)
-            socket_->send(std::move(frame));
+        if (!lost_) socket_->send(std::move(frame));
     });
 }
 
 // Safe in every state: after it returns no handler of this open runs.
-void TcpFrontLink::close()
-{
-    if (wakerAdded_)
-        clock_->removeWaker(wakerHandle_);
+void TcpFrontLink::close() {
+    if (wakerAdded_) clock_->removeWaker(wakerHandle_);
     wakerAdded_ = false;
     auto shut = [this] {
         lost_ = true;
-        if (socket_)
-            socket_->close();
-        if (ticker_)
-            ticker_->cancel();
+        if (socket_) socket_->close();
+        if (ticker_) ticker_->cancel();
     };
     if (helper_.joinable()) {
         asio::post(*io_, shut);
@@ -210,7 +186,7 @@ void TcpFrontLink::close()
     } else if (io_) {
         shut();
         io_->restart();
-        io_->run(); // lets the cancelled operations finish
+        io_->run();  // lets the cancelled operations finish
     }
     up_ = false;
     socket_.reset();
@@ -218,21 +194,16 @@ void TcpFrontLink::close()
     io_.reset();
 }
 
-bool TcpFrontLink::takeFrame(const wire::Frame &frame)
-{
-    if (!helloIn_)
-        return takeHello(frame);
-    if (frame.kind == wire::FrameKind::Heartbeat)
-        return true;
+bool TcpFrontLink::takeFrame(const wire::Frame& frame) {
+    if (!helloIn_) return takeHello(frame);
+    if (frame.kind == wire::FrameKind::Heartbeat) return true;
     wire::Notice notice;
-    if (!wire::decodeNotice(frame, notice))
-        return false;
+    if (!wire::decodeNotice(frame, notice)) return false;
     sink_->deliver(notice);
     return true;
 }
 
-bool TcpFrontLink::takeHello(const wire::Frame &frame)
-{
+bool TcpFrontLink::takeHello(const wire::Frame& frame) {
     wire::Hello hello;
     if (!wire::decodeHello(frame, hello) || hello.version != wire::kVersion || hello.heartbeatMs < 1 ||
         hello.queryRate < 1 || hello.orderRate < 1 || hello.reconnectMs < 1) {
@@ -241,22 +212,19 @@ bool TcpFrontLink::takeHello(const wire::Frame &frame)
     }
     limits_ = FlowLimits{hello.queryRate, hello.orderRate, hello.reconnectMs};
     socket_->setHeartbeat(hello.heartbeatMs);
-    socket_->hold(); // what follows the hello is served once the link is up
+    socket_->hold();  // what follows the hello is served once the link is up
     helloIn_ = openSettled_ = true;
     heartbeatMs_ = hello.heartbeatMs;
     return true;
 }
 
-void TcpFrontLink::ended(FramedSocket::End end, const std::string &detail)
-{
+void TcpFrontLink::ended(FramedSocket::End end, const std::string& detail) {
     if (opening_) {
         openFailed_ = openSettled_ = true;
-        if (openWhy_.empty())
-            openWhy_ = "connection failed before the front's hello: " + detail;
+        if (openWhy_.empty()) openWhy_ = "connection failed before the front's hello: " + detail;
         return;
     }
-    if (lost_)
-        return;
+    if (lost_) return;
     lost_ = true;
     up_ = false;
     ticker_->cancel();
@@ -265,37 +233,30 @@ void TcpFrontLink::ended(FramedSocket::End end, const std::string &detail)
 
 // The real timer only makes the helper look at the clock often enough; a
 // manual clock also wakes it whenever it moves.
-void TcpFrontLink::startTicking()
-{
+void TcpFrontLink::startTicking() {
     ticker_->expires_after(std::chrono::milliseconds(std::max(1, heartbeatMs_ / 2)));
-    ticker_->async_wait([this](const asio::error_code &error) {
-        if (error || lost_)
-            return;
+    ticker_->async_wait([this](const asio::error_code& error) {
+        if (error || lost_) return;
         tick();
         startTicking();
     });
 }
 
-void TcpFrontLink::tick()
-{
-    if (!lost_)
-        socket_->tick();
+void TcpFrontLink::tick() {
+    if (!lost_) socket_->tick();
 }
 
-} // namespace
+}  // namespace
 
-bool parseTcpAddress(const std::string &address, TcpAddress &out, std::string &why)
-{
+bool parseTcpAddress(const std::string& address, TcpAddress& out, std::string& why) {
     const std::string scheme = "tcp://";
     std::string rest = address.rfind(scheme, 0) == 0 ? address.substr(scheme.size()) : "";
-    if (!rest.empty() && rest.back() == '/')
-        rest.pop_back();
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
     size_t colon = rest.rfind(':');
     std::string host = colon == std::string::npos ? "" : rest.substr(0, colon);
     std::string port = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    bool digits = !port.empty() && port.size() <= 5 && 
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    bool digits = !port.empty() && port.size() <= 5 &&
                   std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     if (host.empty() || !digits || std::stoi(port) < 1 || std::stoi(port) > 65535) {
         why = "front address '" + address + "': expected tcp://HOST:PORT with a port from 1 to 65535";
@@ -305,9 +266,8 @@ bool parseTcpAddress(const std::string &address, TcpAddress &out, std::string &w
     return true;
 }
 
-std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<wire::Clock> clock)
-{
+std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress& address, std::shared_ptr<wire::Clock> clock) {
     return std::make_unique<TcpFrontLink>(address, std::move(clock));
 }
 
-} // namespace nuvtrade
+}  // namespace nuvtrade

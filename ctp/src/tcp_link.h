@@ -17,18 +17,17 @@ namespace nuvtrade {
 // The longest open() waits for the connection and the front's hello.
 constexpr int kOpenTimeoutMs = 3000;
 
-struct TcpAddress
-{
+struct TcpAddress {
     std::string host;
     std::string port;
 };
 
 // "tcp://HOST:PORT" (HOST may be "[v6 address]"); false with the reason when
 // the address is not one.
-bool parseTcpAddress(const std::string &address, TcpAddress &out, std::string &why);
+bool parseTcpAddress(const std::string& address, TcpAddress& out, std::string& why);
 
-std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress &address, std::shared_ptr<wire::Clock> clock);
+std::unique_ptr<FrontLink> makeTcpLink(const TcpAddress& address, std::shared_ptr<wire::Clock> clock);
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

@@ -15,36 +15,22 @@ namespace nuvtrade {
 constexpr int kFlowWriteIntervalMs = 20;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
-    : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}())
-{
-}
+    : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}()) {}
 
 TraderClient::~TraderClient() = default;
 
-void TraderClient::RegisterFront(char *pszFrontAddress)
-{
-    address_ = pszFrontAddress ? pszFrontAddress : "";
-}
+void TraderClient::RegisterFront(char* pszFrontAddress) { address_ = pszFrontAddress ? pszFrontAddress : ""; }
 
-void TraderClient::RegisterSpi(CThostFtdcTraderSpi *pSpi)
-{
-    spi_ = pSpi;
-}
+void TraderClient::RegisterSpi(CThostFtdcTraderSpi* pSpi) { spi_ = pSpi; }
 
-void TraderClient::SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType)
-{
-    privateMode_ = nResumeType;
-}
+void TraderClient::SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) { privateMode_ = nResumeType; }
 
-void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE)
-{
+void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE) {
     // The simulated front publishes nothing on the public flow.
 }
 
-void TraderClient::Init()
-{
-    if (thread_.joinable())
-        return;
+void TraderClient::Init() {
+    if (thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
         link_ = makeFrontLink(address_, clock_);
@@ -53,8 +39,7 @@ void TraderClient::Init()
     thread_ = std::thread(&TraderClient::run, this);
 }
 
-void TraderClient::Release()
-{
+void TraderClient::Release() {
     bool onOwnThread = thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -62,10 +47,8 @@ void TraderClient::Release()
         deleteWhenDone_ = onOwnThread;
     }
     queueReady_.notify_all();
-    if (onOwnThread)
-        return; // the thread ends once the running callback returns, and deletes the client
-    if (thread_.joinable())
-        thread_.join();
+    if (onOwnThread) return;  // the thread ends once the running callback returns, and deletes the client
+    if (thread_.joinable()) thread_.join();
     shutDown();
     std::unique_lock<std::mutex> lock(queueMutex_);
     queueReady_.wait(lock, [this] { return joiners_ == 0; });
@@ -73,10 +56,8 @@ void TraderClient::Release()
     delete this;
 }
 
-int TraderClient::Join()
-{
-    if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id())
-        return 0;
+int TraderClient::Join() {
+    if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) return 0;
     std::unique_lock<std::mutex> lock(queueMutex_);
     ++joiners_;
     queueReady_.wait(lock, [this] { return threadEnded_; });
@@ -85,36 +66,28 @@ int TraderClient::Join()
     return 0;
 }
 
-const char *TraderClient::GetTradingDay()
-{
+const char* TraderClient::GetTradingDay() {
     thread_local TThostFtdcDateType day;
     std::lock_guard<std::mutex> lock(flowMutex_);
     std::snprintf(day, sizeof day, "%s", tradingDay_.c_str());
     return day;
 }
 
-void TraderClient::deliver(const wire::Notice &notice)
-{
-    post(notice);
-}
+void TraderClient::deliver(const wire::Notice& notice) { post(notice); }
 
-void TraderClient::linkLost(int reason)
-{
-    post(LinkLost{reason});
-}
+void TraderClient::linkLost(int reason) { post(LinkLost{reason}); }
 
 namespace {
 // The client whose request this thread is handing to the front: the notices
 // the front answers with on this thread wake its client thread once, when
 // the request has been handed over.
-thread_local const TraderClient *sendingClient = nullptr;
-} // namespace
+thread_local const TraderClient* sendingClient = nullptr;
+}  // namespace
 
-void TraderClient::sendToFront(const wire::Request &request)
-{
+void TraderClient::sendToFront(const wire::Request& request) {
     struct Sending {
-        explicit Sending(const TraderClient *client) { sendingClient = client; }
-        ~Sending() { sendingClient = nullptr; } // also when the link throws
+        explicit Sending(const TraderClient* client) { sendingClient = client; }
+        ~Sending() { sendingClient = nullptr; }  // also when the link throws
     };
     {
         Sending sending(this);
@@ -124,15 +97,12 @@ void TraderClient::sendToFront(const wire::Request &request)
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         waiting = threadWaiting_ && !events_.empty();
-        if (waiting)
-            threadWaiting_ = false;
+        if (waiting) threadWaiting_ = false;
     }
-    if (waiting)
-        queueReady_.notify_all();
+    if (waiting) queueReady_.notify_all();
 }
 
-void TraderClient::post(Event event)
-{
+void TraderClient::post(Event event) {
     bool waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -140,22 +110,16 @@ void TraderClient::post(Event event)
         waiting = threadWaiting_ && sendingClient != this;
         // One wake-up per burst: the notices queued before the woken thread
         // runs go in the same batch.
-        if (waiting)
-            threadWaiting_ = false;
+        if (waiting) threadWaiting_ = false;
     }
     // A thread that is not waiting finds the event before it waits again: no
     // wake-up (a system call) per notice while it is busy.
-    if (waiting)
-        queueReady_.notify_all();
+    if (waiting) queueReady_.notify_all();
 }
 
-bool TraderClient::releasing()
-{
-    return stopping_.load();
-}
+bool TraderClient::releasing() { return stopping_.load(); }
 
-void TraderClient::wake()
-{
+void TraderClient::wake() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         woken_ = true;
@@ -163,15 +127,13 @@ void TraderClient::wake()
     queueReady_.notify_all();
 }
 
-void TraderClient::run()
-{
+void TraderClient::run() {
     tryConnect();
-    std::deque<Event> batch; // taken whole: one lock per burst, not per event
+    std::deque<Event> batch;  // taken whole: one lock per burst, not per event
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            if (stopping_)
-                break;
+            if (stopping_) break;
             batch.swap(events_);
         }
         if (!batch.empty()) {
@@ -199,8 +161,7 @@ void TraderClient::run()
     }
 }
 
-void TraderClient::tryConnect()
-{
+void TraderClient::tryConnect() {
     std::string why;
     int retryMs;
     // Opening may wait on the network: requests meanwhile get -1, not a wait.
@@ -214,8 +175,7 @@ void TraderClient::tryConnect()
         int64_t now = clock_->nowMs();
         retryMs = opened ? 0 : int(backoff_.nextWaitMs(link_->limits().reconnectMs));
         retryAtMs_ = opened ? -1 : now + retryMs;
-        if (opened)
-            openedAtMs_ = now;
+        if (opened) openedAtMs_ = now;
     }
     if (opened) {
         // The open link's own thread may have queued its loss already: the
@@ -240,45 +200,38 @@ namespace {
 // What a callback throws is reported and goes no further: the client thread
 // and the callbacks after it go on.
 template <class Call>
-void guarded(Call &&call)
-{
+void guarded(Call&& call) {
     try {
         call();
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
     } catch (...) {
         std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
     }
 }
 
-} // namespace
+}  // namespace
 
-void TraderClient::dispatchBatch(std::deque<Event> &batch)
-{
-    for (Event &event : batch) {
-        if (releasing())
-            break; // after Release no callback follows
+void TraderClient::dispatchBatch(std::deque<Event>& batch) {
+    for (Event& event : batch) {
+        if (releasing()) break;  // after Release no callback follows
         dispatch(event);
     }
     batch.clear();
     commitFlowPoint();
 }
 
-void TraderClient::dispatch(Event &event)
-{
-    CThostFtdcTraderSpi *spi = spi_.load();
+void TraderClient::dispatch(Event& event) {
+    CThostFtdcTraderSpi* spi = spi_.load();
     if (!std::holds_alternative<wire::Notice>(event))
-        commitFlowPoint(); // a login from these callbacks resumes after every notice given
+        commitFlowPoint();  // a login from these callbacks resumes after every notice given
     if (std::holds_alternative<Connected>(event)) {
-        if (spi)
-            guarded([&] { spi->OnFrontConnected(); });
-    } else if (auto *failed = std::get_if<Disconnected>(&event)) {
-        if (spi)
-            guarded([&] { spi->OnFrontDisconnected(failed->reason); });
-    } else if (auto *lost = std::get_if<LinkLost>(&event)) {
+        if (spi) guarded([&] { spi->OnFrontConnected(); });
+    } else if (auto* failed = std::get_if<Disconnected>(&event)) {
+        if (spi) guarded([&] { spi->OnFrontDisconnected(failed->reason); });
+    } else if (auto* lost = std::get_if<LinkLost>(&event)) {
         auto undelivered = forgetLink();
-        if (spi)
-            guarded([&] { spi->OnFrontDisconnected(lost->reason); });
+        if (spi) guarded([&] { spi->OnFrontDisconnected(lost->reason); });
         answerUndelivered(spi_.load(), undelivered);
     } else {
         guarded([&] { dispatchNotice(spi, std::get<wire::Notice>(event)); });
@@ -287,31 +240,26 @@ void TraderClient::dispatch(Event &event)
 
 // Every order request the client accepted ends in an answer: those the lost
 // link did not see through are refused here, as the front would refuse them.
-void TraderClient::answerUndelivered(CThostFtdcTraderSpi *spi,
-                                     const std::vector<std::pair<wire::Request, int>> &failed)
-{
-    for (const auto &[request, errorId] : failed) {
-        for (const wire::Notice &notice : networkFailureNotices(request, errorId)) {
-            if (!spi || releasing())
-                return; // after Release no callback follows
+void TraderClient::answerUndelivered(CThostFtdcTraderSpi* spi,
+                                     const std::vector<std::pair<wire::Request, int>>& failed) {
+    for (const auto& [request, errorId] : failed) {
+        for (const wire::Notice& notice : networkFailureNotices(request, errorId)) {
+            if (!spi || releasing()) return;  // after Release no callback follows
             guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
         }
     }
 }
 
-std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
-{
-    std::lock_guard<std::mutex> sending(sendMutex_); // a request on its way goes first
+std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink() {
+    std::lock_guard<std::mutex> sending(sendMutex_);  // a request on its way goes first
     std::lock_guard<std::mutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
     // Written requests first: they were accepted before the held ones. Held
     // orders are never sent into the next session, which has not logged in.
     std::vector<std::pair<wire::Request, int>> failed;
-    for (wire::Request &request : unanswered_.takeAll())
-        failed.emplace_back(std::move(request), kErrorNoAnswer);
-    for (wire::Request &request : heldOrders_)
-        failed.emplace_back(std::move(request), kErrorNotSent);
+    for (wire::Request& request : unanswered_.takeAll()) failed.emplace_back(std::move(request), kErrorNoAnswer);
+    for (wire::Request& request : heldOrders_) failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
     int64_t now = clock_->nowMs();
     backoff_.linkHeld(openedAtMs_, now);
@@ -319,26 +267,24 @@ std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink()
     return failed;
 }
 
-void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice)
-{
+void TraderClient::dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice) {
     {
         std::lock_guard<std::mutex> lock(flowMutex_);
         commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
-            flow_.queryEnded(); // before the callback, which may send the next query
+            flow_.queryEnded();  // before the callback, which may send the next query
         unanswered_.observe(notice);
-        auto *login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
+        auto* login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
-            backoff_.loggedIn(); // the front took us in: its next loss waits its interval
+            backoff_.loggedIn();  // the front took us in: its next loss waits its interval
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
             if (flowPoint_.tradingDay != tradingDay_)
-                flowPoint_ = FlowPoint{tradingDay_, 0}; // a new day's flow numbers from 1
+                flowPoint_ = FlowPoint{tradingDay_, 0};  // a new day's flow numbers from 1
             flowPointDirty_ = true;
         }
     }
-    if (spi)
-        nuvtrade::dispatchNotice(*spi, notice);
+    if (spi) nuvtrade::dispatchNotice(*spi, notice);
     noteFlowPoint(notice);
 }
 
@@ -346,43 +292,33 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &
 // the point written never runs ahead of what the host was given. It reaches
 // flowPoint_ under the lock the next notice takes anyway, or at the end of
 // the batch: one lock per notice, not two.
-void TraderClient::noteFlowPoint(const wire::Notice &notice)
-{
-    if (notice.flowSequence > 0)
-        receivedSequence_ = notice.flowSequence;
+void TraderClient::noteFlowPoint(const wire::Notice& notice) {
+    if (notice.flowSequence > 0) receivedSequence_ = notice.flowSequence;
 }
 
-void TraderClient::commitFlowPoint()
-{
-    if (receivedSequence_ <= 0)
-        return;
+void TraderClient::commitFlowPoint() {
+    if (receivedSequence_ <= 0) return;
     std::lock_guard<std::mutex> lock(flowMutex_);
     commitFlowPointLocked();
 }
 
-void TraderClient::commitFlowPointLocked()
-{
-    if (receivedSequence_ <= 0)
-        return;
+void TraderClient::commitFlowPointLocked() {
+    if (receivedSequence_ <= 0) return;
     flowPoint_.lastSequence = receivedSequence_;
     flowPointDirty_ = true;
     receivedSequence_ = 0;
 }
 
-int64_t TraderClient::nextDeadlineMs()
-{
+int64_t TraderClient::nextDeadlineMs() {
     std::lock_guard<std::mutex> lock(flowMutex_);
     int64_t now = clock_->nowMs();
     int64_t deadline = -1;
-    if (!heldOrders_.empty())
-        deadline = flow_.nextOrderSlotMs(now);
-    if (!connected_ && retryAtMs_ >= 0 && (deadline < 0 || retryAtMs_ < deadline))
-        deadline = retryAtMs_;
+    if (!heldOrders_.empty()) deadline = flow_.nextOrderSlotMs(now);
+    if (!connected_ && retryAtMs_ >= 0 && (deadline < 0 || retryAtMs_ < deadline)) deadline = retryAtMs_;
     return deadline;
 }
 
-void TraderClient::waitForWork(int64_t deadlineMs)
-{
+void TraderClient::waitForWork(int64_t deadlineMs) {
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
@@ -390,8 +326,7 @@ void TraderClient::waitForWork(int64_t deadlineMs)
             std::lock_guard<std::mutex> lock(flowMutex_);
             retry = !connected_ && retryAtMs_ >= 0 && now >= retryAtMs_;
         }
-        if (retry)
-            tryConnect();
+        if (retry) tryConnect();
         return;
     }
     // The deadline is in the client's clock; a manual clock wakes the thread
@@ -399,8 +334,7 @@ void TraderClient::waitForWork(int64_t deadlineMs)
     // changed flow point is written on real time.
     int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
     int64_t flowDueMs = flowPointDueMs();
-    if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs))
-        waitMs = flowDueMs;
+    if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs)) waitMs = flowDueMs;
     std::unique_lock<std::mutex> lock(queueMutex_);
     auto ready = [this] { return !events_.empty() || stopping_ || woken_; };
     threadWaiting_ = true;
@@ -412,53 +346,43 @@ void TraderClient::waitForWork(int64_t deadlineMs)
     woken_ = false;
 }
 
-void TraderClient::sendHeldOrders()
-{
+void TraderClient::sendHeldOrders() {
     std::lock_guard<std::mutex> sending(sendMutex_);
     std::unique_lock<std::mutex> lock(flowMutex_);
-    if (!connected_ || heldOrders_.empty())
-        return;
+    if (!connected_ || heldOrders_.empty()) return;
     std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
     lock.unlock();
-    for (const wire::Request &order : admitted)
-        sendToFront(order);
+    for (const wire::Request& order : admitted) sendToFront(order);
 }
 
-void TraderClient::shutDown()
-{
+void TraderClient::shutDown() {
     clock_->removeWaker(wakerHandle_);
     {
         std::lock_guard<std::mutex> sending(sendMutex_);
         std::lock_guard<std::mutex> lock(flowMutex_);
-        if (link_)
-            link_->close();
+        if (link_) link_->close();
         connected_ = false;
     }
     saveFlowPoint(true);
     std::lock_guard<std::mutex> lock(flowMutex_);
-    flowFile_.reset(); // flushed to disk, its slot given back
+    flowFile_.reset();  // flushed to disk, its slot given back
 }
 
-void TraderClient::saveFlowPoint(bool now)
-{
+void TraderClient::saveFlowPoint(bool now) {
     std::lock_guard<std::mutex> lock(flowMutex_);
-    if (!flowPointDirty_ || !flowFile_)
-        return;
+    if (!flowPointDirty_ || !flowFile_) return;
     auto time = std::chrono::steady_clock::now();
-    if (!now && time < nextFlowWrite_)
-        return;
+    if (!now && time < nextFlowWrite_) return;
     flowPointDirty_ = false;
     nextFlowWrite_ = time + std::chrono::milliseconds(kFlowWriteIntervalMs);
-    flowFile_->write(flowPoint_); // in place: a few bytes at the slot's offset
+    flowFile_->write(flowPoint_);  // in place: a few bytes at the slot's offset
 }
 
-int64_t TraderClient::flowPointDueMs()
-{
+int64_t TraderClient::flowPointDueMs() {
     std::lock_guard<std::mutex> lock(flowMutex_);
-    if (!flowPointDirty_ || !flowFile_)
-        return -1;
+    if (!flowPointDirty_ || !flowFile_) return -1;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);
 }
 
-} // namespace nuvtrade
+}  // namespace nuvtrade

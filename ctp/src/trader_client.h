@@ -26,41 +26,44 @@
 
 namespace nuvtrade {
 
-class TraderClient final : public CThostFtdcTraderApi, private LinkSink
-{
+class TraderClient final : public CThostFtdcTraderApi, private LinkSink {
 public:
     TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock);
 
     void Release() override;
     void Init() override;
     int Join() override;
-    const char *GetTradingDay() override;
-    void RegisterFront(char *pszFrontAddress) override;
-    void RegisterSpi(CThostFtdcTraderSpi *pSpi) override;
+    const char* GetTradingDay() override;
+    void RegisterFront(char* pszFrontAddress) override;
+    void RegisterSpi(CThostFtdcTraderSpi* pSpi) override;
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) override;
     void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) override;
 
-    int ReqAuthenticate(CThostFtdcReqAuthenticateField *pReqAuthenticateField, int nRequestID) override;
-    int ReqUserLogin(CThostFtdcReqUserLoginField *pReqUserLoginField, int nRequestID) override;
-    int ReqOrderInsert(CThostFtdcInputOrderField *pInputOrder, int nRequestID) override;
-    int ReqOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction, int nRequestID) override;
-    int ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *pSettlementInfoConfirm, int nRequestID) override;
-    int ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField *pQryInvestorPosition, int nRequestID) override;
-    int ReqQryTradingAccount(CThostFtdcQryTradingAccountField *pQryTradingAccount, int nRequestID) override;
-    int ReqQryInstrument(CThostFtdcQryInstrumentField *pQryInstrument, int nRequestID) override;
-    int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField *pQrySettlementInfo, int nRequestID) override;
+    int ReqAuthenticate(CThostFtdcReqAuthenticateField* pReqAuthenticateField, int nRequestID) override;
+    int ReqUserLogin(CThostFtdcReqUserLoginField* pReqUserLoginField, int nRequestID) override;
+    int ReqOrderInsert(CThostFtdcInputOrderField* pInputOrder, int nRequestID) override;
+    int ReqOrderAction(CThostFtdcInputOrderActionField* pInputOrderAction, int nRequestID) override;
+    int ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm, int nRequestID) override;
+    int ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* pQryInvestorPosition, int nRequestID) override;
+    int ReqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) override;
+    int ReqQryInstrument(CThostFtdcQryInstrumentField* pQryInstrument, int nRequestID) override;
+    int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* pQrySettlementInfo, int nRequestID) override;
 
 private:
     struct Connected {};
-    struct Disconnected { int reason; }; // an attempt to connect failed
-    struct LinkLost { int reason; };     // the open link failed
+    struct Disconnected {
+        int reason;
+    };  // an attempt to connect failed
+    struct LinkLost {
+        int reason;
+    };  // the open link failed
     using Event = std::variant<Connected, Disconnected, LinkLost, wire::Notice>;
 
     ~TraderClient() override;
 
     // LinkSink: called by the front with its lock held, or by the link's
     // thread; only queue.
-    void deliver(const wire::Notice &notice) override;
+    void deliver(const wire::Notice& notice) override;
     void linkLost(int reason) override;
     void post(Event event);
     void wake();
@@ -69,15 +72,15 @@ private:
     // The client thread.
     void run();
     void tryConnect();
-    void dispatchBatch(std::deque<Event> &batch);
-    void dispatch(Event &event);
+    void dispatchBatch(std::deque<Event>& batch);
+    void dispatch(Event& event);
     // Closes the lost link and schedules the next attempt. Returns the
     // order requests accepted for it that it did not see through, each with
     // the network error that answers it.
     std::vector<std::pair<wire::Request, int>> forgetLink();
-    void answerUndelivered(CThostFtdcTraderSpi *spi, const std::vector<std::pair<wire::Request, int>> &failed);
+    void answerUndelivered(CThostFtdcTraderSpi* spi, const std::vector<std::pair<wire::Request, int>>& failed);
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
-    void dispatchNotice(CThostFtdcTraderSpi *spi, const wire::Notice &notice);
+    void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     void waitForWork(int64_t deadlineMs);
@@ -87,11 +90,11 @@ private:
     int send(wire::Request request);
     // Under sendMutex_: hands the request to the link, then wakes the client
     // thread once for what the front answered on this thread meanwhile.
-    void sendToFront(const wire::Request &request);
+    void sendToFront(const wire::Request& request);
     // Takes the held orders the flow control lets go now, each counted as
     // written; the caller sends them, in order, under sendMutex_.
     std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs);
-    void noteFlowPoint(const wire::Notice &notice);
+    void noteFlowPoint(const wire::Notice& notice);
     // Moves the last received sequence into flowPoint_.
     void commitFlowPoint();
     void commitFlowPointLocked();
@@ -103,8 +106,8 @@ private:
 
     const std::string flowPath_;
     const std::shared_ptr<wire::Clock> clock_;
-    std::atomic<CThostFtdcTraderSpi *> spi_{nullptr}; // may be replaced while the thread runs
-    std::string address_;                // set before Init
+    std::atomic<CThostFtdcTraderSpi*> spi_{nullptr};  // may be replaced while the thread runs
+    std::string address_;                             // set before Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;
     int wakerHandle_ = 0;
@@ -115,8 +118,8 @@ private:
     std::condition_variable queueReady_;
     std::deque<Event> events_;
     bool woken_ = false;
-    bool threadWaiting_ = false; // the client thread is inside waitForWork's wait
-    std::atomic<bool> stopping_{false}; // written under queueMutex_, read anywhere
+    bool threadWaiting_ = false;         // the client thread is inside waitForWork's wait
+    std::atomic<bool> stopping_{false};  // written under queueMutex_, read anywhere
     bool deleteWhenDone_ = false;
     bool threadEnded_ = false;
     int joiners_ = 0;
@@ -132,12 +135,12 @@ private:
     bool connected_ = false;
     int64_t retryAtMs_ = -1;
     ReconnectBackoff backoff_;
-    int64_t openedAtMs_ = 0; // when the link last opened
+    int64_t openedAtMs_ = 0;  // when the link last opened
     FlowControl flow_;
     std::deque<wire::Request> heldOrders_;
     UnansweredRequests unanswered_;
     std::unique_ptr<FlowFile> flowFile_;
-    FlowPoint flowPoint_; // the truth; the file follows it
+    FlowPoint flowPoint_;  // the truth; the file follows it
     // Client thread only: the sequence of the last notice whose callback
     // returned, not yet in flowPoint_ (0 when none is waiting).
     int receivedSequence_ = 0;
@@ -146,6 +149,6 @@ private:
     std::string tradingDay_;
 };
 
-} // namespace nuvtrade
+}  // namespace nuvtrade
 
 #endif

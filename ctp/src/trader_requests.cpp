@@ -11,43 +11,36 @@ using wire::RequestKind;
 
 // A missing record is sent empty, for the front to refuse like any bad one.
 template <class Record>
-wire::Request makeRequest(RequestKind kind, const Record *record, int requestId)
-{
+wire::Request makeRequest(RequestKind kind, const Record* record, int requestId) {
     wire::Request request{kind, requestId, record ? *record : Record{}, {}};
     return request;
 }
 
-} // namespace
+}  // namespace
 
-int TraderClient::send(wire::Request request)
-{
+int TraderClient::send(wire::Request request) {
     // The send lock keeps requests in the order they were accepted while the
     // front works on one; the client thread's bookkeeping of the notices the
     // front answers with meanwhile needs only the flow lock.
     std::lock_guard<std::mutex> sending(sendMutex_);
     std::unique_lock<std::mutex> lock(flowMutex_);
-    if (!connected_ || !link_->up())
-        return -1;
+    if (!connected_ || !link_->up()) return -1;
     int64_t now = clock_->nowMs();
     if (wire::isQuery(request.kind)) {
-        if (int refused = flow_.admitQuery(now))
-            return refused;
+        if (int refused = flow_.admitQuery(now)) return refused;
     } else if (wire::isOrderRequest(request.kind)) {
         heldOrders_.push_back(std::move(request));
         std::vector<wire::Request> admitted = admitHeldOrdersLocked(now);
-        if (!heldOrders_.empty())
-            wake(); // the thread sends them when the next second starts
+        if (!heldOrders_.empty()) wake();  // the thread sends them when the next second starts
         lock.unlock();
-        for (const wire::Request &order : admitted)
-            sendToFront(order);
+        for (const wire::Request& order : admitted) sendToFront(order);
         return 0;
     } else if (request.kind == RequestKind::UserLogin) {
-        const auto &login = std::get<CThostFtdcReqUserLoginField>(request.body);
+        const auto& login = std::get<CThostFtdcReqUserLoginField>(request.body);
         std::string path = flowFilePath(flowPath_, wire::textOf(login.BrokerID), wire::textOf(login.UserID));
         // The file is read once per user; later logins resume from memory.
         if (!flowFile_ || flowFile_->path() != path) {
-            if (flowFile_)
-                flowFile_->write(flowPoint_);
+            if (flowFile_) flowFile_->write(flowPoint_);
             flowFile_ = std::make_unique<FlowFile>(path);
             flowPoint_ = flowFile_->start();
             flowPointDirty_ = false;
@@ -61,8 +54,7 @@ int TraderClient::send(wire::Request request)
     return 0;
 }
 
-std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs)
-{
+std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs) {
     // A lost link keeps them held: they are answered as never sent. Those
     // admitted count as written before they go, so that their answers find
     // them.
@@ -75,49 +67,40 @@ std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs)
     return admitted;
 }
 
-int TraderClient::ReqAuthenticate(CThostFtdcReqAuthenticateField *p, int id)
-{
+int TraderClient::ReqAuthenticate(CThostFtdcReqAuthenticateField* p, int id) {
     return send(makeRequest(RequestKind::Authenticate, p, id));
 }
 
-int TraderClient::ReqUserLogin(CThostFtdcReqUserLoginField *p, int id)
-{
+int TraderClient::ReqUserLogin(CThostFtdcReqUserLoginField* p, int id) {
     return send(makeRequest(RequestKind::UserLogin, p, id));
 }
 
-int TraderClient::ReqOrderInsert(CThostFtdcInputOrderField *p, int id)
-{
+int TraderClient::ReqOrderInsert(CThostFtdcInputOrderField* p, int id) {
     return send(makeRequest(RequestKind::OrderInsert, p, id));
 }
 
-int TraderClient::ReqOrderAction(CThostFtdcInputOrderActionField *p, int id)
-{
+int TraderClient::ReqOrderAction(CThostFtdcInputOrderActionField* p, int id) {
     return send(makeRequest(RequestKind::OrderAction, p, id));
 }
 
-int TraderClient::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *p, int id)
-{
+int TraderClient::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* p, int id) {
     return send(makeRequest(RequestKind::SettlementInfoConfirm, p, id));
 }
 
-int TraderClient::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField *p, int id)
-{
+int TraderClient::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* p, int id) {
     return send(makeRequest(RequestKind::QryInvestorPosition, p, id));
 }
 
-int TraderClient::ReqQryTradingAccount(CThostFtdcQryTradingAccountField *p, int id)
-{
+int TraderClient::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* p, int id) {
     return send(makeRequest(RequestKind::QryTradingAccount, p, id));
 }
 
-int TraderClient::ReqQryInstrument(CThostFtdcQryInstrumentField *p, int id)
-{
+int TraderClient::ReqQryInstrument(CThostFtdcQryInstrumentField* p, int id) {
     return send(makeRequest(RequestKind::QryInstrument, p, id));
 }
 
-int TraderClient::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField *p, int id)
-{
+int TraderClient::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* p, int id) {
     return send(makeRequest(RequestKind::QrySettlementInfo, p, id));
 }
 
-} // namespace nuvtrade
+}  // namespace nuvtrade

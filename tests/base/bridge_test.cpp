@@ -25,13 +25,18 @@ TEST(Bridge, DeliversWholeTextsConvertedToUtf8) {
     CallbackWrapper bridge;
     auto host = std::make_shared<RecordingHost>();
     bridge.init(host);
-    bridge.sendString(3, "ORDER001@G123@@@00000@@@@\x01" "8001@@@G123");  // bufLen is not a length
+    bridge.sendString(3,
+                      "ORDER001@G123@@@00000@@@@\x01"
+                      "8001@@@G123");  // bufLen is not a length
     bridge.triggerEvent(0, "");
     bridge.log(2, "API\xBD\xD3\xBF\xDA\xCD\xF8\xC2\xE7\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC");  // GBK
     const auto entries = host->entries();
     ASSERT_EQ(3u, entries.size());
     EXPECT_EQ(RecordingHost::Kind::Message, entries[0].kind);
-    EXPECT_EQ("ORDER001@G123@@@00000@@@@\x01" "8001@@@G123", entries[0].text);
+    EXPECT_EQ(
+        "ORDER001@G123@@@00000@@@@\x01"
+        "8001@@@G123",
+        entries[0].text);
     EXPECT_EQ(RecordingHost::Kind::Event, entries[1].kind);
     EXPECT_EQ(0, entries[1].code);
     EXPECT_EQ("", entries[1].text);

@@ -17,7 +17,10 @@ TEST(TextCodec, HostTextBecomesGbk) {
         {"", ""},
         {"ORDER001@G123", "ORDER001@G123"},
         {"\xE6\x92\xA4\xE5\x8D\x95", "\xB3\xB7\xB5\xA5"},  // 撤单
-        {"a\xEF\xBC\x9A" "b", "a\xA3\xBA" "b"},          // full-width colon
+        {"a\xEF\xBC\x9A"
+         "b",
+         "a\xA3\xBA"
+         "b"},  // full-width colon
     };
     for (const auto& c : cases) {
         bool substituted = true;
@@ -32,11 +35,19 @@ TEST(TextCodec, LossyConversionKeepsEveryOtherCharacter) {
         const char* gbk;
         bool substituted;
     } cases[] = {
-        {"a\xF0\x9F\x98\x80" "b\xE6\x92\xA4", "a?b\xB3\xB7", true},
-        {"a\xFF" "b", "a?b", true},
+        {"a\xF0\x9F\x98\x80"
+         "b\xE6\x92\xA4",
+         "a?b\xB3\xB7", true},
+        {"a\xFF"
+         "b",
+         "a?b", true},
         // One '?' for a cut sequence, and the character after it is kept.
-        {"a\xE4" "b", "a?b", true},
-        {"a\xE6\x92" "bc", "a?bc", true},
+        {"a\xE4"
+         "b",
+         "a?b", true},
+        {"a\xE6\x92"
+         "bc",
+         "a?bc", true},
         {"\xF0\x9F\x98", "?", true},
         {"abc\xFF", "abc?", true},
         {"\xC0\xAF", "??", true},  // an overlong '/' is two invalid bytes
@@ -59,8 +70,11 @@ TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {
         {"", ""},
         {"plain", "plain"},
         {"\xB3\xB7\xB5\xA5", "\xE6\x92\xA4\xE5\x8D\x95"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},   // 0xFF is no GBK lead byte
-        {"ab\xB3", "ab\xEF\xBF\xBD"},         // lead byte without its trail
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                         // 0xFF is no GBK lead byte
+        {"ab\xB3", "ab\xEF\xBF\xBD"},  // lead byte without its trail
     };
     for (const auto& c : cases) EXPECT_EQ(c.utf8, textcodec::nativeToHost(c.gbk)) << c.gbk;
 }
@@ -94,20 +108,30 @@ std::string wholeTextConversion(std::string_view gbk) {
 // range, a lead byte has no trail, or bytes are not GBK at all.
 TEST(TextCodec, NativeTextConvertsAsTheWholeTextDoes) {
     static const std::string_view cases[] = {
-        "SHFE,cu1405,10,\xCD\xAD" "1405,cu1405,cu,1,2014,5",      // 铜1405 inside a description
-        "\xB3\xB7\xB5\xA5,\xB0\xD7\xCC\xC7,x",                   // several non-ASCII runs
-        "\xB3\xB7\xB5" "A",      // B5 41 is one character: its trail is 'A'
-        "a\x81\x40" "b",           // 丂: a trail byte of 0x40
-        "a\x81\x7F" "b",           // 0x7F is no trail byte
-        "\xA1\x40" "z",            // a pair of the user-defined area
-        "\xB3\x20" "x",            // a lead byte before a space
-        "abc\xB3",                 // a lead byte at the end
+        "SHFE,cu1405,10,\xCD\xAD"
+        "1405,cu1405,cu,1,2014,5",              // 铜1405 inside a description
+        "\xB3\xB7\xB5\xA5,\xB0\xD7\xCC\xC7,x",  // several non-ASCII runs
+        "\xB3\xB7\xB5"
+        "A",  // B5 41 is one character: its trail is 'A'
+        "a\x81\x40"
+        "b",  // 丂: a trail byte of 0x40
+        "a\x81\x7F"
+        "b",  // 0x7F is no trail byte
+        "\xA1\x40"
+        "z",  // a pair of the user-defined area
+        "\xB3\x20"
+        "x",        // a lead byte before a space
+        "abc\xB3",  // a lead byte at the end
         "\xB3",
         "\xCD\xAD\xB3",
-        "a\x80" "b\xFF" "c",        // 0x80 and 0xFF
+        "a\x80"
+        "b\xFF"
+        "c",  // 0x80 and 0xFF
         "\x80\x80\xFF\xFF",
-        "\xFF\xCD\xAD" "1",
-        "\xB3\xB7\x80\xCD\xAD" "A\xB5",
+        "\xFF\xCD\xAD"
+        "1",
+        "\xB3\xB7\x80\xCD\xAD"
+        "A\xB5",
         "\x81\x81\x81\x41\x41",
         "\xFE\xFE\xFE",
     };

@@ -9,24 +9,20 @@ using namespace simtest;
 namespace {
 
 // Holds the client thread inside the first instrument answer until let go.
-class GatedSpi : public RecordingSpi
-{
+class GatedSpi : public RecordingSpi {
 public:
-    void OnRspQryInstrument(CThostFtdcInstrumentField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspQryInstrument(CThostFtdcInstrumentField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         RecordingSpi::OnRspQryInstrument(r, i, id, last);
         std::unique_lock<std::mutex> lock(mutex_);
         entered_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return open_; });
     }
-    void waitEntered()
-    {
+    void waitEntered() {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return entered_; });
     }
-    void letGo()
-    {
+    void letGo() {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = true;
         changed_.notify_all();
@@ -39,40 +35,34 @@ private:
     bool open_ = false;
 };
 
-CThostFtdcQryTradingAccountField accountQuery()
-{
+CThostFtdcQryTradingAccountField accountQuery() {
     CThostFtdcQryTradingAccountField q = {};
     put(q.BrokerID, "9999");
     put(q.InvestorID, "8001");
     return q;
 }
 
-TEST(FlowControl, ASecondQueryWhileOneIsInFlightReturnsMinusTwo)
-{
-    GatedSpi gated; // outlives the client
+TEST(FlowControl, ASecondQueryWhileOneIsInFlightReturnsMinusTwo) {
+    GatedSpi gated;  // outlives the client
     Client client(testAddress());
     client.open("8001");
     client.api->RegisterSpi(&gated);
     CThostFtdcQryInstrumentField all = {};
     ASSERT_EQ(client.api->ReqQryInstrument(&all, client.nextQueryId()), 0);
-    gated.waitEntered(); // the download's first answer is in the callback, more are to come
+    gated.waitEntered();  // the download's first answer is in the callback, more are to come
     auto q = accountQuery();
     advanceToNextSecond();
     EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), -2);
     gated.letGo();
-    ASSERT_TRUE(gated.waitUntil([](const std::vector<Call> &calls) { return !calls.empty() && calls.back().isLast; }));
+    ASSERT_TRUE(gated.waitUntil([](const std::vector<Call>& calls) { return !calls.empty() && calls.back().isLast; }));
     client.api->RegisterSpi(&client.spi);
     advanceToNextSecond();
     EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), 0);
 }
 
-TEST(FlowControl, QueriesOverThePerSecondLimitReturnMinusThree)
-{
-    static const struct
-    {
-        int rate;
-    } cases[] = {{1}, {3}};
-    for (const auto &c : cases) {
+TEST(FlowControl, QueriesOverThePerSecondLimitReturnMinusThree) {
+    static const struct { int rate; } cases[] = {{1}, {3}};
+    for (const auto& c : cases) {
         Client client(testAddress("query_rate=" + std::to_string(c.rate)));
         client.open("8001");
         auto q = accountQuery();
@@ -83,19 +73,18 @@ TEST(FlowControl, QueriesOverThePerSecondLimitReturnMinusThree)
             client.waitAnswer("OnRspQryTradingAccount", id);
         }
         EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), -3) << c.rate;
-        testClock().advance(999 - testClock().nowMs() % 1000); // the last millisecond of the same second
+        testClock().advance(999 - testClock().nowMs() % 1000);  // the last millisecond of the same second
         EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), -3) << c.rate;
         testClock().advance(1);
         EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), 0) << c.rate;
     }
 }
 
-TEST(FlowControl, OrdersOverThePerSecondLimitWaitForTheNextSecond)
-{
+TEST(FlowControl, OrdersOverThePerSecondLimitWaitForTheNextSecond) {
     Client client(testAddress("order_rate=2"));
     client.open("8001");
     advanceToNextSecond();
-    for (const char *ref : {"1", "2", "3", "4", "5"})
+    for (const char* ref : {"1", "2", "3", "4", "5"})
         ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, ref)), 0) << "held, not refused";
     client.barrier();
     EXPECT_EQ(client.spi.count("OnRtnOrder"), 4u) << "two orders this second";
@@ -110,12 +99,11 @@ TEST(FlowControl, OrdersOverThePerSecondLimitWaitForTheNextSecond)
         EXPECT_EQ(std::string(notices[i].OrderRef), std::to_string(i / 2 + 1)) << "sent in the order given";
 }
 
-TEST(FlowControl, LoginAndConfirmationAreNotQueries)
-{
+TEST(FlowControl, LoginAndConfirmationAreNotQueries) {
     Client client(testAddress());
-    client.open("8001"); // login and confirmation in the same second
+    client.open("8001");  // login and confirmation in the same second
     auto q = accountQuery();
     EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), 0);
 }
 
-} // namespace
+}  // namespace

@@ -6,23 +6,19 @@ using namespace simtest;
 
 namespace {
 
-void placeResting(Client &client, const std::string &ref)
-{
+void placeResting(Client& client, const std::string& ref) {
     size_t before = client.spi.count("OnRtnOrder");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, ref)), 0);
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", before + 2));
 }
 
-std::vector<std::string> refsSeen(Client &client)
-{
+std::vector<std::string> refsSeen(Client& client) {
     std::vector<std::string> refs;
-    for (const auto &o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder"))
-        refs.push_back(o.OrderRef);
+    for (const auto& o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder")) refs.push_back(o.OrderRef);
     return refs;
 }
 
-TEST(PrivateFlow, RestartReplaysTheDayAndQuickOnlyWhatComesNext)
-{
+TEST(PrivateFlow, RestartReplaysTheDayAndQuickOnlyWhatComesNext) {
     std::string address = testAddress("order_rate=100");
     Client trader(address);
     trader.open("8001");
@@ -41,8 +37,7 @@ TEST(PrivateFlow, RestartReplaysTheDayAndQuickOnlyWhatComesNext)
     EXPECT_EQ(refsSeen(quick), (std::vector<std::string>{"3", "3"})) << "every session of the investor sees it";
 }
 
-TEST(PrivateFlow, ResumeContinuesWhereTheLastSessionLeftOff)
-{
+TEST(PrivateFlow, ResumeContinuesWhereTheLastSessionLeftOff) {
     std::string address = testAddress("order_rate=100");
     std::string flowFolder = freshFolder("-resume");
     Client trader(address);
@@ -59,8 +54,7 @@ TEST(PrivateFlow, ResumeContinuesWhereTheLastSessionLeftOff)
     EXPECT_EQ(refsSeen(second), (std::vector<std::string>{"2", "2"}));
 }
 
-TEST(PrivateFlow, RefusalsAreNumberedAndReplayedToo)
-{
+TEST(PrivateFlow, RefusalsAreNumberedAndReplayedToo) {
     std::string address = testAddress();
     Client trader(address);
     trader.open("8001");
@@ -72,4 +66,4 @@ TEST(PrivateFlow, RefusalsAreNumberedAndReplayedToo)
     EXPECT_EQ(later.spi.count("OnRspOrderInsert"), 0u) << "answers go to the asking session only";
 }
 
-} // namespace
+}  // namespace

@@ -7,21 +7,20 @@ using namespace simtest;
 
 namespace {
 
-const std::string kInvalidLoginText = "CTP:\xb2\xbb\xba\xcf\xb7\xa8\xb5\xc4\xb5\xc7\xc2\xbc"; // CTP:不合法的登录
+const std::string kInvalidLoginText = "CTP:\xb2\xbb\xba\xcf\xb7\xa8\xb5\xc4\xb5\xc7\xc2\xbc";  // CTP:不合法的登录
 
-TEST(Session, ConnectsAfterInitAndAcceptsTheDemoLogin)
-{
+TEST(Session, ConnectsAfterInitAndAcceptsTheDemoLogin) {
     Client client(testAddress());
     EXPECT_STREQ(client.api->GetTradingDay(), "");
     ASSERT_EQ(client.login("8001", passwordOf("8001")), 0);
     auto answers = client.spi.calls("OnRspUserLogin");
     ASSERT_EQ(answers.size(), 1u);
-    const Call &answer = answers[0];
+    const Call& answer = answers[0];
     EXPECT_TRUE(answer.hasInfo);
     EXPECT_EQ(answer.info.ErrorID, 0);
     EXPECT_EQ(answer.requestId, client.requestId);
     EXPECT_TRUE(answer.isLast);
-    const auto &r = std::get<CThostFtdcRspUserLoginField>(answer.body);
+    const auto& r = std::get<CThostFtdcRspUserLoginField>(answer.body);
     EXPECT_STREQ(r.TradingDay, "20250106");
     EXPECT_STREQ(r.BrokerID, "9999");
     EXPECT_STREQ(r.UserID, "8001");
@@ -32,8 +31,7 @@ TEST(Session, ConnectsAfterInitAndAcceptsTheDemoLogin)
     EXPECT_STREQ(client.api->GetTradingDay(), "20250106");
 }
 
-TEST(Session, EachSessionGetsItsOwnSessionId)
-{
+TEST(Session, EachSessionGetsItsOwnSessionId) {
     std::string address = testAddress();
     Client first(address), second(address);
     first.open("8001");
@@ -44,20 +42,18 @@ TEST(Session, EachSessionGetsItsOwnSessionId)
     EXPECT_EQ(a.FrontID, b.FrontID);
 }
 
-TEST(Session, RefusesABadLoginWithErrorThreeAndItsText)
-{
-    static const struct
-    {
+TEST(Session, RefusesABadLoginWithErrorThreeAndItsText) {
+    static const struct {
         const char *broker, *user;
         bool rightPassword;
     } cases[] = {
-        {"9999", "8001", false}, // wrong password
-        {"9999", "7777", true},  // unknown user
-        {"1234", "8001", true},  // wrong broker
-        {"", "", false},         // nothing at all
+        {"9999", "8001", false},  // wrong password
+        {"9999", "7777", true},   // unknown user
+        {"1234", "8001", true},   // wrong broker
+        {"", "", false},          // nothing at all
     };
     Client client(testAddress());
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         client.spi.clear();
         std::string password = c.rightPassword ? passwordOf("8001") : "not-it";
         ASSERT_EQ(client.login(c.user, password, c.broker), 0);
@@ -70,13 +66,11 @@ TEST(Session, RefusesABadLoginWithErrorThreeAndItsText)
     EXPECT_STREQ(client.api->GetTradingDay(), "");
 }
 
-TEST(Session, AnInvestorWithAnAppIdMustAuthenticateBeforeItsLogin)
-{
+TEST(Session, AnInvestorWithAnAppIdMustAuthenticateBeforeItsLogin) {
     const AuthData demo = authOf("8001");
     ASSERT_FALSE(demo.appId.empty()) << "the demo investor requires authentication";
-    static const struct
-    {
-        const char *what;
+    static const struct {
+        const char* what;
         bool authenticate;
         std::string appId, authCode, user;
         int authError, loginError;
@@ -87,19 +81,19 @@ TEST(Session, AnInvestorWithAnAppIdMustAuthenticateBeforeItsLogin)
         {"another investor's authentication", true, "", "", "8002", 0, 64},
         {"none sent", false, "", "", "", 0, 64},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Client client(testAddress());
         if (c.authenticate) {
             ASSERT_EQ(client.authenticate(c.user, {c.appId, c.authCode}), 0);
             auto answers = client.spi.calls("OnRspAuthenticate");
             ASSERT_EQ(answers.size(), 1u) << c.what;
             EXPECT_EQ(answers[0].info.ErrorID, c.authError) << c.what;
-            const auto &r = std::get<CThostFtdcRspAuthenticateField>(answers[0].body);
+            const auto& r = std::get<CThostFtdcRspAuthenticateField>(answers[0].body);
             EXPECT_EQ(std::string(r.UserID), c.user) << c.what;
             EXPECT_EQ(std::string(r.AppID), c.appId) << c.what;
             if (c.authError == 63) {
                 EXPECT_EQ(std::string(answers[0].info.ErrorMsg),
-                          "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xc8\xcf\xd6\xa4\xca\xa7\xb0\xdc"); // CTP:客户端认证失败
+                          "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xc8\xcf\xd6\xa4\xca\xa7\xb0\xdc");  // CTP:客户端认证失败
             }
         }
         ASSERT_EQ(client.loginOnly("8001", passwordOf("8001")), 0);
@@ -108,21 +102,19 @@ TEST(Session, AnInvestorWithAnAppIdMustAuthenticateBeforeItsLogin)
         EXPECT_EQ(logins[0].info.ErrorID, c.loginError) << c.what;
         if (c.loginError == 64) {
             EXPECT_EQ(std::string(logins[0].info.ErrorMsg),
-                      "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xce\xb4\xc8\xcf\xd6\xa4"); // CTP:客户端未认证
+                      "CTP:\xbf\xcd\xbb\xa7\xb6\xcb\xce\xb4\xc8\xcf\xd6\xa4");  // CTP:客户端未认证
         }
     }
 }
 
-TEST(Session, AnInvestorWithoutAnAppIdLogsInWithoutAuthenticating)
-{
+TEST(Session, AnInvestorWithoutAnAppIdLogsInWithoutAuthenticating) {
     ASSERT_TRUE(authOf("8002").appId.empty());
     Client client(testAddress());
     ASSERT_EQ(client.loginOnly("8002", passwordOf("8002")), 0);
     EXPECT_EQ(client.spi.calls("OnRspUserLogin").at(0).info.ErrorID, 0);
 }
 
-TEST(Session, AuthenticationHoldsForItsConnectionOnly)
-{
+TEST(Session, AuthenticationHoldsForItsConnectionOnly) {
     std::string address = testAddress();
     Client first(address), second(address);
     ASSERT_EQ(first.authenticate("8001", authOf("8001")), 0);
@@ -132,8 +124,7 @@ TEST(Session, AuthenticationHoldsForItsConnectionOnly)
     EXPECT_EQ(first.spi.calls("OnRspUserLogin").at(0).info.ErrorID, 0);
 }
 
-TEST(Session, SendsTheSettlementStatementInGbkChunks)
-{
+TEST(Session, SendsTheSettlementStatementInGbkChunks) {
     Client client(testAddress("settlement_chunk=100"));
     client.open("8001");
     CThostFtdcQrySettlementInfoField q = {};
@@ -146,7 +137,7 @@ TEST(Session, SendsTheSettlementStatementInGbkChunks)
     ASSERT_GT(calls.size(), 2u);
     std::string text;
     for (size_t i = 0; i < calls.size(); ++i) {
-        const auto &r = std::get<CThostFtdcSettlementInfoField>(calls[i].body);
+        const auto& r = std::get<CThostFtdcSettlementInfoField>(calls[i].body);
         EXPECT_EQ(calls[i].isLast, i + 1 == calls.size());
         EXPECT_EQ(r.SequenceNo, int(i) + 1);
         EXPECT_STREQ(r.InvestorID, "8001");
@@ -158,8 +149,7 @@ TEST(Session, SendsTheSettlementStatementInGbkChunks)
     EXPECT_NE(text.find("cu2501"), std::string::npos);
 }
 
-TEST(Session, OrdersBeforeTheConfirmationGetErrorFortyTwo)
-{
+TEST(Session, OrdersBeforeTheConfirmationGetErrorFortyTwo) {
     Client client(testAddress());
     client.investor = "8001";
     ASSERT_EQ(client.login("8001", passwordOf("8001")), 0);
@@ -178,8 +168,7 @@ TEST(Session, OrdersBeforeTheConfirmationGetErrorFortyTwo)
     EXPECT_EQ(client.spi.count("OnRspOrderInsert"), 1u);
 }
 
-TEST(Session, ANetworkedFrontIsRefusedAndRetriedLikeAnUnreachableOne)
-{
+TEST(Session, ANetworkedFrontIsRefusedAndRetriedLikeAnUnreachableOne) {
     Client client("tcp://127.0.0.1:41205", "", THOST_TERT_RESTART, false);
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     EXPECT_EQ(client.spi.calls("OnFrontDisconnected")[0].reason, 0x1001);
@@ -190,9 +179,8 @@ TEST(Session, ANetworkedFrontIsRefusedAndRetriedLikeAnUnreachableOne)
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u);
 }
 
-TEST(Session, RequestsBeforeInitAreNotConnected)
-{
-    CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi(freshFolder().c_str());
+TEST(Session, RequestsBeforeInitAreNotConnected) {
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi(freshFolder().c_str());
     CThostFtdcQryTradingAccountField q = {};
     CThostFtdcInputOrderField o = {};
     EXPECT_EQ(api->ReqQryTradingAccount(&q, 1), -1);
@@ -200,15 +188,13 @@ TEST(Session, RequestsBeforeInitAreNotConnected)
     api->Release();
 }
 
-TEST(Session, ABadSimAddressIsReportedAsADisconnection)
-{
+TEST(Session, ABadSimAddressIsReportedAsADisconnection) {
     Client client(testAddress("no_such_setting=1"), "", THOST_TERT_RESTART, false);
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u);
 }
 
-TEST(Session, QueriesBeforeLoginAnswerNotLoggedIn)
-{
+TEST(Session, QueriesBeforeLoginAnswerNotLoggedIn) {
     Client client(testAddress());
     client.investor = "8001";
     auto account = client.account();
@@ -219,4 +205,4 @@ TEST(Session, QueriesBeforeLoginAnswerNotLoggedIn)
     (void)account;
 }
 
-} // namespace
+}  // namespace

@@ -14,31 +14,27 @@ namespace {
 
 // One line per callback, without what differs between two fronts' sessions
 // (session numbers, times): names, request numbers, results and the figures.
-std::string summary(const Call &c)
-{
+std::string summary(const Call& c) {
     std::ostringstream line;
     line << std::fixed << std::setprecision(2);
     line << c.name << " id=" << c.requestId << " last=" << c.isLast;
-    if (c.hasInfo)
-        line << " error=" << c.info.ErrorID << " " << c.info.ErrorMsg;
-    if (auto *o = std::get_if<CThostFtdcOrderField>(&c.body))
+    if (c.hasInfo) line << " error=" << c.info.ErrorID << " " << c.info.ErrorMsg;
+    if (auto* o = std::get_if<CThostFtdcOrderField>(&c.body))
         line << " ref=" << o->OrderRef << " status=" << o->OrderStatus << " traded=" << o->VolumeTraded
              << " sys=" << o->OrderSysID;
-    if (auto *t = std::get_if<CThostFtdcTradeField>(&c.body))
-        line << " price=" << t->Price << " volume=" << t->Volume;
-    if (auto *p = std::get_if<CThostFtdcInvestorPositionField>(&c.body))
+    if (auto* t = std::get_if<CThostFtdcTradeField>(&c.body)) line << " price=" << t->Price << " volume=" << t->Volume;
+    if (auto* p = std::get_if<CThostFtdcInvestorPositionField>(&c.body))
         line << " " << p->InstrumentID << " dir=" << p->PosiDirection << " pos=" << p->Position;
-    if (auto *a = std::get_if<CThostFtdcTradingAccountField>(&c.body))
+    if (auto* a = std::get_if<CThostFtdcTradingAccountField>(&c.body))
         line << " balance=" << a->Balance << " available=" << a->Available;
-    if (auto *l = std::get_if<CThostFtdcRspUserLoginField>(&c.body))
+    if (auto* l = std::get_if<CThostFtdcRspUserLoginField>(&c.body))
         line << " day=" << l->TradingDay << " front=" << l->FrontID;
     return line.str();
 }
 
 // Login, a filled order, a resting order cancelled, a refused order and the
 // position and account queries; every callback summarised.
-std::vector<std::string> playSession(const std::string &address, std::set<std::thread::id> &threads)
-{
+std::vector<std::string> playSession(const std::string& address, std::set<std::thread::id>& threads) {
     Client client(address);
     client.open("8001");
     EXPECT_EQ(client.insert(limitOrder("m2505", '0', '0', 2702, 2, "1")), 0);
@@ -58,22 +54,19 @@ std::vector<std::string> playSession(const std::string &address, std::set<std::t
     EXPECT_TRUE(client.spi.waitCount("OnErrRtnOrderInsert", 1));
     client.barrier();
     auto calls = client.spi.calls();
-    client.positions(); // each query starts a fresh record
-    for (const Call &c : client.spi.calls())
-        calls.push_back(c);
+    client.positions();  // each query starts a fresh record
+    for (const Call& c : client.spi.calls()) calls.push_back(c);
     client.account();
-    for (const Call &c : client.spi.calls())
-        calls.push_back(c);
+    for (const Call& c : client.spi.calls()) calls.push_back(c);
     std::vector<std::string> lines;
-    for (const Call &c : calls) {
+    for (const Call& c : calls) {
         lines.push_back(summary(c));
         threads.insert(c.thread);
     }
     return lines;
 }
 
-TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront)
-{
+TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront) {
     const std::string settings = "order_rate=100";
     std::set<std::thread::id> simThreads, tcpThreads;
     std::vector<std::string> overSim = playSession(testAddress(settings), simThreads);
@@ -83,17 +76,16 @@ TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront)
     EXPECT_EQ(overTcp, overSim);
     ASSERT_GE(overSim.size(), 12u);
     std::string all;
-    for (const auto &line : overSim)
-        all += line + "\n";
-    for (const char *expected : {"OnRspAuthenticate id=1 last=1 error=0", "OnRspUserLogin id=2 last=1 error=0", "status=0 traded=2", "price=2702.00 volume=2",
-                                 "status=5", "OnErrRtnOrderInsert", "OnRspQryTradingAccount"})
+    for (const auto& line : overSim) all += line + "\n";
+    for (const char* expected :
+         {"OnRspAuthenticate id=1 last=1 error=0", "OnRspUserLogin id=2 last=1 error=0", "status=0 traded=2",
+          "price=2702.00 volume=2", "status=5", "OnErrRtnOrderInsert", "OnRspQryTradingAccount"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " in\n" << all;
     ASSERT_EQ(tcpThreads.size(), 1u) << "every callback on the client's one thread";
     EXPECT_NE(*tcpThreads.begin(), std::this_thread::get_id());
 }
 
-TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself)
-{
+TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself) {
     ServedFront front("reconnect_ms=500");
     Client client(front.address());
     client.open("8001");
@@ -105,20 +97,19 @@ TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself)
     auto order = limitOrder("m2505", '0', '0', 2690, 1, "9");
     EXPECT_EQ(client.api->ReqOrderInsert(&order, 91), -1);
 
-    testClock().advance(500); // the next attempt finds nobody listening
+    testClock().advance(500);  // the next attempt finds nobody listening
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 2));
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 1u);
 
     front.serve(front.port);
-    testClock().advance(1000); // a second failure in a row: the wait doubles
+    testClock().advance(1000);  // a second failure in a row: the wait doubles
     ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", 2));
     client.spi.clear();
-    client.open("8001"); // a new session: log in again
+    client.open("8001");  // a new session: log in again
     EXPECT_EQ(client.spi.calls("OnRspUserLogin").back().info.ErrorID, 0);
 }
 
-TEST(TcpFront, ClosingTheFrontEndsOnlyThatClientsSession)
-{
+TEST(TcpFront, ClosingTheFrontEndsOnlyThatClientsSession) {
     ServedFront front;
     Client first(front.address()), second(front.address());
     first.open("8001");
@@ -134,13 +125,12 @@ TEST(TcpFront, ClosingTheFrontEndsOnlyThatClientsSession)
 }
 
 // Reads until the peer closes, or gives up after the limit; the bytes read.
-size_t readUntilClosed(asio::ip::tcp::socket &socket, asio::io_context &io, bool &closed)
-{
+size_t readUntilClosed(asio::ip::tcp::socket& socket, asio::io_context& io, bool& closed) {
     std::vector<uint8_t> buffer(65536);
     size_t total = 0;
     closed = false;
     std::function<void()> readMore = [&] {
-        socket.async_read_some(asio::buffer(buffer), [&](const asio::error_code &e, size_t n) {
+        socket.async_read_some(asio::buffer(buffer), [&](const asio::error_code& e, size_t n) {
             total += n;
             if (e)
                 closed = true;
@@ -154,17 +144,15 @@ size_t readUntilClosed(asio::ip::tcp::socket &socket, asio::io_context &io, bool
 }
 
 // Bytes a peer may send that are no frame this side accepts.
-std::vector<uint8_t> requestWithShortRecord()
-{
+std::vector<uint8_t> requestWithShortRecord() {
     wire::Request login{wire::RequestKind::UserLogin, 1, CThostFtdcReqUserLoginField{}, {}};
     std::vector<uint8_t> bytes = wire::encodeRequest(login);
     bytes.pop_back();
-    bytes[0] -= 1; // the length still matches what is sent
+    bytes[0] -= 1;  // the length still matches what is sent
     return bytes;
 }
 
-TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
-{
+TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection) {
     std::vector<uint8_t> hello = wire::encodeHello({});
     wire::Hello oldVersion;
     oldVersion.version = 0;
@@ -175,9 +163,8 @@ TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
         return bytes;
     };
     static const std::vector<uint8_t> oversized = {0xff, 0xff, 0xff, 0x7f, 3};
-    const struct
-    {
-        const char *what;
+    const struct {
+        const char* what;
         std::vector<uint8_t> bytes;
         bool helloAnswered;
     } cases[] = {
@@ -192,7 +179,7 @@ TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
     ServedFront front;
     Client good(front.address());
     good.open("8001");
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         asio::io_context io;
         asio::ip::tcp::socket peer(io);
         peer.connect({asio::ip::make_address("127.0.0.1"), front.port});
@@ -204,12 +191,11 @@ TEST(TcpFront, TheServerRefusesAMalformedFrameAndClosesThatConnection)
         EXPECT_TRUE(closed) << c.what;
         EXPECT_EQ(total, c.helloAnswered ? hello.size() : 0u) << c.what;
     }
-    good.barrier(); // the server still serves its other session
+    good.barrier();  // the server still serves its other session
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);
 }
 
-TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
-{
+TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread) {
     simfront::ServerOptions options;
     options.maxUnsentBytes = 1u << 20;
     ServedFront front("", options);
@@ -221,12 +207,12 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
     put(login.UserID, "8002");
     put(login.Password, passwordOf("8002"));
     std::vector<uint8_t> bytes = wire::encodeHello({});
-    auto add = [&bytes](const wire::Request &r) {
+    auto add = [&bytes](const wire::Request& r) {
         std::vector<uint8_t> frame = wire::encodeRequest(r);
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     };
     add({wire::RequestKind::UserLogin, 1, login, {}});
-    const int queries = 1000; // each answered with every instrument: far more than the limit
+    const int queries = 1000;  // each answered with every instrument: far more than the limit
     for (int i = 0; i < queries; ++i)
         add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
     asio::io_context io;
@@ -245,17 +231,15 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread)
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);
 }
 
-TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront)
-{
+TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront) {
     wire::Notice order;
     order.kind = wire::NoticeKind::RtnOrder;
     order.body = CThostFtdcOrderField{};
     std::vector<uint8_t> shortRecord = wire::encodeNotice(order);
     shortRecord.pop_back();
     shortRecord[0] -= 1;
-    const struct
-    {
-        const char *what;
+    const struct {
+        const char* what;
         std::vector<uint8_t> bytes;
         bool close;
         int reason;
@@ -266,7 +250,7 @@ TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront)
         {"a notice whose record is short", shortRecord, false, 0x2003},
         {"the front closes", {}, true, 0x1001},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         FakeFront fake(fakeHello(), c.bytes, c.close);
         Client client(tcpAddress(fake.port()));
         ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1)) << c.what;
@@ -278,28 +262,26 @@ TEST(TcpFront, TheClientRefusesAMalformedFrameFromTheFront)
     }
 }
 
-TEST(TcpFront, TheClientSendsHeartbeatsAndDropsASilentFront)
-{
+TEST(TcpFront, TheClientSendsHeartbeatsAndDropsASilentFront) {
     FakeFront fake(fakeHello(1000), {}, false);
     Client client(tcpAddress(fake.port()));
     testClock().advance(1000);
     EXPECT_EQ(fake.waitReceived(5), (std::vector<uint8_t>{1, 0, 0, 0, 2})) << "one heartbeat after a quiet interval";
     EXPECT_EQ(client.spi.count("OnFrontDisconnected"), 0u);
-    testClock().advance(2000); // three intervals without a word from the front
+    testClock().advance(2000);  // three intervals without a word from the front
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     EXPECT_EQ(client.spi.calls("OnFrontDisconnected")[0].reason, 0x2001);
     EXPECT_TRUE(fake.waitClientClosed());
 }
 
-TEST(TcpFront, AnAddressWithoutAPortNeverConnects)
-{
-    static const char *const cases[] = {"tcp://127.0.0.1", "tcp://127.0.0.1:", "tcp://:17001", "tcp://127.0.0.1:70000",
+TEST(TcpFront, AnAddressWithoutAPortNeverConnects) {
+    static const char* const cases[] = {"tcp://127.0.0.1", "tcp://127.0.0.1:", "tcp://:17001", "tcp://127.0.0.1:70000",
                                         "tcp://127.0.0.1:12ab"};
-    for (const char *address : cases) {
+    for (const char* address : cases) {
         Client client(address, "", THOST_TERT_RESTART, false);
         ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1)) << address;
         EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u) << address;
     }
 }
 
-} // namespace
+}  // namespace

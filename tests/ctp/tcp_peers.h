@@ -22,25 +22,19 @@
 
 namespace simtest {
 
-inline std::string tcpAddress(uint16_t port)
-{
-    return "tcp://127.0.0.1:" + std::to_string(port);
-}
+inline std::string tcpAddress(uint16_t port) { return "tcp://127.0.0.1:" + std::to_string(port); }
 
 // An engine with the settings of testAddress(settings), served on loopback.
-class ServedFront
-{
+class ServedFront {
 public:
-    explicit ServedFront(const std::string &settings = "", simfront::ServerOptions serverOptions = {})
-        : options(std::move(serverOptions))
-    {
+    explicit ServedFront(const std::string& settings = "", simfront::ServerOptions serverOptions = {})
+        : options(std::move(serverOptions)) {
         simfront::Settings s = simfront::parseSimAddress(testAddress(settings));
         engine = std::make_shared<simfront::Engine>(s, simfront::loadEngineData(s), sharedTestClock());
         serve(options.port);
     }
     // Serves the same engine again, on `port` (0: any).
-    void serve(uint16_t port)
-    {
+    void serve(uint16_t port) {
         options.port = port;
         server = std::make_unique<simfront::FrontServer>(engine, options);
         this->port = server->start();
@@ -55,28 +49,23 @@ public:
 
 // Accepts one client, reads its hello, answers with `hello` followed by
 // `after`, then either closes or keeps reading what the client sends.
-class FakeFront
-{
+class FakeFront {
 public:
-    FakeFront(wire::Hello hello, std::vector<uint8_t> after, bool closeAfterSending)
-        : closeAfter_(closeAfterSending)
-    {
+    FakeFront(wire::Hello hello, std::vector<uint8_t> after, bool closeAfterSending) : closeAfter_(closeAfterSending) {
         script_ = wire::encodeHello(hello);
         script_.insert(script_.end(), after.begin(), after.end());
         acceptor_.open(asio::ip::tcp::v4());
         acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
         acceptor_.listen();
-        acceptor_.async_accept(socket_, [this](const asio::error_code &error) {
+        acceptor_.async_accept(socket_, [this](const asio::error_code& error) {
             if (!error)
-                asio::async_read(socket_, asio::buffer(clientHello_), [this](const asio::error_code &e, size_t) {
-                    if (!e)
-                        answer();
+                asio::async_read(socket_, asio::buffer(clientHello_), [this](const asio::error_code& e, size_t) {
+                    if (!e) answer();
                 });
         });
         thread_ = std::thread([this] { io_.run(); });
     }
-    ~FakeFront()
-    {
+    ~FakeFront() {
         asio::post(io_, [this] {
             asio::error_code ignored;
             acceptor_.close(ignored);
@@ -88,25 +77,21 @@ public:
     uint16_t port() const { return acceptor_.local_endpoint().port(); }
 
     // What the client sent after its hello, once at least `count` bytes are in.
-    std::vector<uint8_t> waitReceived(size_t count)
-    {
+    std::vector<uint8_t> waitReceived(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(10), [&] { return received_.size() >= count; });
         return received_;
     }
     // True once the client has closed its side.
-    bool waitClientClosed()
-    {
+    bool waitClientClosed() {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return clientClosed_; });
     }
 
 private:
-    void answer()
-    {
-        asio::async_write(socket_, asio::buffer(script_), [this](const asio::error_code &e, size_t) {
-            if (e)
-                return;
+    void answer() {
+        asio::async_write(socket_, asio::buffer(script_), [this](const asio::error_code& e, size_t) {
+            if (e) return;
             if (closeAfter_) {
                 asio::error_code ignored;
                 socket_.close(ignored);
@@ -115,17 +100,15 @@ private:
             }
         });
     }
-    void readMore()
-    {
-        socket_.async_read_some(asio::buffer(buffer_), [this](const asio::error_code &e, size_t n) {
+    void readMore() {
+        socket_.async_read_some(asio::buffer(buffer_), [this](const asio::error_code& e, size_t n) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 received_.insert(received_.end(), buffer_.begin(), buffer_.begin() + ptrdiff_t(n));
                 clientClosed_ = bool(e);
             }
             changed_.notify_all();
-            if (!e)
-                readMore();
+            if (!e) readMore();
         });
     }
 
@@ -139,13 +122,12 @@ private:
     std::array<uint8_t, 4096> buffer_{};
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<uint8_t> received_; // guarded by mutex_
-    bool clientClosed_ = false;     // guarded by mutex_
+    std::vector<uint8_t> received_;  // guarded by mutex_
+    bool clientClosed_ = false;      // guarded by mutex_
 };
 
 // A fake front's hello with the given heartbeat and a quick reconnect.
-inline wire::Hello fakeHello(int heartbeatMs = 5000)
-{
+inline wire::Hello fakeHello(int heartbeatMs = 5000) {
     wire::Hello hello;
     hello.queryRate = 1;
     hello.orderRate = 6;
@@ -154,6 +136,6 @@ inline wire::Hello fakeHello(int heartbeatMs = 5000)
     return hello;
 }
 
-} // namespace simtest
+}  // namespace simtest
 
 #endif

@@ -10,21 +10,18 @@ using namespace simtest;
 namespace {
 
 // True when the client reports a new disconnection within `realMs`.
-bool disconnectsAgain(Client &client, size_t seen, int realMs)
-{
+bool disconnectsAgain(Client& client, size_t seen, int realMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     while (client.spi.count("OnFrontDisconnected") <= seen) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
-TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow)
-{
+TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow) {
     // A server whose one place is taken: every attempt is accepted and closed.
     simfront::ServerOptions options;
     options.maxConnections = 1;
@@ -33,14 +30,14 @@ TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow)
     asio::io_context io;
     asio::ip::tcp::socket occupant(io);
     occupant.connect({asio::ip::make_address("127.0.0.1"), front.port});
-    asio::write(occupant, asio::buffer(wire::encodeHello({}))); // past the hello deadline it stays
+    asio::write(occupant, asio::buffer(wire::encodeHello({})));  // past the hello deadline it stays
 
     Client client(front.address(), "", THOST_TERT_RESTART, false);
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     // Before the first hello the client knows only the default interval.
     int64_t interval = 3000;
     for (int failure = 1; failure <= 4; ++failure) {
-        int64_t step = interval << (failure - 1); // the longest wait after this many failures in a row
+        int64_t step = interval << (failure - 1);  // the longest wait after this many failures in a row
         size_t seen = client.spi.count("OnFrontDisconnected");
         testClock().advance(step - step / 4 - 1);
         EXPECT_FALSE(disconnectsAgain(client, seen, 200)) << "attempt " << failure + 1 << " came early";
@@ -50,8 +47,7 @@ TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow)
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u);
 }
 
-TEST(TcpReconnect, ARefusedLoginKeepsTheConnectionAndMakesNoOther)
-{
+TEST(TcpReconnect, ARefusedLoginKeepsTheConnectionAndMakesNoOther) {
     ServedFront front("reconnect_ms=500");
     Client client(front.address());
     ASSERT_EQ(client.login("8001", "not the password"), 0);
@@ -61,7 +57,7 @@ TEST(TcpReconnect, ARefusedLoginKeepsTheConnectionAndMakesNoOther)
         testClock().advance(1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    client.barrier(); // the session still answers
+    client.barrier();  // the session still answers
     EXPECT_EQ(client.spi.count("OnFrontConnected"), 1u);
     EXPECT_EQ(client.spi.count("OnFrontDisconnected"), 0u);
     EXPECT_EQ(front.server->connectionCount(), 1);

@@ -109,7 +109,9 @@ TEST_F(Facade, CommandTextWithoutGbkFormIsSentWithQuestionMarks) {
     mapCopperContract();
     host->clear();
     int32_t orderID = -1;
-    const std::string order = newOrder("G1", {{9, "note \xF0\x9F\x98\x80 \xFF\xE4" "a"}});
+    const std::string order = newOrder("G1", {{9,
+                                               "note \xF0\x9F\x98\x80 \xFF\xE4"
+                                               "a"}});
     EXPECT_EQ(0, adapter->placeOrder(order, orderID));
     EXPECT_EQ(1, orderID);
     EXPECT_EQ(0, adapter->reqMiscellaneous(10, "8001,pw\xF0\x9F\x98\x80"));
@@ -171,13 +173,13 @@ TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
         SCOPED_TRACE(c.name);
         host->clear();
         switch (c.operation) {
-            case 0: adapter->init(host, "sim://", std::string(11, 'b'), "8001", "pw"); break;
-            case 1: adapter->placeOrder(badText, orderID); break;
-            case 2: adapter->placeOrder("ORDER001", orderID); break;
-            case 3: adapter->cancelOrder(badText); break;
-            case 4: adapter->reqMiscellaneous(10, "8001"); break;
-            case 5: adapter->reqMiscellaneous(10, badText); break;
-            case 6: adapter->start(); break;
+        case 0: adapter->init(host, "sim://", std::string(11, 'b'), "8001", "pw"); break;
+        case 1: adapter->placeOrder(badText, orderID); break;
+        case 2: adapter->placeOrder("ORDER001", orderID); break;
+        case 3: adapter->cancelOrder(badText); break;
+        case 4: adapter->reqMiscellaneous(10, "8001"); break;
+        case 5: adapter->reqMiscellaneous(10, badText); break;
+        case 6: adapter->start(); break;
         }
         EXPECT_EQ(std::vector<std::string>{c.line}, host->logs());
     }

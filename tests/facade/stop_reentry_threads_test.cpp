@@ -184,9 +184,9 @@ TEST_F(StopReentry, StopFromTheFailureReportOfARefusedRequest) {
 
 // A host that ends the adapter from inside one of its own methods: on the API
 // thread (the accepted login's event 3, after which the handler goes on with
-// the login) or on its own thread (the failure report of a refused request). The adapter ends once the code that called the host has returned,
-// so nothing freed is used afterwards (the sanitizer build checks that), and
-// the trader API is released all the same.
+// the login) or on its own thread (the failure report of a refused request). The adapter ends once the code that called
+// the host has returned, so nothing freed is used afterwards (the sanitizer build checks that), and the trader API is
+// released all the same.
 TEST_F(StopReentry, EndingFromInsideAHostMethod) {
     enum class Where { LoginOnApiThread, FailureReportOnHostThread };
     static const struct {

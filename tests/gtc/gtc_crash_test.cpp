@@ -86,8 +86,8 @@ TEST(GTCCrashTest, KilledWriterLeavesOldOrNewContentWhole) {
     for (int i = 0; i < 5; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         store.persistGTC();
-        oneWrite = std::min(oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(
-                                          std::chrono::steady_clock::now() - begin));
+        oneWrite = std::min(
+            oneWrite, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin));
     }
     ASSERT_EQ(newer, testsupport::readFile(kFile));
 

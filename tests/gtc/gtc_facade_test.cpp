@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         dir = std::make_unique<testsupport::ScopedWorkDir>("gtc-test");
         gtctest::startEmpty();
-        ASSERT_TRUE(testsupport::writeFile(kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3")));
+        ASSERT_TRUE(testsupport::writeFile(
+            kFile, kGbkLine + CRLF + kShortLine + CRLF + kDayLine + CRLF + gtcLine("2", "EX", "X", "-3")));
         AdapterFixture::SetUp();
     }
     void TearDown() override {

@@ -19,9 +19,12 @@ inline std::string gtcLine(const std::string& validity, const std::string& info1
                            const std::string& key, char separator = '@') {
     std::string line;
     for (int i = 0; i < 26; ++i) {
-        if (i == 1) line += "G1";
-        else if (i == 24) line += validity;
-        else line += "f" + std::to_string(i);
+        if (i == 1)
+            line += "G1";
+        else if (i == 24)
+            line += validity;
+        else
+            line += "f" + std::to_string(i);
         line += separator;
     }
     return line + info1 + separator + info2 + separator + key;

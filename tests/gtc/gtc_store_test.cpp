@@ -62,26 +62,33 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
     } cases[] = {
         {"empty file", "", "", {}},
         {"day order dropped", kGtc7 + CRLF + kDay8 + CRLF + kGtc9 + CRLF, kGtc7 + CRLF + kGtc9 + CRLF, {}},
-        {"ascending keys, negative first", kGtc9 + CRLF + kGtc7 + CRLF + kNeg5 + CRLF,
-         kNeg5 + CRLF + kGtc7 + CRLF + kGtc9 + CRLF, {}},
-        {"leading zeros dropped", gtcLine("2", "EX", "X", "00123") + CRLF,
-         gtcLine("2", "EX", "X", "123") + CRLF, {}},
-        {"negative key with zeros", gtcLine("2", "EX", "X", "-0042") + CRLF,
-         gtcLine("2", "EX", "X", "-42") + CRLF, {}},
-        {"key without digits reads 0", gtcLine("2", "EX", "X", "x17") + CRLF,
-         gtcLine("2", "EX", "X", "0") + CRLF, {}},
-        {"leading blanks before the key", gtcLine("2", "EX", "X", " 12") + CRLF,
-         gtcLine("2", "EX", "X", "12") + CRLF, {}},
-        {"ampersand separators written as at", gtcLine("2", "EX", "X", "12", '&') + CRLF,
-         gtcLine("2", "EX", "X", "12") + CRLF, {}},
+        {"ascending keys, negative first",
+         kGtc9 + CRLF + kGtc7 + CRLF + kNeg5 + CRLF,
+         kNeg5 + CRLF + kGtc7 + CRLF + kGtc9 + CRLF,
+         {}},
+        {"leading zeros dropped", gtcLine("2", "EX", "X", "00123") + CRLF, gtcLine("2", "EX", "X", "123") + CRLF, {}},
+        {"negative key with zeros", gtcLine("2", "EX", "X", "-0042") + CRLF, gtcLine("2", "EX", "X", "-42") + CRLF, {}},
+        {"key without digits reads 0", gtcLine("2", "EX", "X", "x17") + CRLF, gtcLine("2", "EX", "X", "0") + CRLF, {}},
+        {"leading blanks before the key",
+         gtcLine("2", "EX", "X", " 12") + CRLF,
+         gtcLine("2", "EX", "X", "12") + CRLF,
+         {}},
+        {"ampersand separators written as at",
+         gtcLine("2", "EX", "X", "12", '&') + CRLF,
+         gtcLine("2", "EX", "X", "12") + CRLF,
+         {}},
         {"LF only and no end on the last line", kGtc9 + "\n" + kGtc7, kGtc7 + CRLF + kGtc9 + CRLF, {}},
-        {"same key: the later line wins", gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF, kGtc7 + CRLF,
+        {"same key: the later line wins",
+         gtcLine("2", "OLD", "X", "7") + CRLF + kGtc7 + CRLF,
+         kGtc7 + CRLF,
          {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
-        {"same key: a later day order removes it", kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF, "",
+        {"same key: a later day order removes it",
+         kGtc7 + CRLF + gtcLine("1", "EX", "X", "7") + CRLF,
+         "",
          {"loadGTC: GTC_China.dat line 2 has the key 7 of line 1; line 1 dropped"}},
-        {"same key three times, apart, keys read alike", gtcLine("2", "A", "X", "7") + CRLF + kGtc9 + CRLF +
-                                                             gtcLine("2", "B", "X", "007") + CRLF + kNeg5 + CRLF +
-                                                             gtcLine("2", "C", "X", " 7") + CRLF,
+        {"same key three times, apart, keys read alike",
+         gtcLine("2", "A", "X", "7") + CRLF + kGtc9 + CRLF + gtcLine("2", "B", "X", "007") + CRLF + kNeg5 + CRLF +
+             gtcLine("2", "C", "X", " 7") + CRLF,
          kNeg5 + CRLF + gtcLine("2", "C", "X", "7") + CRLF + kGtc9 + CRLF,
          {"loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped",
           "loadGTC: GTC_China.dat line 5 has the key 7 of line 3; line 3 dropped"}},
@@ -92,18 +99,29 @@ TEST_F(GTCStoreTest, FilesInAndOut) {
           "loadGTC: GTC_China.dat line 3 has the key 7 of line 1; line 1 dropped"}},
         {"empty validity kept", gtcLine("", "EX", "X", "2") + CRLF, gtcLine("", "EX", "X", "2") + CRLF, {}},
         {"texts filling their rooms", kRoomFull + CRLF, kRoomFull + CRLF, {}},
-        {"28 fields kept after the records", k28Fields + CRLF + kGtc7 + CRLF, kGtc7 + CRLF + k28Fields + CRLF,
+        {"28 fields kept after the records",
+         k28Fields + CRLF + kGtc7 + CRLF,
+         kGtc7 + CRLF + k28Fields + CRLF,
          {"loadGTC: GTC_China.dat line 1 does not hold 29 fields; kept as it is"}},
-        {"30 fields kept", kGtc7 + CRLF + k30Fields + CRLF, kGtc7 + CRLF + k30Fields + CRLF,
+        {"30 fields kept",
+         kGtc7 + CRLF + k30Fields + CRLF,
+         kGtc7 + CRLF + k30Fields + CRLF,
          {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is"}},
-        {"empty line kept", kGtc7 + CRLF + CRLF + kGtc9 + CRLF, kGtc7 + CRLF + kGtc9 + CRLF + CRLF,
+        {"empty line kept",
+         kGtc7 + CRLF + CRLF + kGtc9 + CRLF,
+         kGtc7 + CRLF + kGtc9 + CRLF + CRLF,
          {"loadGTC: GTC_China.dat line 2 does not hold 29 fields; kept as it is"}},
-        {"long first text kept whole", kLongInfo1 + CRLF + kGtc9 + CRLF, kGtc9 + CRLF + kLongInfo1 + CRLF,
+        {"long first text kept whole",
+         kLongInfo1 + CRLF + kGtc9 + CRLF,
+         kGtc9 + CRLF + kLongInfo1 + CRLF,
          {"loadGTC: GTC_China.dat line 1 has a good-till-cancel text longer than its room (8, 22); kept as it is"}},
-        {"long second text on a day order dropped", kLongInfo2Day + CRLF, "",
+        {"long second text on a day order dropped",
+         kLongInfo2Day + CRLF,
+         "",
          {"loadGTC: GTC_China.dat line 1 has a good-till-cancel text longer than its room (8, 22); "
           "a day order, dropped"}},
-        {"key past 32 bits kept whole", kHugeKey + CRLF + gtcLine("2", "EX", "X", "0") + CRLF,
+        {"key past 32 bits kept whole",
+         kHugeKey + CRLF + gtcLine("2", "EX", "X", "0") + CRLF,
          gtcLine("2", "EX", "X", "0") + CRLF + kHugeKey + CRLF,
          {"loadGTC: GTC_China.dat line 1 has a key outside the signed 32-bit range; kept as it is"}},
     };
@@ -126,8 +144,8 @@ TEST_F(GTCStoreTest, RoundTripTwiceKeepsEveryLine) {
     testsupport::ScopedWorkDir dir("gtc-test");
     const std::string in = kGtc9 + "\n" + gtcLine("2", "EX", "X", "0012", '&') + CRLF + kDay8 + CRLF + k28Fields +
                            CRLF + kLongInfo1 + CRLF + kNeg5;
-    const std::string normalized = kNeg5 + CRLF + kGtc9 + CRLF + gtcLine("2", "EX", "X", "12") + CRLF + k28Fields +
-                                   CRLF + kLongInfo1 + CRLF;
+    const std::string normalized =
+        kNeg5 + CRLF + kGtc9 + CRLF + gtcLine("2", "EX", "X", "12") + CRLF + k28Fields + CRLF + kLongInfo1 + CRLF;
     ASSERT_TRUE(testsupport::writeFile(kFile, in));
     EXPECT_EQ(normalized, roundTrip());
     gtctest::startEmpty();
@@ -143,9 +161,11 @@ TEST_F(GTCStoreTest, StoreNeverLoadedWritesNothingAndSaysSoWhenOrdersWouldHaveBe
     } cases[] = {
         {"empty registry: nothing lost, nothing said", {}, {}},
         {"only day orders: nothing lost, nothing said", {kDay8}, {}},
-        {"one order", {kGtc7, kDay8},
+        {"one order",
+         {kGtc7, kDay8},
          {"persistGTC: the store was not loaded at start; 1 order not written, GTC_China.dat left as it was"}},
-        {"two orders", {kGtc7, kGtc9},
+        {"two orders",
+         {kGtc7, kGtc9},
          {"persistGTC: the store was not loaded at start; 2 orders not written, GTC_China.dat left as it was"}},
     };
     for (const auto& c : cases) {
@@ -227,9 +247,10 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
     store.persistGTC();
     EXPECT_EQ(old, testsupport::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
-    EXPECT_EQ("persistGTC: cannot remove the stale config/GTC_China.dat.tmp: Is a directory; "
-              "the old file is left as it was",
-              host->logs()[0]);
+    EXPECT_EQ(
+        "persistGTC: cannot remove the stale config/GTC_China.dat.tmp: Is a directory; "
+        "the old file is left as it was",
+        host->logs()[0]);
 }
 
 TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {

@@ -50,8 +50,9 @@ protected:
     void SetUp() override {
         simtest::testClock();
         workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvsim-work");
-        ASSERT_TRUE(testsupport::writeFile("config/NUVContracts.cfg", "SHFE,zz2501\n"));  // mapped, unknown to the front
-        simtest::writeFrontConfig(simtest::authOf("8001"));  // the demo investor authenticates
+        ASSERT_TRUE(
+            testsupport::writeFile("config/NUVContracts.cfg", "SHFE,zz2501\n"));  // mapped, unknown to the front
+        simtest::writeFrontConfig(simtest::authOf("8001"));                       // the demo investor authenticates
     }
     void TearDown() override {
         if (adapter) {

@@ -34,9 +34,9 @@ inline CommandFields withHeader(const char* type, const char* localSystemCode, C
 // A limit buy of 2 SQ-cu1405 at 52300, for the day, opening; fields replace.
 inline std::string newOrder(const char* localSystemCode = "G123", const CommandFields& replace = {},
                             int fieldCount = 26) {
-    CommandFields fields = withHeader("ORDER001", localSystemCode,
-                                      {{15, "SQ-cu1405"}, {16, "1"}, {17, "2"}, {18, "52300"}, {20, "1"},
-                                       {24, "1"}, {25, "1"}});
+    CommandFields fields =
+        withHeader("ORDER001", localSystemCode,
+                   {{15, "SQ-cu1405"}, {16, "1"}, {17, "2"}, {18, "52300"}, {20, "1"}, {24, "1"}, {25, "1"}});
     for (const auto& [index, value] : replace) fields[index] = value;
     return commandLine(fieldCount, fields);
 }
@@ -56,6 +56,5 @@ inline std::string modifyCommand(const char* localSystemCode = "G123", const Com
     for (const auto& [index, value] : replace) fields[index] = value;
     return commandLine(fieldCount, fields);
 }
-
 
 #endif

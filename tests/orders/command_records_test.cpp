@@ -120,10 +120,17 @@ TEST(CommandNumbers, ReadAsTheCLibraryReadsThem) {
         int32_t whole;
         double price;
     } cases[] = {
-        {" 5", 5, 5.0},          {"abc", 0, 0.0},           {"3500.5abc", 3500, 3500.5},
-        {"-2", -2, -2.0},        {"+7x", 7, 7.0},           {"", 0, 0.0},
-        {"3456.8", 3456, 3456.8}, {"1e3", 1, 1000.0},       {"\t12", 12, 12.0},
-        {"99999999999", 2147483647, 99999999999.0}, {"-99999999999", -2147483647 - 1, -99999999999.0},
+        {" 5", 5, 5.0},
+        {"abc", 0, 0.0},
+        {"3500.5abc", 3500, 3500.5},
+        {"-2", -2, -2.0},
+        {"+7x", 7, 7.0},
+        {"", 0, 0.0},
+        {"3456.8", 3456, 3456.8},
+        {"1e3", 1, 1000.0},
+        {"\t12", 12, 12.0},
+        {"99999999999", 2147483647, 99999999999.0},
+        {"-99999999999", -2147483647 - 1, -99999999999.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.whole, readWhole(c.text)) << c.text;
@@ -138,13 +145,13 @@ TEST(CommandNumbers, ShapeOfTheWholeField) {
         const char* text;
         NumberShape shape;
     } cases[] = {
-        {"2", NumberShape::Whole},          {" -2", NumberShape::Whole},          {"+7", NumberShape::Whole},
-        {"2.0", NumberShape::ZeroFraction}, {"2.", NumberShape::ZeroFraction},    {"2.9", NumberShape::Fraction},
-        {".5", NumberShape::Fraction},      {"-.5", NumberShape::Fraction},       {"1e3", NumberShape::Exponent},
-        {"2.5E-7", NumberShape::Exponent},  {"", NumberShape::NotANumber},        {"abc", NumberShape::NotANumber},
-        {".", NumberShape::NotANumber},     {"-", NumberShape::NotANumber},       {" ", NumberShape::NotANumber},
-        {"5e", NumberShape::Trailing},      {"5e+", NumberShape::Trailing},       {"74500abc", NumberShape::Trailing},
-        {"2 ", NumberShape::Trailing},      {"0x1p3", NumberShape::Trailing},     {"1.2.3", NumberShape::Trailing},
+        {"2", NumberShape::Whole},          {" -2", NumberShape::Whole},       {"+7", NumberShape::Whole},
+        {"2.0", NumberShape::ZeroFraction}, {"2.", NumberShape::ZeroFraction}, {"2.9", NumberShape::Fraction},
+        {".5", NumberShape::Fraction},      {"-.5", NumberShape::Fraction},    {"1e3", NumberShape::Exponent},
+        {"2.5E-7", NumberShape::Exponent},  {"", NumberShape::NotANumber},     {"abc", NumberShape::NotANumber},
+        {".", NumberShape::NotANumber},     {"-", NumberShape::NotANumber},    {" ", NumberShape::NotANumber},
+        {"5e", NumberShape::Trailing},      {"5e+", NumberShape::Trailing},    {"74500abc", NumberShape::Trailing},
+        {"2 ", NumberShape::Trailing},      {"0x1p3", NumberShape::Trailing},  {"1.2.3", NumberShape::Trailing},
     };
     for (const auto& c : cases) EXPECT_EQ(c.shape, shapeOf(c.text)) << "'" << c.text << "'";
 }
@@ -153,8 +160,8 @@ TEST(CommandNumbers, WholeNumbersBeyond32BitsAreTold) {
     static const struct {
         const char* text;
         bool fits;
-    } cases[] = {{"2147483647", true}, {"-2147483648", true}, {"2147483648", false},
-                 {"-2147483649", false}, {"abc", true}, {"99999999999999999999", false}};
+    } cases[] = {{"2147483647", true},   {"-2147483648", true}, {"2147483648", false},
+                 {"-2147483649", false}, {"abc", true},         {"99999999999999999999", false}};
     for (const auto& c : cases) EXPECT_EQ(c.fits, wholeFits32(c.text)) << c.text;
 }
 
@@ -177,10 +184,39 @@ double cPrice(const char* text) { return std::strtod(text, nullptr); }
 
 TEST(CommandNumbers, PricesMatchTheCLibraryBitForBit) {
     static const char* const texts[] = {
-        ".5", "5.", "-.25", "+.5e2", "1e-3", "1E+3", "2.5e", "3.e1x", "0x10", "0x1p3", "inf", "-INF", "nan",
-        "infinity", "1e400", "-1e400", "1e-400", "1.7976931348623157e308", "4.9e-324", "0.1234567890123456789",
-        "123456789012345678901234567890", "-0", "-0.0", "12,5", "  \n 7.25", "00012.5000", "3500.60", "1.0000001",
-        "9007199254740993", "0.30000000000000004", "75020", "52300.5", "1.",
+        ".5",
+        "5.",
+        "-.25",
+        "+.5e2",
+        "1e-3",
+        "1E+3",
+        "2.5e",
+        "3.e1x",
+        "0x10",
+        "0x1p3",
+        "inf",
+        "-INF",
+        "nan",
+        "infinity",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "1.7976931348623157e308",
+        "4.9e-324",
+        "0.1234567890123456789",
+        "123456789012345678901234567890",
+        "-0",
+        "-0.0",
+        "12,5",
+        "  \n 7.25",
+        "00012.5000",
+        "3500.60",
+        "1.0000001",
+        "9007199254740993",
+        "0.30000000000000004",
+        "75020",
+        "52300.5",
+        "1.",
     };
     for (const char* text : texts) {
         const double expected = cPrice(text);

@@ -56,11 +56,8 @@ TEST_F(OrderAction, CancelRightAlignsTheOrderReference) {
         const char* localSystemCode;
         const char* orderRef;
     } cases[] = {
-        {"G123", "000000000123"},
-        {"G", "000000000000"},
-        {"", "000000000000"},
-        {"G123456789012", "123456789012"},
-        {"X 12", "000000000 12"},
+        {"G123", "000000000123"},          {"G", "000000000000"},    {"", "000000000000"},
+        {"G123456789012", "123456789012"}, {"X 12", "000000000 12"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(0, adapter->cancelOrder(cancelCommand(c.localSystemCode))) << c.localSystemCode;
@@ -136,8 +133,8 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         const char* message;
         const char* problemStart;
     } cases[] = {
-        {"cancel: too short for field 17", true, cancelCommand("G123", {}, 17),
-         "CANCEL01@G123@h2@h3@20014@h5@SHFE&", "cancelOrder: the command holds 17 fields, the operation reads 18"},
+        {"cancel: too short for field 17", true, cancelCommand("G123", {}, 17), "CANCEL01@G123@h2@h3@20014@h5@SHFE&",
+         "cancelOrder: the command holds 17 fields, the operation reads 18"},
         {"cancel: reference of 13", true, cancelCommand("G1234567890123"),
          "CANCEL01@G1234567890123@h2@h3@20014@h5@SHFE&",
          "cancelOrder: order reference '1234567890123' is 13 characters, OrderRef holds 12"},
@@ -145,8 +142,8 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
          "CANCEL01@G123@h2@h3@20014@h5@SHFE12345&", "cancelOrder: ExchangeID 'SHFE12345' is 9 characters"},
         {"cancel: order number of 21", true, cancelCommand("G123", {{15, std::string(21, '7')}}),
          "CANCEL01@G123@h2@h3@20014@h5@SHFE&", "cancelOrder: OrderSysID '777777777777777777777' is 21 characters"},
-        {"modify: too short for field 21", false, modifyCommand("G123", {}, 21),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: the command holds 21 fields, the operation reads 22"},
+        {"modify: too short for field 21", false, modifyCommand("G123", {}, 21), "MODIFY01@G123@h2@h3@20016@h5@SHFE&",
+         "modifyOrder: the command holds 21 fields, the operation reads 22"},
         {"modify: reference of 13", false, modifyCommand("G1234567890123"),
          "MODIFY01@G1234567890123@h2@h3@20016@h5@SHFE&", "modifyOrder: order reference '1234567890123'"},
         {"modify: exchange of 9", false, modifyCommand("G123", {{6, "SHFE12345"}}),

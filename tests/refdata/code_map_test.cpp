@@ -40,8 +40,18 @@ TEST_F(CodeMapTest, WorkedResults) {
         // Decade digit at its edges: byte values 0x33 to 0x7F give '1'.
         {"CZCE", "ab~01", "ab", "ZS-ab", "ZS-ab1~01"},
         {"CZCE", "ab201", "ab", "ZS-ab", "ZS-ab2201"},
-        {"CZCE", "ab\x7f" "01", "ab", "ZS-ab", "ZS-ab1\x7f" "01"},
-        {"CZCE", "ab\x80" "01", "ab", "ZS-ab", "ZS-ab2\x80" "01"},
+        {"CZCE",
+         "ab\x7f"
+         "01",
+         "ab", "ZS-ab",
+         "ZS-ab1\x7f"
+         "01"},
+        {"CZCE",
+         "ab\x80"
+         "01",
+         "ab", "ZS-ab",
+         "ZS-ab2\x80"
+         "01"},
         {"CZCE", "ab/01", "ab", "ZS-ab", "ZS-ab2/01"},
         // Shortest and longest codes.
         {"DCE", "a405", "a", "DS-a", "DS-a1405"},
@@ -80,13 +90,13 @@ TEST_F(CodeMapTest, InstrumentsWithoutHostCodeStayUnmapped) {
         const char* exchange;
         const char* code;
     } cases[] = {
-        {"INE", "sc1405"},               // exchange outside the prefix table
-        {"shfe", "cu1405"},              // names match exactly, case counts
-        {" SHFE", "cu1405"},             // and blanks count
+        {"INE", "sc1405"},    // exchange outside the prefix table
+        {"shfe", "cu1405"},   // names match exactly, case counts
+        {" SHFE", "cu1405"},  // and blanks count
         {"SHFE ", "cu1405"},
         {"", "cu1405"},
-        {"SHFE", "405"},                 // shorter than 4
-        {"SHFE", "abcdefghijkl1405"},    // longer than 15
+        {"SHFE", "405"},               // shorter than 4
+        {"SHFE", "abcdefghijkl1405"},  // longer than 15
         {"SHFE", ""},
     };
     for (const auto& c : cases) {
@@ -98,9 +108,9 @@ TEST_F(CodeMapTest, InstrumentsWithoutHostCodeStayUnmapped) {
 }
 
 TEST_F(CodeMapTest, FirstRecordKeepsEachKey) {
-    map("SHFE", "ab1405");   // SQ-ab1405
-    map("DCE", "ab1405");    // DS-ab1405: instrument key taken, host code free
-    map("SHFE", "ab1405");   // both keys taken: discarded
+    map("SHFE", "ab1405");  // SQ-ab1405
+    map("DCE", "ab1405");   // DS-ab1405: instrument key taken, host code free
+    map("SHFE", "ab1405");  // both keys taken: discarded
     const CodeBean* first = findByInstrument("ab1405");
     ASSERT_NE(nullptr, first);
     EXPECT_STREQ("SQ-ab1405", first->qbCode);

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class ContractsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvcontracts", testsupport::WorkDirOptions{.withConfig = false});
+        workDir = std::make_unique<testsupport::ScopedWorkDir>("nuvcontracts",
+                                                               testsupport::WorkDirOptions{.withConfig = false});
         host = std::make_shared<RecordingHost>();
         gCallbackObj.init(host);
     }

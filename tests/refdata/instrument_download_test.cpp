@@ -102,10 +102,15 @@ TEST_F(InstrumentDownloadTest, QueryAsksForEveryInstrument) {
 TEST_F(InstrumentDownloadTest, EveryRecordIsDescribedAndNewOnesAreMapped) {
     ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
     // The file's cu1405 is answered with another exchange: the file's record stays.
-    answer({instrument("DCE", "cu1405", "\xCD\xAD" "1405", 10),
-            instrument("CZCE", "SR405", "\xB0\xD7\xCC\xC7" "405", 1),
-            instrument("DCE", "SP m1405&m1409", "spread", 1),
-            instrument("CFFEX", "IF1405", "IF", 0.2),
+    answer({instrument("DCE", "cu1405",
+                       "\xCD\xAD"
+                       "1405",
+                       10),
+            instrument("CZCE", "SR405",
+                       "\xB0\xD7\xCC\xC7"
+                       "405",
+                       1),
+            instrument("DCE", "SP m1405&m1409", "spread", 1), instrument("CFFEX", "IF1405", "IF", 0.2),
             instrument("INE", "sc1405", "crude", DBL_MAX)});
 
     const std::vector<Event> expected = {
@@ -143,7 +148,8 @@ TEST_F(InstrumentDownloadTest, NumbersInExponentFormHaveThreeExponentDigits) {
         CThostFtdcInstrumentField record = instrument("SHFE", "cu1405", "cu", c.value);
         record.LongMarginRatio = c.value;
         record.ShortMarginRatio = c.value;
-        front->deliver([record](CThostFtdcTraderSpi& spi) mutable { spi.OnRspQryInstrument(&record, nullptr, 4, false); });
+        front->deliver(
+            [record](CThostFtdcTraderSpi& spi) mutable { spi.OnRspQryInstrument(&record, nullptr, 4, false); });
         front->waitIdle();
         std::string expected = description("SHFE", "cu1405", "cu", c.text);
         expected = expected.substr(0, expected.size() - std::string("0.07,0.12").size()) + c.text + "," + c.text;

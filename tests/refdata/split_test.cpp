@@ -23,10 +23,10 @@ TEST(Split, Pieces) {
         {"a::b", "::", "", {"a", "b"}},
         {"abc", ",", "", {"abc"}},
         {",a", ",", "0", {"0", "a"}},
-        {"a:::b", "::", "", {"a", ":b"}},       // occurrences never overlap
+        {"a:::b", "::", "", {"a", ":b"}},  // occurrences never overlap
         {"::::", "::", "e", {"e", "e", "e"}},
         {" a , b ", ",", "", {" a ", " b "}},  // blanks belong to their pieces
-        {"a", "abc", "", {"a"}},                 // delimiter longer than the text
+        {"a", "abc", "", {"a"}},               // delimiter longer than the text
         {"SHFE,cu1405,spare", ",", "", {"SHFE", "cu1405", "spare"}},
     };
     for (const auto& c : cases) {

@@ -137,11 +137,15 @@ TEST_F(AnswerReports, InsertAnswers) {
         int errorID;
         Entries expected;
     } cases[] = {
-        {"answer, failure", false, 31,
+        {"answer, failure",
+         false,
+         31,
          {{Kind::Message, "ORDER001@G123@@@20000@@@@" + kEnd},
           {Kind::Log, "OnRspOrderInsert() : code=31 msg=资金不足 OrderRef=000000000123"}}},
         {"answer, success", false, 0, {{Kind::Message, "ORDER001@G123@@@00000@@@@" + kEnd}}},
-        {"error notice, failure", true, 31,
+        {"error notice, failure",
+         true,
+         31,
          {{Kind::Message, "ORDER001@G123@@@20000@@@@" + kEnd},
           {Kind::Log, "OnErrRtnOrderInsert() : code=31 msg=资金不足 OrderRef=000000000123"}}},
         {"error notice, no error", true, 0, {}},
@@ -153,8 +157,10 @@ TEST_F(AnswerReports, InsertAnswers) {
             [&c](CThostFtdcTraderSpi& spi) {
                 CThostFtdcInputOrderField order = inputOrder("000000000123");
                 CThostFtdcRspInfoField info = rspInfo(c.errorID, "\xd7\xca\xbd\xf0\xb2\xbb\xd7\xe3");  // 资金不足
-                if (c.errorNotice) spi.OnErrRtnOrderInsert(&order, &info);
-                else spi.OnRspOrderInsert(&order, &info, 9, true);
+                if (c.errorNotice)
+                    spi.OnErrRtnOrderInsert(&order, &info);
+                else
+                    spi.OnRspOrderInsert(&order, &info, 9, true);
             },
             &out);
         EXPECT_EQ(c.expected, got);
@@ -174,39 +180,75 @@ TEST_F(AnswerReports, ActionAnswers) {
         Entries expected;
         std::string printed;
     } cases[] = {
-        {"cancel failed", false, '0', "000000000123", 26,
+        {"cancel failed",
+         false,
+         '0',
+         "000000000123",
+         26,
          {{Kind::Log, failedLog},
           {Kind::Message, "CANCEL01@G123@@@20014@@@@" + kEnd},
           {Kind::Log, "OnRspOrderAction() : OrderRef=000000000123, code=26"}},
          ">>>>>OnRspOrderAction: 26  refused\n"},
-        {"modify failed", false, '3', "123", 26,
+        {"modify failed",
+         false,
+         '3',
+         "123",
+         26,
          {{Kind::Log, failedLog},
           {Kind::Message, "MODIFY01@G123@@@20016@@@@" + kEnd},
           {Kind::Log, "OnRspOrderAction() : OrderRef=123, code=26"}},
          ">>>>>OnRspOrderAction: 26  refused\n"},
-        {"cancel done", false, '0', "000000000123", 0,
-         {{Kind::Log, doneLog}, {Kind::Message, "CANCEL01@G123@@@00000@@@@" + kEnd}}, ""},
-        {"modify done", false, '3', "123", 0,
-         {{Kind::Log, doneLog}, {Kind::Message, "MODIFY01@G123@@@00000@@@@" + kEnd}}, ""},
-        {"unknown flag", false, '1', "123", 26,
-         {{Kind::Log, "OnRspOrderAction() : OrderRef=123, ActionFlag '1' is neither cancel nor modify; "
-                      "no answer sent"}},
+        {"cancel done",
+         false,
+         '0',
+         "000000000123",
+         0,
+         {{Kind::Log, doneLog}, {Kind::Message, "CANCEL01@G123@@@00000@@@@" + kEnd}},
+         ""},
+        {"modify done",
+         false,
+         '3',
+         "123",
+         0,
+         {{Kind::Log, doneLog}, {Kind::Message, "MODIFY01@G123@@@00000@@@@" + kEnd}},
+         ""},
+        {"unknown flag",
+         false,
+         '1',
+         "123",
+         26,
+         {{Kind::Log,
+           "OnRspOrderAction() : OrderRef=123, ActionFlag '1' is neither cancel nor modify; "
+           "no answer sent"}},
          ">>>>>OnRspOrderAction: 26  refused\n"},
-        {"notice: cancel failed", true, '0', "000000000123", -5,
+        {"notice: cancel failed",
+         true,
+         '0',
+         "000000000123",
+         -5,
          {{Kind::Log, "OnErrRtnOrderAction() : OrderRef=000000000123, code=-5, msg=refused"},
           {Kind::Message, "CANCEL01@G123@@@20014@@@@" + kEnd},
           {Kind::Log, "OnErrRtnOrderAction() : OrderRef=000000000123, code=-5"}},
          ""},
-        {"notice: modify failed", true, '3', "123", 12,
+        {"notice: modify failed",
+         true,
+         '3',
+         "123",
+         12,
          {{Kind::Log, "OnErrRtnOrderAction() : OrderRef=123, code=12, msg=refused"},
           {Kind::Message, "MODIFY01@G123@@@20016@@@@" + kEnd},
           {Kind::Log, "OnErrRtnOrderAction() : OrderRef=123, code=12"}},
          ""},
         {"notice: no error", true, '0', "123", 0, {}, ""},
-        {"notice: unknown flag", true, '2', "123", 12,
+        {"notice: unknown flag",
+         true,
+         '2',
+         "123",
+         12,
          {{Kind::Log, "OnErrRtnOrderAction() : OrderRef=123, code=12, msg=refused"},
-          {Kind::Log, "OnErrRtnOrderAction() : OrderRef=123, ActionFlag '2' is neither cancel nor modify; "
-                      "no answer sent"}},
+          {Kind::Log,
+           "OnErrRtnOrderAction() : OrderRef=123, ActionFlag '2' is neither cancel nor modify; "
+           "no answer sent"}},
          ""},
     };
     for (const auto& c : cases) {
@@ -250,21 +292,26 @@ TEST_F(AnswerReports, AbsentRecordsAreNeverRead) {
              CThostFtdcRspInfoField info = rspInfo(31);
              spi.OnRspOrderInsert(nullptr, &info, 1, true);
          },
-         {{Kind::Log, "OnRspOrderInsert() : answer without its order record, code=31"}}, ""},
-        {"insert notice without anything", [](CThostFtdcTraderSpi& spi) { spi.OnErrRtnOrderInsert(nullptr, nullptr); },
-         {}, ""},
+         {{Kind::Log, "OnRspOrderInsert() : answer without its order record, code=31"}},
+         ""},
+        {"insert notice without anything",
+         [](CThostFtdcTraderSpi& spi) { spi.OnErrRtnOrderInsert(nullptr, nullptr); },
+         {},
+         ""},
         {"insert notice without its record",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcRspInfoField info = rspInfo(31);
              spi.OnErrRtnOrderInsert(nullptr, &info);
          },
-         {{Kind::Log, "OnErrRtnOrderInsert() : answer without its order record, code=31"}}, ""},
+         {{Kind::Log, "OnErrRtnOrderInsert() : answer without its order record, code=31"}},
+         ""},
         {"action answer without its record",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcRspInfoField info = rspInfo(26, "x");
              spi.OnRspOrderAction(nullptr, &info, 1, true);
          },
-         {{Kind::Log, "OnRspOrderAction() : answer without its action record"}}, ">>>>>OnRspOrderAction: 26  x\n"},
+         {{Kind::Log, "OnRspOrderAction() : answer without its action record"}},
+         ">>>>>OnRspOrderAction: 26  x\n"},
         {"cancel answer without information is a rejection",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcInputOrderActionField action = inputAction("123", '0');
@@ -288,15 +335,19 @@ TEST_F(AnswerReports, AbsentRecordsAreNeverRead) {
              CThostFtdcRspInfoField info = rspInfo(26);
              spi.OnErrRtnOrderAction(nullptr, &info);
          },
-         {}, ">>>>>pOrderAction is null\n"},
+         {},
+         ">>>>>pOrderAction is null\n"},
         {"action notice without record, no error",
          [](CThostFtdcTraderSpi& spi) {
              CThostFtdcRspInfoField info = rspInfo(0);
              spi.OnErrRtnOrderAction(nullptr, &info);
          },
-         {}, ""},
-        {"action notice without anything", [](CThostFtdcTraderSpi& spi) { spi.OnErrRtnOrderAction(nullptr, nullptr); },
-         {}, ""},
+         {},
+         ""},
+        {"action notice without anything",
+         [](CThostFtdcTraderSpi& spi) { spi.OnErrRtnOrderAction(nullptr, nullptr); },
+         {},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,7 @@
 // Runs build(buf, size) for every size from 0 to one past the whole text, in
 // a zeroed buffer followed by canary bytes: the canaries stay, the text is
 // always terminated inside the buffer and is the whole text cut to fit.
-inline void expectBoundedAtEverySize(const std::string& whole,
-                                     const std::function<void(char*, std::size_t)>& build) {
+inline void expectBoundedAtEverySize(const std::string& whole, const std::function<void(char*, std::size_t)>& build) {
     constexpr std::size_t kCanaryBytes = 32;
     constexpr char kCanary = '\x5a';
     for (std::size_t size = 0; size <= whole.size() + 1; ++size) {

@@ -75,8 +75,8 @@ TEST(MessageFraming, ErrorMessageEchoesTheHeaderBlock) {
 TEST(MessageFraming, ErrorMessageTellsItsFullLengthWhenCut) {
     std::string longField(300, 'x');
     std::string empty;
-    char* table[7] = {longField.data(), empty.data(), empty.data(), empty.data(), empty.data(), empty.data(),
-                      empty.data()};
+    char* table[7] = {longField.data(), empty.data(), empty.data(), empty.data(),
+                      empty.data(),     empty.data(), empty.data()};
     char buf[256] = {};
     EXPECT_EQ(300u + 6 + 5 + 1, makeErrorMessage(buf, sizeof buf, table, "20000"));
     EXPECT_EQ(255u, std::strlen(buf));

@@ -90,8 +90,7 @@ TEST_F(OrderReports, StatusDecidesTheReport) {
         ASSERT_EQ(1u, messages.size());
         EXPECT_EQ(0u, messages[0].rfind(c.reportStart, 0));
         if (c.status != '5') {
-            EXPECT_EQ(std::string("@@") + c.status + "@@@0@1@1",
-                      messages[0].substr(messages[0].size() - 11));
+            EXPECT_EQ(std::string("@@") + c.status + "@@@0@1@1", messages[0].substr(messages[0].size() - 11));
         }
     }
 }

@@ -88,11 +88,11 @@ TEST_F(ReportBodies, OrderCodesAsTheHostWritesThem) {
     static const struct {
         const char* name;
         char priceType, contingent, timeCondition, offset, direction;
-        const char* orderType;    // order body field 16
-        const char* cancelType;   // cancel body field 13
-        const char* validity;     // order body field 25
-        const char* openClose;    // order body field 26
-        const char* orderSide;    // order body field 10, cancel body field 7
+        const char* orderType;   // order body field 16
+        const char* cancelType;  // cancel body field 13
+        const char* validity;    // order body field 25
+        const char* openClose;   // order body field 26
+        const char* orderSide;   // order body field 10, cancel body field 7
     } cases[] = {
         {"stop order as placed", '3', '2', '3', '0', '0', "3", "3", "1", "1", "1"},
         {"limit with touch", '2', '2', '3', '0', '0', "3", "1", "1", "1", "1"},

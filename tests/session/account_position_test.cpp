@@ -45,10 +45,10 @@ CThostFtdcTradingAccountField account() {
     CThostFtdcTradingAccountField a{};
     copyRecordField(a.BrokerID, "9999");
     copyRecordField(a.AccountID, "8001");
-    double* money[] = {&a.PreMortgage, &a.PreCredit, &a.PreDeposit, &a.PreBalance, &a.PreMargin,
-                       &a.InterestBase, &a.Interest, &a.Deposit, &a.Withdraw, &a.FrozenMargin,
-                       &a.FrozenCash, &a.FrozenCommission, &a.CurrMargin, &a.CashIn, &a.Commission,
-                       &a.CloseProfit, &a.PositionProfit, &a.Balance, &a.Available, &a.WithdrawQuota,
+    double* money[] = {&a.PreMortgage,  &a.PreCredit,        &a.PreDeposit, &a.PreBalance, &a.PreMargin,
+                       &a.InterestBase, &a.Interest,         &a.Deposit,    &a.Withdraw,   &a.FrozenMargin,
+                       &a.FrozenCash,   &a.FrozenCommission, &a.CurrMargin, &a.CashIn,     &a.Commission,
+                       &a.CloseProfit,  &a.PositionProfit,   &a.Balance,    &a.Available,  &a.WithdrawQuota,
                        &a.Reserve};
     for (int i = 0; i < 21; ++i) *money[i] = i + 3 + 0.25;
     a.CloseProfit = -18.75;
@@ -84,9 +84,9 @@ CThostFtdcInvestorPositionField position(const char* instrument) {
     p.ShortFrozenAmount = 12.5;
     p.OpenVolume = 13;
     p.CloseVolume = 14;
-    double* money[] = {&p.OpenAmount, &p.CloseAmount, &p.PositionCost, &p.PreMargin, &p.UseMargin,
-                       &p.FrozenMargin, &p.FrozenCash, &p.FrozenCommission, &p.CashIn, &p.Commission,
-                       &p.CloseProfit, &p.PositionProfit, &p.PreSettlementPrice, &p.SettlementPrice};
+    double* money[] = {&p.OpenAmount,   &p.CloseAmount,    &p.PositionCost,       &p.PreMargin,      &p.UseMargin,
+                       &p.FrozenMargin, &p.FrozenCash,     &p.FrozenCommission,   &p.CashIn,         &p.Commission,
+                       &p.CloseProfit,  &p.PositionProfit, &p.PreSettlementPrice, &p.SettlementPrice};
     for (int i = 0; i < 14; ++i) *money[i] = i + 15 + 0.5;
     copyRecordField(p.TradingDay, "20140305");
     p.SettlementID = 30;
@@ -130,11 +130,23 @@ TEST_F(AccountPositionTest, AccountAnswers) {
         std::vector<std::string> logs;
     } cases[] = {
         {"record, not last", true, 0, false, {{104, kAccountText}}, {}},
-        {"record without response information", true, -1, true,
-         {{104, kAccountText}, {105, "OnRspQryTradingAccount query completed!"}}, {}},
-        {"error without record", false, 31, true, {{105, "OnRspQryTradingAccount query completed!"}},
+        {"record without response information",
+         true,
+         -1,
+         true,
+         {{104, kAccountText}, {105, "OnRspQryTradingAccount query completed!"}},
+         {}},
+        {"error without record",
+         false,
+         31,
+         true,
+         {{105, "OnRspQryTradingAccount query completed!"}},
          {"OnRspQryTradingAccount() : code=31 Msg=no account"}},
-        {"error with record", true, 31, false, {{104, kAccountText}},
+        {"error with record",
+         true,
+         31,
+         false,
+         {{104, kAccountText}},
          {"OnRspQryTradingAccount() : code=31 Msg=no account"}},
         {"nothing at all", false, -1, false, {}, {}},
     };
@@ -212,8 +224,10 @@ TEST_F(AccountPositionTest, TextFieldsWithoutNulAreReadToTheirWidth) {
 std::vector<std::string> fieldsOf(const std::string& text) {
     std::vector<std::string> fields(1);
     for (char c : text) {
-        if (c == '@') fields.emplace_back();
-        else fields.back().push_back(c);
+        if (c == '@')
+            fields.emplace_back();
+        else
+            fields.back().push_back(c);
     }
     return fields;
 }

@@ -119,9 +119,9 @@ TEST_F(MiscRequestsTest, PositionQueryNamesTheInstrument) {
         std::string command;
         std::string instrument;
     } cases[] = {
-        {"", ""},                            // every position
-        {"SQ-cu1405", "cu1405"},             // a mapped host code
-        {"cu1405", "cu1405"},                // not a host code: passed on unchanged
+        {"", ""},                 // every position
+        {"SQ-cu1405", "cu1405"},  // a mapped host code
+        {"cu1405", "cu1405"},     // not a host code: passed on unchanged
         {"SQ-zn1405", "SQ-zn1405"},
         {std::string(30, 'x'), std::string(30, 'x')},
     };

@@ -166,7 +166,7 @@ TEST_F(Session, StopReleasesTheApiAndLaterCallsAreRefused) {
     EXPECT_TRUE(front->orderInserts().empty());
     EXPECT_TRUE(front->orderActions().empty());
     EXPECT_TRUE(hasLog("reqMiscellaneous: the adapter is stopped; refused"));
-    adapter->stop();  // a second stop is harmless
+    adapter->stop();   // a second stop is harmless
     adapter->start();  // and so is a start after stop
     const auto calls = front->calls();
     EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "Init"));

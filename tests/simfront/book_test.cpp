@@ -5,8 +5,7 @@
 
 namespace {
 
-simfront::SimOrder order(char direction, int64_t ticks, int volume)
-{
+simfront::SimOrder order(char direction, int64_t ticks, int volume) {
     simfront::SimOrder o;
     o.record.Direction = direction;
     o.priceTicks = ticks;
@@ -14,8 +13,7 @@ simfront::SimOrder order(char direction, int64_t ticks, int volume)
     return o;
 }
 
-TEST(OrderBook, BestPriceFirstThenEarliest)
-{
+TEST(OrderBook, BestPriceFirstThenEarliest) {
     simfront::OrderBook book;
     auto early = order('1', 100, 1), late = order('1', 100, 1), better = order('1', 99, 1);
     book.add(&early);
@@ -28,10 +26,8 @@ TEST(OrderBook, BestPriceFirstThenEarliest)
     EXPECT_EQ(book.bestMatch('0', 100), &late);
 }
 
-TEST(OrderBook, OnlyCrossingPricesMatch)
-{
-    static const struct
-    {
+TEST(OrderBook, OnlyCrossingPricesMatch) {
+    static const struct {
         char incoming;
         int64_t limit;
         bool matches;
@@ -40,11 +36,11 @@ TEST(OrderBook, OnlyCrossingPricesMatch)
     auto ask = order('1', 100, 3), bid = order('0', 90, 2);
     book.add(&ask);
     book.add(&bid);
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(book.bestMatch(c.incoming, c.limit) != nullptr, c.matches) << c.incoming << " " << c.limit;
     EXPECT_EQ(book.volumeWithin('0', 100), 3);
     EXPECT_EQ(book.volumeWithin('1', 80), 2);
     EXPECT_EQ(book.volumeWithin('1', 95), 0);
 }
 
-} // namespace
+}  // namespace

@@ -32,21 +32,18 @@ constexpr bool kSanitizerNeedsDescriptors = false;
 #endif
 
 // Log lines of a server, kept for the test to read.
-class LogLines
-{
+class LogLines {
 public:
-    std::function<void(const std::string &)> sink()
-    {
-        return [this](const std::string &line) {
+    std::function<void(const std::string&)> sink() {
+        return [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
         };
     }
-    size_t countContaining(const std::string &text) const
-    {
+    size_t countContaining(const std::string& text) const {
         std::lock_guard<std::mutex> lock(mutex_);
         return size_t(std::count_if(lines_.begin(), lines_.end(),
-                                    [&](const std::string &l) { return l.find(text) != std::string::npos; }));
+                                    [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
 private:
@@ -55,32 +52,27 @@ private:
 };
 
 // A client that speaks raw frames, with every read bounded in time.
-class RawPeer
-{
+class RawPeer {
 public:
     RawPeer() { socket.open(asio::ip::tcp::v4()); }
     void connect(uint16_t port) { socket.connect({asio::ip::make_address("127.0.0.1"), port}); }
-    void send(const std::vector<uint8_t> &bytes) { asio::write(socket, asio::buffer(bytes)); }
+    void send(const std::vector<uint8_t>& bytes) { asio::write(socket, asio::buffer(bytes)); }
 
     // Reads until the next whole frame; false when none came in time or the
     // server closed the connection first.
-    bool readFrame(wire::Frame &frame, int timeoutMs = 5000)
-    {
+    bool readFrame(wire::Frame& frame, int timeoutMs = 5000) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (reader.next(frame) == wire::FrameReader::Result::NeedMore) {
-            if (!readSome(deadline))
-                return false;
+            if (!readSome(deadline)) return false;
         }
         return true;
     }
     // True when the server closes the connection within the time; what it
     // sends meanwhile is read and dropped.
-    bool closedWithin(int timeoutMs)
-    {
+    bool closedWithin(int timeoutMs) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!closed)
-            if (!readSome(deadline))
-                break;
+            if (!readSome(deadline)) break;
         return closed;
     }
 
@@ -90,17 +82,15 @@ public:
     bool closed = false;
 
 private:
-    bool readSome(std::chrono::steady_clock::time_point deadline)
-    {
+    bool readSome(std::chrono::steady_clock::time_point deadline) {
         bool done = false;
-        socket.async_read_some(asio::buffer(buffer_), [&](const asio::error_code &e, size_t n) {
+        socket.async_read_some(asio::buffer(buffer_), [&](const asio::error_code& e, size_t n) {
             done = true;
             closed = closed || (e && e != asio::error::operation_aborted);
             reader.append(buffer_.data(), n);
         });
         io.restart();
-        while (!done && std::chrono::steady_clock::now() < deadline)
-            io.run_one_until(deadline);
+        while (!done && std::chrono::steady_clock::now() < deadline) io.run_one_until(deadline);
         if (!done) {
             socket.cancel();
             io.restart();
@@ -113,8 +103,7 @@ private:
 };
 
 // A peer that has said hello and had the server's hello back.
-bool greet(RawPeer &peer)
-{
+bool greet(RawPeer& peer) {
     peer.send(wire::encodeHello({}));
     wire::Frame frame;
     return peer.readFrame(frame) && frame.kind == wire::FrameKind::Hello;
@@ -122,8 +111,7 @@ bool greet(RawPeer &peer)
 
 // A request the server answers before any login (with an error): its answer
 // shows that everything sent before it has been read.
-void ping(RawPeer &peer, int id)
-{
+void ping(RawPeer& peer, int id) {
     peer.send(wire::encodeRequest({wire::RequestKind::QryTradingAccount, id, CThostFtdcQryTradingAccountField{}, {}}));
     wire::Frame frame;
     wire::Notice notice;
@@ -134,21 +122,18 @@ void ping(RawPeer &peer, int id)
 }
 
 template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs = 5000)
-{
+bool waitFor(Condition condition, int timeoutMs = 5000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }
 
-simfront::ServerOptions optionsWith(LogLines &log)
-{
+simfront::ServerOptions optionsWith(LogLines& log) {
     simfront::ServerOptions options;
-    options.heartbeatMs = 60000; // out of the way unless a test wants it
+    options.heartbeatMs = 60000;  // out of the way unless a test wants it
     options.helloTimeoutMs = 60000;
     options.log = log.sink();
     return options;
@@ -156,30 +141,24 @@ simfront::ServerOptions optionsWith(LogLines &log)
 
 // The process's descriptor limit lowered, and the descriptors left under it
 // taken, for as long as it lives.
-class NoFreeDescriptors
-{
+class NoFreeDescriptors {
 public:
-    NoFreeDescriptors()
-    {
+    NoFreeDescriptors() {
         getrlimit(RLIMIT_NOFILE, &saved_);
         int highest = 0;
         for (int fd = 0; fd < 4096; ++fd)
-            if (fcntl(fd, F_GETFD) != -1)
-                highest = fd;
+            if (fcntl(fd, F_GETFD) != -1) highest = fd;
         rlimit lowered = saved_;
         lowered.rlim_cur = rlim_t(highest + 1);
         setrlimit(RLIMIT_NOFILE, &lowered);
         for (int i = 0; i < 4096; ++i) {
             int fd = dup(0);
-            if (fd < 0)
-                break;
+            if (fd < 0) break;
             taken_.push_back(fd);
         }
     }
-    ~NoFreeDescriptors()
-    {
-        for (int fd : taken_)
-            ::close(fd);
+    ~NoFreeDescriptors() {
+        for (int fd : taken_) ::close(fd);
         setrlimit(RLIMIT_NOFILE, &saved_);
     }
 
@@ -188,18 +167,16 @@ private:
     std::vector<int> taken_;
 };
 
-} // namespace
+}  // namespace
 
-TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnceItCan)
-{
-    if (kSanitizerNeedsDescriptors)
-        GTEST_SKIP() << "the sanitizer's runtime needs free descriptors of its own";
+TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnceItCan) {
+    if (kSanitizerNeedsDescriptors) GTEST_SKIP() << "the sanitizer's runtime needs free descriptors of its own";
     LogLines log;
     ServedFront front("", optionsWith(log));
-    RawPeer peer; // its descriptor exists before the table is full
+    RawPeer peer;  // its descriptor exists before the table is full
     {
         NoFreeDescriptors full;
-        peer.connect(front.port); // queued by the system; the server cannot take it
+        peer.connect(front.port);  // queued by the system; the server cannot take it
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         size_t failures = log.countContaining("cannot accept a connection");
         EXPECT_GE(failures, 1u) << "the server saw the failure";
@@ -211,14 +188,13 @@ TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnce
     EXPECT_EQ(front.server->connectionCount(), 1);
 }
 
-TEST(FrontServerLimits, ConnectionsPastTheLimitAreClosedAndTheLimitIsLoggedOnce)
-{
+TEST(FrontServerLimits, ConnectionsPastTheLimitAreClosedAndTheLimitIsLoggedOnce) {
     LogLines log;
     simfront::ServerOptions options = optionsWith(log);
     options.maxConnections = 2;
     ServedFront front("", options);
     RawPeer first, second, third, fourth;
-    for (RawPeer *p : {&first, &second}) {
+    for (RawPeer* p : {&first, &second}) {
         p->connect(front.port);
         ASSERT_TRUE(greet(*p));
     }
@@ -234,11 +210,10 @@ TEST(FrontServerLimits, ConnectionsPastTheLimitAreClosedAndTheLimitIsLoggedOnce)
     RawPeer fifth;
     fifth.connect(front.port);
     EXPECT_TRUE(greet(fifth)) << "served again once below the limit";
-    ping(second, 7); // the session kept throughout is untouched
+    ping(second, 7);  // the session kept throughout is untouched
 }
 
-TEST(FrontServerLimits, AConnectionWithoutAHelloIsClosedAtItsDeadline)
-{
+TEST(FrontServerLimits, AConnectionWithoutAHelloIsClosedAtItsDeadline) {
     LogLines log;
     simfront::ServerOptions options = optionsWith(log);
     options.helloTimeoutMs = 2000;
@@ -254,22 +229,20 @@ TEST(FrontServerLimits, AConnectionWithoutAHelloIsClosedAtItsDeadline)
     testClock().advance(1);
     EXPECT_TRUE(silent.closedWithin(5000)) << "closed at the deadline";
     EXPECT_TRUE(waitFor([&] { return log.countContaining("no hello within 2000 ms") == 1; }));
-    ping(helloed, 1); // a connection that said hello in time stays
+    ping(helloed, 1);  // a connection that said hello in time stays
     EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
 }
 
-TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive)
-{
+TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive) {
     const int heartbeatMs = 1000;
-    const struct
-    {
-        const char *what;
+    const struct {
+        const char* what;
         bool wholeFrames;
     } cases[] = {
         {"one byte of a frame each interval", false},
         {"a whole frame each interval", true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         LogLines log;
         simfront::ServerOptions options = optionsWith(log);
         options.heartbeatMs = heartbeatMs;
@@ -281,7 +254,7 @@ TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive)
         std::vector<uint8_t> trickle = {0xe8, 0x03, 0, 0, uint8_t(wire::FrameKind::Request)};
         for (int interval = 0; interval < 4; ++interval) {
             if (c.wholeFrames) {
-                ping(peer, interval + 1); // read by the server before the clock moves
+                ping(peer, interval + 1);  // read by the server before the clock moves
             } else {
                 peer.send({trickle[size_t(interval)]});
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -294,12 +267,11 @@ TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive)
     }
 }
 
-TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWhenDropped)
-{
+TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWhenDropped) {
     LogLines log;
     simfront::ServerOptions options = optionsWith(log);
-    options.maxUnsentBytes = 64u << 20;     // no single client reaches this
-    options.maxUnsentTotalBytes = 2u << 20; // all of them together do
+    options.maxUnsentBytes = 64u << 20;      // no single client reaches this
+    options.maxUnsentTotalBytes = 2u << 20;  // all of them together do
     ServedFront front("", options);
     Client good(front.address());
     good.open("8001");
@@ -311,13 +283,12 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
     put(login.UserID, "8002");
     put(login.Password, passwordOf("8002"));
     std::vector<uint8_t> bytes = wire::encodeHello({});
-    auto add = [&bytes](const wire::Request &r) {
+    auto add = [&bytes](const wire::Request& r) {
         std::vector<uint8_t> frame = wire::encodeRequest(r);
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     };
     add({wire::RequestKind::UserLogin, 1, login, {}});
-    for (int i = 0; i < 1000; ++i)
-        add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+    for (int i = 0; i < 1000; ++i) add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
     const int greedyCount = 3;
     std::vector<std::unique_ptr<RawPeer>> greedy;
     for (int i = 0; i < greedyCount; ++i) {
@@ -332,8 +303,7 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
         << log.countContaining(dropped) << " dropped";
     EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
     EXPECT_EQ(front.server->unsentTotalBytes(), 0u) << "what the dropped clients held is given back";
-    for (auto &peer : greedy)
-        EXPECT_TRUE(peer->closedWithin(5000));
-    good.barrier(); // the client that reads is served throughout
+    for (auto& peer : greedy) EXPECT_TRUE(peer->closedWithin(5000));
+    good.barrier();  // the client that reads is served throughout
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);
 }

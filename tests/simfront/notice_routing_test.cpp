@@ -16,37 +16,31 @@ using namespace simtest;
 namespace {
 
 // Counts the private-flow notices (numbered ones) a connection receives.
-struct CountingSink final : wire::NoticeSink
-{
-    void deliver(const wire::Notice &notice) override
-    {
-        if (notice.flowSequence > 0)
-            ++flowNotices;
+struct CountingSink final : wire::NoticeSink {
+    void deliver(const wire::Notice& notice) override {
+        if (notice.flowSequence > 0) ++flowNotices;
     }
     int flowNotices = 0;
 };
 
-class Routing : public ::testing::Test
-{
+class Routing : public ::testing::Test {
 protected:
-    Routing()
-    {
+    Routing() {
         simfront::Settings settings = simfront::parseSimAddress(testAddress("liquidity=0"));
         engine = std::make_unique<simfront::Engine>(settings, simfront::loadEngineData(settings), sharedTestClock());
     }
 
-    int connect(CountingSink &sink) { return engine->connect(&sink); }
+    int connect(CountingSink& sink) { return engine->connect(&sink); }
 
     // Authenticates first, as the demo investor 8001 must.
-    void login(int connection, const std::string &investor)
-    {
+    void login(int connection, const std::string& investor) {
         engine->handle(connection, {wire::RequestKind::Authenticate, 0, demoAuthentication(investor), {}});
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, "9999");
         put(req.UserID, investor);
         put(req.Password, passwordOf(investor));
         wire::Request request{wire::RequestKind::UserLogin, 1, req, {}};
-        request.flow.mode = THOST_TERT_QUICK; // only what comes from now on
+        request.flow.mode = THOST_TERT_QUICK;  // only what comes from now on
         engine->handle(connection, request);
         CThostFtdcSettlementInfoConfirmField confirm = {};
         put(confirm.BrokerID, "9999");
@@ -55,10 +49,9 @@ protected:
     }
 
     // One resting order of the investor: one numbered notice to each of its sessions.
-    void restingOrder(int connection, const std::string &investor)
-    {
-        CThostFtdcInputOrderField order = limitOrder("cu2501", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 70000, 1,
-                                                     std::to_string(++orderRef));
+    void restingOrder(int connection, const std::string& investor) {
+        CThostFtdcInputOrderField order =
+            limitOrder("cu2501", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 70000, 1, std::to_string(++orderRef));
         put(order.InvestorID, investor);
         put(order.UserID, investor);
         engine->handle(connection, {wire::RequestKind::OrderInsert, 3, order, {}});
@@ -68,13 +61,12 @@ protected:
     int orderRef = 0;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(Routing, NoticesGoToTheSessionsOfTheirInvestorOnly)
-{
+TEST_F(Routing, NoticesGoToTheSessionsOfTheirInvestorOnly) {
     CountingSink a1, a2, b, idle;
     int a1Id = connect(a1), a2Id = connect(a2), bId = connect(b);
-    connect(idle); // never logs in
+    connect(idle);  // never logs in
     login(a1Id, "8001");
     login(a2Id, "8001");
     login(bId, "8002");

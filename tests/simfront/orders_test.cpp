@@ -1,15 +1,13 @@
 // Order checks, the order life cycle, fills, market and touch orders.
 #include "support/sim_harness.h"
 
-
 using namespace simtest;
 
 namespace {
 
-const std::string kBadField = "CTP:\xb1\xa8\xb5\xa5\xd7\xd6\xb6\xce\xd3\xd0\xce\xf3"; // CTP:报单字段有误
+const std::string kBadField = "CTP:\xb1\xa8\xb5\xa5\xd7\xd6\xb6\xce\xd3\xd0\xce\xf3";  // CTP:报单字段有误
 
-bool rightAlignedNumber(const char *text)
-{
+bool rightAlignedNumber(const char* text) {
     // Twelve characters: blanks, then at least one digit and digits only.
     const std::string s(text);
     const size_t digits = s.find_first_not_of(' ');
@@ -17,26 +15,22 @@ bool rightAlignedNumber(const char *text)
            s.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-std::vector<CThostFtdcOrderField> ordersWithRef(Client &client, const std::string &ref)
-{
+std::vector<CThostFtdcOrderField> ordersWithRef(Client& client, const std::string& ref) {
     std::vector<CThostFtdcOrderField> picked;
-    for (const auto &o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder"))
-        if (ref == o.OrderRef)
-            picked.push_back(o);
+    for (const auto& o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder"))
+        if (ref == o.OrderRef) picked.push_back(o);
     return picked;
 }
 
-TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText)
-{
-    static const struct
-    {
-        const char *what;
-        const char *instrument;
+TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText) {
+    static const struct {
+        const char* what;
+        const char* instrument;
         char direction, offset, priceType;
         double price;
         int volume;
         int errorId;
-        const char *text;
+        const char* text;
     } cases[] = {
         {"unknown instrument", "xx9999", '0', '0', '2', 100, 1, 16, "CTP:\xd5\xd2\xb2\xbb\xb5\xbd\xba\xcf\xd4\xbc"},
         {"close over DCE position", "m2505", '0', '1', '2', 2700, 6, 30,
@@ -58,7 +52,7 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText)
     Client client(testAddress("order_rate=100"));
     client.open("8001");
     int ref = 0;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         client.spi.clear();
         auto order = limitOrder(c.instrument, c.direction, c.offset, c.price, c.volume, std::to_string(++ref));
         order.OrderPriceType = c.priceType;
@@ -68,7 +62,7 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText)
         auto err = client.spi.calls("OnErrRtnOrderInsert");
         ASSERT_EQ(rsp.size(), 1u) << c.what;
         EXPECT_EQ(rsp[0].requestId, client.requestId) << c.what;
-        for (const Call *call : {&rsp[0], &err[0]}) {
+        for (const Call* call : {&rsp[0], &err[0]}) {
             EXPECT_EQ(call->info.ErrorID, c.errorId) << c.what;
             EXPECT_EQ(std::string(call->info.ErrorMsg), c.text) << c.what;
             EXPECT_STREQ(std::get<CThostFtdcInputOrderField>(call->body).OrderRef, std::to_string(ref).c_str());
@@ -77,37 +71,36 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText)
     }
 }
 
-TEST(OrderChecks, OrderRefsMustRiseWithinASession)
-{
+TEST(OrderChecks, OrderRefsMustRiseWithinASession) {
     Client client(testAddress());
     client.open("8001");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "10")), 0);
     client.barrier();
-    for (const char *ref : {"10", "9", " 10"}) {
+    for (const char* ref : {"10", "9", " 10"}) {
         client.spi.clear();
         ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, ref)), 0);
         ASSERT_TRUE(client.spi.waitCount("OnRspOrderInsert", 1)) << ref;
         EXPECT_EQ(client.spi.calls("OnRspOrderInsert")[0].info.ErrorID, 22) << ref;
-        EXPECT_EQ(std::string(client.spi.calls("OnRspOrderInsert")[0].info.ErrorMsg),
-                  "CTP:\xb1\xa8\xb5\xa5\xb4\xed\xce\xf3\xa3\xba\xb2\xbb\xd4\xca\xd0\xed\xd6\xd8\xb8\xb4\xb1\xa8\xb5\xa5");
+        EXPECT_EQ(
+            std::string(client.spi.calls("OnRspOrderInsert")[0].info.ErrorMsg),
+            "CTP:\xb1\xa8\xb5\xa5\xb4\xed\xce\xf3\xa3\xba\xb2\xbb\xd4\xca\xd0\xed\xd6\xd8\xb8\xb4\xb1\xa8\xb5\xa5");
     }
     client.spi.clear();
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "11")), 0);
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 2));
 }
 
-TEST(OrderChecks, InsufficientFundsGetErrorThirtyOne)
-{
+TEST(OrderChecks, InsufficientFundsGetErrorThirtyOne) {
     Client client(testAddress());
-    client.open("8003"); // 20,000 of funds; one IF lot needs 140,400 of margin
+    client.open("8003");  // 20,000 of funds; one IF lot needs 140,400 of margin
     ASSERT_EQ(client.insert(limitOrder("IF2503", '0', '0', 3900, 1, "1")), 0);
     ASSERT_TRUE(client.spi.waitCount("OnErrRtnOrderInsert", 1));
     EXPECT_EQ(client.spi.calls("OnRspOrderInsert")[0].info.ErrorID, 31);
-    EXPECT_EQ(std::string(client.spi.calls("OnRspOrderInsert")[0].info.ErrorMsg), "CTP:\xd7\xca\xbd\xf0\xb2\xbb\xd7\xe3");
+    EXPECT_EQ(std::string(client.spi.calls("OnRspOrderInsert")[0].info.ErrorMsg),
+              "CTP:\xd7\xca\xbd\xf0\xb2\xbb\xd7\xe3");
 }
 
-TEST(OrderChecks, OrdersBeforeLoginGetNotLoggedInOnlyAsAnAnswer)
-{
+TEST(OrderChecks, OrdersBeforeLoginGetNotLoggedInOnlyAsAnAnswer) {
     Client client(testAddress());
     client.investor = "8001";
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2700, 1, "1")), 0);
@@ -118,8 +111,7 @@ TEST(OrderChecks, OrdersBeforeLoginGetNotLoggedInOnlyAsAnAnswer)
     EXPECT_EQ(client.spi.count("OnErrRtnOrderInsert"), 0u);
 }
 
-TEST(OrderLifeCycle, AnAcceptedOrderIsUnknownThenQueuedWithItsSystemId)
-{
+TEST(OrderLifeCycle, AnAcceptedOrderIsUnknownThenQueuedWithItsSystemId) {
     Client client(testAddress());
     client.open("8001");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2700, 1, "123")), 0);
@@ -141,17 +133,17 @@ TEST(OrderLifeCycle, AnAcceptedOrderIsUnknownThenQueuedWithItsSystemId)
     EXPECT_EQ(client.spi.count("OnRspOrderInsert"), 0u) << "no answer for an accepted order";
 }
 
-TEST(OrderLifeCycle, AnOrderAtTheMakersAskFillsAllAtOnce)
-{
+TEST(OrderLifeCycle, AnOrderAtTheMakersAskFillsAllAtOnce) {
     Client client(testAddress());
     client.open("8001");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2702, 2, "1")), 0);
     ASSERT_TRUE(client.spi.waitCount("OnRtnTrade", 1));
     auto calls = client.spi.calls();
     std::vector<std::string> sequence;
-    for (const Call &c : calls)
+    for (const Call& c : calls)
         if (c.name == "OnRtnOrder" || c.name == "OnRtnTrade")
-            sequence.push_back(c.name == "OnRtnTrade" ? "trade" : std::string(1, std::get<CThostFtdcOrderField>(c.body).OrderStatus));
+            sequence.push_back(
+                c.name == "OnRtnTrade" ? "trade" : std::string(1, std::get<CThostFtdcOrderField>(c.body).OrderStatus));
     EXPECT_EQ(sequence, (std::vector<std::string>{"a", "3", "0", "trade"}));
     auto trade = client.spi.records<CThostFtdcTradeField>("OnRtnTrade")[0];
     auto filled = client.spi.records<CThostFtdcOrderField>("OnRtnOrder")[2];
@@ -164,8 +156,7 @@ TEST(OrderLifeCycle, AnOrderAtTheMakersAskFillsAllAtOnce)
     EXPECT_EQ(filled.VolumeTotal, 0);
 }
 
-TEST(OrderLifeCycle, APartFillLeavesTheRestQueuedAndTheMakerStepsBack)
-{
+TEST(OrderLifeCycle, APartFillLeavesTheRestQueuedAndTheMakerStepsBack) {
     Client client(testAddress("liquidity_volume=5"));
     client.open("8002");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2702, 8, "1")), 0);
@@ -182,8 +173,7 @@ TEST(OrderLifeCycle, APartFillLeavesTheRestQueuedAndTheMakerStepsBack)
     EXPECT_EQ(client.spi.records<CThostFtdcTradeField>("OnRtnTrade")[1].Price, 2703);
 }
 
-TEST(OrderLifeCycle, MarketOrdersTradeWhatTheyCanAndCancelTheRest)
-{
+TEST(OrderLifeCycle, MarketOrdersTradeWhatTheyCanAndCancelTheRest) {
     Client client(testAddress("liquidity_volume=3"));
     client.open("8002");
     auto order = limitOrder("m2505", '0', '0', 0, 5, "1");
@@ -197,8 +187,7 @@ TEST(OrderLifeCycle, MarketOrdersTradeWhatTheyCanAndCancelTheRest)
     EXPECT_EQ(client.spi.records<CThostFtdcTradeField>("OnRtnTrade")[0].Price, 2702);
 }
 
-TEST(OrderLifeCycle, ATouchOrderWaitsForTheLastPriceToReachItsStopPrice)
-{
+TEST(OrderLifeCycle, ATouchOrderWaitsForTheLastPriceToReachItsStopPrice) {
     Client client(testAddress("liquidity=0"));
     client.open("8002");
     auto touch = limitOrder("m2505", '0', '0', 0, 1, "1");
@@ -225,4 +214,4 @@ TEST(OrderLifeCycle, ATouchOrderWaitsForTheLastPriceToReachItsStopPrice)
     EXPECT_EQ(client.spi.records<CThostFtdcTradeField>("OnRtnTrade").back().Price, 2710);
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@ using namespace simtest;
 namespace {
 
 // Balance and available as the front must keep them, whatever happened.
-void expectConsistent(const CThostFtdcTradingAccountField &a, const char *when)
-{
-    EXPECT_NEAR(a.Balance, a.PreBalance + a.Deposit - a.Withdraw + a.CloseProfit + a.PositionProfit - a.Commission, 1e-6)
+void expectConsistent(const CThostFtdcTradingAccountField& a, const char* when) {
+    EXPECT_NEAR(a.Balance, a.PreBalance + a.Deposit - a.Withdraw + a.CloseProfit + a.PositionProfit - a.Commission,
+                1e-6)
         << when;
     EXPECT_NEAR(a.Available, a.Balance - a.CurrMargin - a.FrozenMargin - a.FrozenCommission - a.FrozenCash, 1e-6)
         << when;
@@ -21,22 +21,20 @@ void expectConsistent(const CThostFtdcTradingAccountField &a, const char *when)
     EXPECT_STREQ(a.TradingDay, "20250106") << when;
 }
 
-const CThostFtdcInvestorPositionField *find(const std::vector<CThostFtdcInvestorPositionField> &records,
-                                            const char *instrument, char direction, char date)
-{
-    for (const auto &r : records)
+const CThostFtdcInvestorPositionField* find(const std::vector<CThostFtdcInvestorPositionField>& records,
+                                            const char* instrument, char direction, char date) {
+    for (const auto& r : records)
         if (std::string(r.InstrumentID) == instrument && r.PosiDirection == direction && r.PositionDate == date)
             return &r;
     return nullptr;
 }
 
-TEST(Positions, CarriedOverPositionsAreReportedPerExchangeRules)
-{
+TEST(Positions, CarriedOverPositionsAreReportedPerExchangeRules) {
     Client client(testAddress());
     client.open("8001");
     auto records = client.positions();
     ASSERT_EQ(records.size(), 2u);
-    const auto *cu = find(records, "cu2501", '2', '2'); // SHFE: yesterday's lots in a record of their own
+    const auto* cu = find(records, "cu2501", '2', '2');  // SHFE: yesterday's lots in a record of their own
     ASSERT_NE(cu, nullptr);
     EXPECT_EQ(cu->YdPosition, 3);
     EXPECT_EQ(cu->Position, 3);
@@ -45,7 +43,7 @@ TEST(Positions, CarriedOverPositionsAreReportedPerExchangeRules)
     EXPECT_DOUBLE_EQ(cu->UseMargin, 75000.0 * 5 * 3 * 0.1);
     EXPECT_DOUBLE_EQ(cu->PreSettlementPrice, 75000);
     EXPECT_DOUBLE_EQ(cu->PositionProfit, (75000.0 - 74800.0) * 5 * 3);
-    const auto *m = find(records, "m2505", '3', '1'); // DCE: one record per direction
+    const auto* m = find(records, "m2505", '3', '1');  // DCE: one record per direction
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->YdPosition, 5);
     EXPECT_EQ(m->Position, 5);
@@ -55,17 +53,16 @@ TEST(Positions, CarriedOverPositionsAreReportedPerExchangeRules)
     EXPECT_STREQ(m->InvestorID, "8001");
 }
 
-TEST(Positions, SHFETodayAndYesterdayLotsStayApart)
-{
+TEST(Positions, SHFETodayAndYesterdayLotsStayApart) {
     Client client(testAddress());
     client.open("8001");
-    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 75020, 2, "1")), 0); // buys today's lots
-    ASSERT_EQ(client.insert(limitOrder("cu2501", '1', '4', 76000, 1, "2")), 0); // closes a yesterday lot, rests
+    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 75020, 2, "1")), 0);  // buys today's lots
+    ASSERT_EQ(client.insert(limitOrder("cu2501", '1', '4', 76000, 1, "2")), 0);  // closes a yesterday lot, rests
     ASSERT_TRUE(client.spi.waitCount("OnRtnTrade", 1));
     auto records = client.positions("cu2501");
     ASSERT_EQ(records.size(), 2u);
-    const auto *yesterday = find(records, "cu2501", '2', '2');
-    const auto *today = find(records, "cu2501", '2', '1');
+    const auto* yesterday = find(records, "cu2501", '2', '2');
+    const auto* today = find(records, "cu2501", '2', '1');
     ASSERT_TRUE(yesterday && today);
     EXPECT_EQ(yesterday->Position, 3);
     EXPECT_EQ(yesterday->ShortFrozen, 1) << "a long position is frozen by its selling close order";
@@ -76,8 +73,7 @@ TEST(Positions, SHFETodayAndYesterdayLotsStayApart)
     EXPECT_DOUBLE_EQ(today->Commission, 75020.0 * 5 * 2 * 0.00005);
 }
 
-TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose)
-{
+TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose) {
     Client client(testAddress());
     client.open("8002");
     auto start = client.account();
@@ -85,7 +81,7 @@ TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose)
     EXPECT_DOUBLE_EQ(start.Balance, 1000000);
     EXPECT_DOUBLE_EQ(start.Available, 1000000);
 
-    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 74000, 1, "1")), 0); // rests: freezes margin
+    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 74000, 1, "1")), 0);  // rests: freezes margin
     client.barrier();
     CThostFtdcOrderField resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
     auto frozen = client.account();
@@ -93,8 +89,8 @@ TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose)
     EXPECT_DOUBLE_EQ(frozen.FrozenMargin, 74000.0 * 5 * 0.1);
     EXPECT_DOUBLE_EQ(frozen.FrozenCommission, 74000.0 * 5 * 0.00005);
 
-    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 75020, 2, "2")), 0); // fills at the maker's ask
-    ASSERT_EQ(client.insert(limitOrder("cu2501", '1', '3', 74980, 1, "3")), 0); // closes one today at the bid
+    ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 75020, 2, "2")), 0);  // fills at the maker's ask
+    ASSERT_EQ(client.insert(limitOrder("cu2501", '1', '3', 74980, 1, "3")), 0);  // closes one today at the bid
     ASSERT_TRUE(client.spi.waitCount("OnRtnTrade", 2));
     auto traded = client.account();
     expectConsistent(traded, "after trades");
@@ -116,8 +112,7 @@ TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose)
     EXPECT_NEAR(released.FrozenCommission, 0, 1e-9);
 }
 
-TEST(Positions, AnEmptyAnswerIsOneCallWithoutARecord)
-{
+TEST(Positions, AnEmptyAnswerIsOneCallWithoutARecord) {
     Client client(testAddress());
     client.open("8002");
     auto records = client.positions();
@@ -128,8 +123,7 @@ TEST(Positions, AnEmptyAnswerIsOneCallWithoutARecord)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(calls[0].body));
 }
 
-TEST(Instruments, TheDownloadAnswersEveryInstrumentOnePerCall)
-{
+TEST(Instruments, TheDownloadAnswersEveryInstrumentOnePerCall) {
     Client client(testAddress());
     client.open("8001");
     CThostFtdcQryInstrumentField q = {};
@@ -138,13 +132,11 @@ TEST(Instruments, TheDownloadAnswersEveryInstrumentOnePerCall)
     client.waitAnswer("OnRspQryInstrument", id);
     auto calls = client.spi.calls("OnRspQryInstrument");
     ASSERT_GE(calls.size(), 100u);
-    for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].isLast, i + 1 == calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].isLast, i + 1 == calls.size());
     auto records = client.spi.records<CThostFtdcInstrumentField>("OnRspQryInstrument");
     std::set<std::string> exchanges;
-    for (const auto &r : records)
-        exchanges.insert(r.ExchangeID);
+    for (const auto& r : records) exchanges.insert(r.ExchangeID);
     EXPECT_EQ(exchanges, (std::set<std::string>{"CFFEX", "CZCE", "DCE", "SHFE"}));
 }
 
-} // namespace
+}  // namespace

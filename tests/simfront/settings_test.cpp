@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(Settings, BundledDefaults)
-{
+TEST(Settings, BundledDefaults) {
     simfront::Settings s = simfront::parseSimAddress("sim://");
     EXPECT_EQ(s.queryRate, 1);
     EXPECT_EQ(s.orderRate, 6);
@@ -18,8 +17,7 @@ TEST(Settings, BundledDefaults)
     EXPECT_TRUE(s.accountsFile.empty());
 }
 
-TEST(Settings, QueryKeysOverrideTheFile)
-{
+TEST(Settings, QueryKeysOverrideTheFile) {
     std::string path = ::testing::TempDir() + "nuvsim_front.toml";
     {
         std::ofstream out(path);
@@ -34,10 +32,8 @@ TEST(Settings, QueryKeysOverrideTheFile)
     std::remove(path.c_str());
 }
 
-TEST(Settings, BadSettingsAreRefusedByName)
-{
-    static const struct
-    {
+TEST(Settings, BadSettingsAreRefusedByName) {
+    static const struct {
         const char *address, *named;
     } errors[] = {
         {"sim://?colour=blue", "colour"},
@@ -47,14 +43,14 @@ TEST(Settings, BadSettingsAreRefusedByName)
         {"sim://?config=/no/such/file.toml", "/no/such/file.toml"},
         {"sim://?query_rate", "query_rate"},
     };
-    for (const auto &e : errors) {
+    for (const auto& e : errors) {
         try {
             simfront::parseSimAddress(e.address);
             ADD_FAILURE() << "accepted " << e.address;
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             EXPECT_NE(std::string(error.what()).find(e.named), std::string::npos) << error.what();
         }
     }
 }
 
-} // namespace
+}  // namespace

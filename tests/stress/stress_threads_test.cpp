@@ -50,9 +50,12 @@ long operationCount() {
 class CountingHost : public NUVTradeInterface::CommunicationServer {
 public:
     void SendString(const std::string& message) override {
-        if (message == kExampleOrderReport) orderReports.fetch_add(1);
-        else if (message == kExampleTradeReport) tradeReports.fetch_add(1);
-        else other.fetch_add(1);
+        if (message == kExampleOrderReport)
+            orderReports.fetch_add(1);
+        else if (message == kExampleTradeReport)
+            tradeReports.fetch_add(1);
+        else
+            other.fetch_add(1);
     }
     void onUpperEvent(int code, const std::string&) override {
         if (code == 100) instrumentEvents.fetch_add(1);
@@ -66,9 +69,10 @@ public:
 CThostFtdcInstrumentField newInstrument(long n) {
     CThostFtdcInstrumentField r{};
     const long product = n / 24;
-    std::snprintf(r.InstrumentID, sizeof r.InstrumentID, "%c%c%c%c%02ld%02ld", 'a' + static_cast<int>(product / 17576 % 26),
-                  'a' + static_cast<int>(product / 676 % 26), 'a' + static_cast<int>(product / 26 % 26),
-                  'a' + static_cast<int>(product % 26), 14 + n % 24 / 12, 1 + n % 12);
+    std::snprintf(r.InstrumentID, sizeof r.InstrumentID, "%c%c%c%c%02ld%02ld",
+                  'a' + static_cast<int>(product / 17576 % 26), 'a' + static_cast<int>(product / 676 % 26),
+                  'a' + static_cast<int>(product / 26 % 26), 'a' + static_cast<int>(product % 26), 14 + n % 24 / 12,
+                  1 + n % 12);
     std::snprintf(r.ExchangeID, sizeof r.ExchangeID, "DCE");
     return r;
 }

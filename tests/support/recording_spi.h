@@ -16,138 +16,114 @@
 
 namespace simtest {
 
-struct Call
-{
+struct Call {
     explicit Call(std::string n = "") : name(std::move(n)) {}
-    std::string name;           // "OnRtnOrder", ...
+    std::string name;  // "OnRtnOrder", ...
     int requestId = 0;
     bool isLast = false;
     bool hasInfo = false;
     CThostFtdcRspInfoField info = {};
     wire::NoticeBody body;  // monostate when the record was null
-    int reason = 0;             // OnFrontDisconnected
+    int reason = 0;         // OnFrontDisconnected
     std::thread::id thread;
 };
 
-class RecordingSpi : public CThostFtdcTraderSpi
-{
+class RecordingSpi : public CThostFtdcTraderSpi {
 public:
     ~RecordingSpi() override = default;
 
     // Blocks until `done` holds over the calls; false after a generous limit,
     // which only a broken client reaches.
-    bool waitUntil(const std::function<bool(const std::vector<Call> &)> &done)
-    {
+    bool waitUntil(const std::function<bool(const std::vector<Call>&)>& done) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return done(calls_); });
     }
-    bool waitCount(const std::string &name, size_t count)
-    {
-        return waitUntil([&](const std::vector<Call> &calls) { return countOf(calls, name) >= count; });
+    bool waitCount(const std::string& name, size_t count) {
+        return waitUntil([&](const std::vector<Call>& calls) { return countOf(calls, name) >= count; });
     }
-    size_t count(const std::string &name)
-    {
+    size_t count(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex_);
         return countOf(calls_, name);
     }
-    std::vector<Call> calls()
-    {
+    std::vector<Call> calls() {
         std::lock_guard<std::mutex> lock(mutex_);
         return calls_;
     }
-    std::vector<Call> calls(const std::string &name)
-    {
+    std::vector<Call> calls(const std::string& name) {
         std::vector<Call> picked;
-        for (const Call &c : calls())
-            if (c.name == name)
-                picked.push_back(c);
+        for (const Call& c : calls())
+            if (c.name == name) picked.push_back(c);
         return picked;
     }
     template <class Record>
-    std::vector<Record> records(const std::string &name)
-    {
+    std::vector<Record> records(const std::string& name) {
         std::vector<Record> picked;
-        for (const Call &c : calls(name))
-            if (auto *r = std::get_if<Record>(&c.body))
-                picked.push_back(*r);
+        for (const Call& c : calls(name))
+            if (auto* r = std::get_if<Record>(&c.body)) picked.push_back(*r);
         return picked;
     }
-    void clear()
-    {
+    void clear() {
         std::lock_guard<std::mutex> lock(mutex_);
         calls_.clear();
     }
 
     void OnFrontConnected() override { record(Call("OnFrontConnected")); }
-    void OnFrontDisconnected(int nReason) override
-    {
+    void OnFrontDisconnected(int nReason) override {
         Call c("OnFrontDisconnected");
         c.reason = nReason;
         record(c);
     }
-    void OnRspAuthenticate(CThostFtdcRspAuthenticateField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         answer("OnRspAuthenticate", r, i, id, last);
     }
-    void OnRspUserLogin(CThostFtdcRspUserLoginField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspUserLogin(CThostFtdcRspUserLoginField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         answer("OnRspUserLogin", r, i, id, last);
     }
-    void OnRspOrderInsert(CThostFtdcInputOrderField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspOrderInsert(CThostFtdcInputOrderField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         answer("OnRspOrderInsert", r, i, id, last);
     }
-    void OnRspOrderAction(CThostFtdcInputOrderActionField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspOrderAction(CThostFtdcInputOrderActionField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         answer("OnRspOrderAction", r, i, id, last);
     }
-    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField *r, CThostFtdcRspInfoField *i, int id,
-                                    bool last) override
-    {
+    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* r, CThostFtdcRspInfoField* i, int id,
+                                    bool last) override {
         answer("OnRspSettlementInfoConfirm", r, i, id, last);
     }
-    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *r, CThostFtdcRspInfoField *i, int id,
-                                  bool last) override
-    {
+    void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* r, CThostFtdcRspInfoField* i, int id,
+                                  bool last) override {
         answer("OnRspQryInvestorPosition", r, i, id, last);
     }
-    void OnRspQryTradingAccount(CThostFtdcTradingAccountField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspQryTradingAccount(CThostFtdcTradingAccountField* r, CThostFtdcRspInfoField* i, int id,
+                                bool last) override {
         answer("OnRspQryTradingAccount", r, i, id, last);
     }
-    void OnRspQryInstrument(CThostFtdcInstrumentField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspQryInstrument(CThostFtdcInstrumentField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         answer("OnRspQryInstrument", r, i, id, last);
     }
-    void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField *r, CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* r, CThostFtdcRspInfoField* i, int id,
+                                bool last) override {
         answer("OnRspQrySettlementInfo", r, i, id, last);
     }
-    void OnRspError(CThostFtdcRspInfoField *i, int id, bool last) override
-    {
+    void OnRspError(CThostFtdcRspInfoField* i, int id, bool last) override {
         Call c("OnRspError");
         c.requestId = id;
         c.isLast = last;
         c.hasInfo = i != nullptr;
-        if (i)
-            c.info = *i;
+        if (i) c.info = *i;
         record(c);
     }
-    void OnRtnOrder(CThostFtdcOrderField *r) override { answer("OnRtnOrder", r, nullptr, 0, true); }
-    void OnRtnTrade(CThostFtdcTradeField *r) override { answer("OnRtnTrade", r, nullptr, 0, true); }
-    void OnErrRtnOrderInsert(CThostFtdcInputOrderField *r, CThostFtdcRspInfoField *i) override
-    {
+    void OnRtnOrder(CThostFtdcOrderField* r) override { answer("OnRtnOrder", r, nullptr, 0, true); }
+    void OnRtnTrade(CThostFtdcTradeField* r) override { answer("OnRtnTrade", r, nullptr, 0, true); }
+    void OnErrRtnOrderInsert(CThostFtdcInputOrderField* r, CThostFtdcRspInfoField* i) override {
         answer("OnErrRtnOrderInsert", r, i, 0, true);
     }
-    void OnErrRtnOrderAction(CThostFtdcOrderActionField *r, CThostFtdcRspInfoField *i) override
-    {
+    void OnErrRtnOrderAction(CThostFtdcOrderActionField* r, CThostFtdcRspInfoField* i) override {
         answer("OnErrRtnOrderAction", r, i, 0, true);
     }
 
 protected:
     // Every call passes here; a test's subclass may add to it.
-    virtual void record(Call call)
-    {
+    virtual void record(Call call) {
         call.thread = std::this_thread::get_id();
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -157,25 +133,20 @@ protected:
     }
 
 private:
-    static size_t countOf(const std::vector<Call> &calls, const std::string &name)
-    {
+    static size_t countOf(const std::vector<Call>& calls, const std::string& name) {
         size_t n = 0;
-        for (const Call &c : calls)
-            n += c.name == name;
+        for (const Call& c : calls) n += c.name == name;
         return n;
     }
 
     template <class Record>
-    void answer(const char *name, Record *r, CThostFtdcRspInfoField *i, int id, bool last)
-    {
+    void answer(const char* name, Record* r, CThostFtdcRspInfoField* i, int id, bool last) {
         Call c(name);
         c.requestId = id;
         c.isLast = last;
         c.hasInfo = i != nullptr;
-        if (i)
-            c.info = *i;
-        if (r)
-            c.body = *r;
+        if (i) c.info = *i;
+        if (r) c.body = *r;
         record(c);
     }
 
@@ -184,6 +155,6 @@ private:
     std::vector<Call> calls_;
 };
 
-} // namespace simtest
+}  // namespace simtest
 
 #endif

@@ -77,8 +77,10 @@ CThostFtdcInstrumentField numberedInstrument(int i) {
                        static_cast<char>('a' + product % 26), '\0'};
     char code[16];
     // CZCE codes carry one year digit.
-    if (std::strcmp(exchange, "CZCE") == 0) std::snprintf(code, sizeof code, "%s%d%02d", letters, year % 10, month);
-    else std::snprintf(code, sizeof code, "%s%02d%02d", letters, year, month);
+    if (std::strcmp(exchange, "CZCE") == 0)
+        std::snprintf(code, sizeof code, "%s%d%02d", letters, year % 10, month);
+    else
+        std::snprintf(code, sizeof code, "%s%02d%02d", letters, year, month);
     CThostFtdcInstrumentField r = instrumentRecord(exchange, code);
     // "铜" in GBK, then the code: the name is the one field that needs conversion.
     setField(r.InstrumentName, std::string("\xcd\xad") + code);

@@ -54,13 +54,25 @@ public:
         flowPath_ = path != nullptr ? path : "(null)";
     }
 
-    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications() const { return locked(authentications_); }
+    std::vector<SentRequest<CThostFtdcReqAuthenticateField>> authentications() const {
+        return locked(authentications_);
+    }
     std::vector<SentRequest<CThostFtdcReqUserLoginField>> logins() const { return locked(logins_); }
-    std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries() const { return locked(settlementQueries_); }
-    std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms() const { return locked(settlementConfirms_); }
-    std::vector<SentRequest<CThostFtdcQryInstrumentField>> instrumentQueries() const { return locked(instrumentQueries_); }
-    std::vector<SentRequest<CThostFtdcQryInvestorPositionField>> positionQueries() const { return locked(positionQueries_); }
-    std::vector<SentRequest<CThostFtdcQryTradingAccountField>> accountQueries() const { return locked(accountQueries_); }
+    std::vector<SentRequest<CThostFtdcQrySettlementInfoField>> settlementQueries() const {
+        return locked(settlementQueries_);
+    }
+    std::vector<SentRequest<CThostFtdcSettlementInfoConfirmField>> settlementConfirms() const {
+        return locked(settlementConfirms_);
+    }
+    std::vector<SentRequest<CThostFtdcQryInstrumentField>> instrumentQueries() const {
+        return locked(instrumentQueries_);
+    }
+    std::vector<SentRequest<CThostFtdcQryInvestorPositionField>> positionQueries() const {
+        return locked(positionQueries_);
+    }
+    std::vector<SentRequest<CThostFtdcQryTradingAccountField>> accountQueries() const {
+        return locked(accountQueries_);
+    }
     std::vector<SentRequest<CThostFtdcInputOrderField>> orderInserts() const { return locked(orderInserts_); }
     std::vector<SentRequest<CThostFtdcInputOrderActionField>> orderActions() const { return locked(orderActions_); }
     // Every request number handed to the front, in call order.
@@ -84,8 +96,12 @@ public:
         return record("ReqAuthenticate", authentications_, f, id);
     }
     int ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) override { return record("ReqUserLogin", logins_, f, id); }
-    int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override { return record("ReqOrderInsert", orderInserts_, f, id); }
-    int ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) override { return record("ReqOrderAction", orderActions_, f, id); }
+    int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override {
+        return record("ReqOrderInsert", orderInserts_, f, id);
+    }
+    int ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) override {
+        return record("ReqOrderAction", orderActions_, f, id);
+    }
     int ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int id) override {
         return record("ReqSettlementInfoConfirm", settlementConfirms_, f, id);
     }

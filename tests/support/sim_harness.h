@@ -23,55 +23,43 @@
 namespace simtest {
 
 // Monday 2025-01-06 09:30:00 in China: a trading day, in the day session.
-inline int64_t startOfTests()
-{
-    return wire::chinaTimeMs(2025, 1, 6, 9, 30, 0);
-}
+inline int64_t startOfTests() { return wire::chinaTimeMs(2025, 1, 6, 9, 30, 0); }
 
 // The one manual clock of the test process: every client and front of a
 // test runs on it.
-inline const std::shared_ptr<wire::ManualClock> &sharedTestClock()
-{
+inline const std::shared_ptr<wire::ManualClock>& sharedTestClock() {
     static std::shared_ptr<wire::ManualClock> clock = std::make_shared<wire::ManualClock>(startOfTests());
     return clock;
 }
 
-inline wire::ManualClock &testClock()
-{
-    return *sharedTestClock();
-}
+inline wire::ManualClock& testClock() { return *sharedTestClock(); }
 
 // A client for the tests' own sessions. The client's tests make it on the
 // test clock; tests that reach the client only as a host does (through the
 // shared library, whose clients run on the system clock) make it the same way.
-CThostFtdcTraderApi *newTestClient(const std::string &flowPath);
+CThostFtdcTraderApi* newTestClient(const std::string& flowPath);
 
 // The clock moved to the start of the next whole second.
-inline void advanceToNextSecond()
-{
+inline void advanceToNextSecond() {
     int64_t now = testClock().nowMs();
     testClock().advance((now / 1000 + 1) * 1000 - now);
 }
 
-inline std::string testName()
-{
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+inline std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char &c : name)
-        if (c == '/' || c == '&' || c == '?' || c == '=')
-            c = '_';
+    for (char& c : name)
+        if (c == '/' || c == '&' || c == '?' || c == '=') c = '_';
     return name;
 }
 
 // An address of its own for the running test: a front no other test shares.
-inline std::string testAddress(const std::string &settings = "")
-{
+inline std::string testAddress(const std::string& settings = "") {
     return "sim://?name=" + testName() + (settings.empty() ? "" : "&" + settings);
 }
 
 // A fresh folder for flow files, a new one on every call.
-inline std::string freshFolder(const std::string &tag = "")
-{
+inline std::string freshFolder(const std::string& tag = "") {
     static int serial = 0;
     auto path = std::filesystem::temp_directory_path() /
                 ("nuvsim-" + std::to_string(getpid()) + "-" + testName() + tag + "-" + std::to_string(++serial));
@@ -81,34 +69,28 @@ inline std::string freshFolder(const std::string &tag = "")
 }
 
 // The demo password of an investor, read from the bundled accounts file.
-inline std::string passwordOf(const std::string &investor)
-{
-    for (const auto &seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
-        if (seed.id == investor)
-            return seed.password;
+inline std::string passwordOf(const std::string& investor) {
+    for (const auto& seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
+        if (seed.id == investor) return seed.password;
     return "";
 }
 
 // The demo client authentication of an investor (both empty when it needs
 // none), read from the bundled accounts file.
-struct AuthData
-{
+struct AuthData {
     std::string appId;
     std::string authCode;
 };
 
-inline AuthData authOf(const std::string &investor)
-{
-    for (const auto &seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
-        if (seed.id == investor)
-            return {seed.appId, seed.authCode};
+inline AuthData authOf(const std::string& investor) {
+    for (const auto& seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
+        if (seed.id == investor) return {seed.appId, seed.authCode};
     return {};
 }
 
 // config/NUVFront.cfg below the working directory with the client
 // authentication given (and any further lines), readable by its owner only.
-inline void writeFrontConfig(const AuthData &auth, const std::string &more = "")
-{
+inline void writeFrontConfig(const AuthData& auth, const std::string& more = "") {
     const std::string path = "config/NUVFront.cfg";
     std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
                         << more;
@@ -116,14 +98,12 @@ inline void writeFrontConfig(const AuthData &auth, const std::string &more = "")
 }
 
 template <size_t N>
-void put(char (&field)[N], const std::string &text)
-{
+void put(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
 // The authentication request of a bundled investor, as a client sends it.
-inline CThostFtdcReqAuthenticateField demoAuthentication(const std::string &investor)
-{
+inline CThostFtdcReqAuthenticateField demoAuthentication(const std::string& investor) {
     CThostFtdcReqAuthenticateField req = {};
     const AuthData auth = authOf(investor);
     put(req.BrokerID, "9999");
@@ -133,9 +113,8 @@ inline CThostFtdcReqAuthenticateField demoAuthentication(const std::string &inve
     return req;
 }
 
-inline CThostFtdcInputOrderField limitOrder(const std::string &instrument, char direction, char offset, double price,
-                                            int volume, const std::string &orderRef)
-{
+inline CThostFtdcInputOrderField limitOrder(const std::string& instrument, char direction, char offset, double price,
+                                            int volume, const std::string& orderRef) {
     CThostFtdcInputOrderField o = {};
     put(o.BrokerID, "9999");
     put(o.InstrumentID, instrument);
@@ -154,12 +133,10 @@ inline CThostFtdcInputOrderField limitOrder(const std::string &instrument, char 
     return o;
 }
 
-class Client
-{
+class Client {
 public:
-    explicit Client(const std::string &address, const std::string &flowPath = "",
-                    THOST_TE_RESUME_TYPE mode = THOST_TERT_RESTART, bool waitConnected = true)
-    {
+    explicit Client(const std::string& address, const std::string& flowPath = "",
+                    THOST_TE_RESUME_TYPE mode = THOST_TERT_RESTART, bool waitConnected = true) {
         api = newTestClient(flowPath.empty() ? freshFolder() : flowPath);
         api->RegisterSpi(&spi);
         api->SubscribePrivateTopic(mode);
@@ -173,16 +150,13 @@ public:
     }
     ~Client() { release(); }
 
-    void release()
-    {
-        if (api)
-            api->Release();
+    void release() {
+        if (api) api->Release();
         api = nullptr;
     }
 
     // Sends ReqAuthenticate and waits for its answer.
-    int authenticate(const std::string &user, const AuthData &auth, const std::string &broker = "9999")
-    {
+    int authenticate(const std::string& user, const AuthData& auth, const std::string& broker = "9999") {
         CThostFtdcReqAuthenticateField req = {};
         put(req.BrokerID, broker);
         put(req.UserID, user);
@@ -198,19 +172,16 @@ public:
     }
 
     // Authenticates first with the investor's demo data where it has some.
-    int login(const std::string &user, const std::string &password, const std::string &broker = "9999")
-    {
+    int login(const std::string& user, const std::string& password, const std::string& broker = "9999") {
         AuthData auth = authOf(user);
         if (!auth.appId.empty()) {
             int result = authenticate(user, auth, broker);
-            if (result != 0)
-                return result;
+            if (result != 0) return result;
         }
         return loginOnly(user, password, broker);
     }
 
-    int loginOnly(const std::string &user, const std::string &password, const std::string &broker = "9999")
-    {
+    int loginOnly(const std::string& user, const std::string& password, const std::string& broker = "9999") {
         CThostFtdcReqUserLoginField req = {};
         put(req.BrokerID, broker);
         put(req.UserID, user);
@@ -224,16 +195,14 @@ public:
     }
 
     // Logs in with the investor's demo password and confirms the statement.
-    void open(const std::string &user)
-    {
+    void open(const std::string& user) {
         investor = user;
         ASSERT_EQ(login(user, passwordOf(user)), 0);
         ASSERT_EQ(spi.calls("OnRspUserLogin").back().info.ErrorID, 0);
         confirm();
     }
 
-    void confirm()
-    {
+    void confirm() {
         CThostFtdcSettlementInfoConfirmField req = {};
         put(req.BrokerID, "9999");
         put(req.InvestorID, investor);
@@ -246,25 +215,22 @@ public:
     // the confirmation answers in order, after what came before it.
     void barrier() { confirm(); }
 
-    void waitAnswer(const std::string &name, int id)
-    {
-        EXPECT_TRUE(spi.waitUntil([&](const std::vector<Call> &calls) {
-            for (const Call &c : calls)
-                if (c.name == name && c.requestId == id && c.isLast)
-                    return true;
+    void waitAnswer(const std::string& name, int id) {
+        EXPECT_TRUE(spi.waitUntil([&](const std::vector<Call>& calls) {
+            for (const Call& c : calls)
+                if (c.name == name && c.requestId == id && c.isLast) return true;
             return false;
-        })) << name << " " << id;
+        })) << name
+            << " " << id;
     }
 
-    int insert(CThostFtdcInputOrderField order)
-    {
+    int insert(CThostFtdcInputOrderField order) {
         put(order.InvestorID, investor);
         put(order.UserID, investor);
         return api->ReqOrderInsert(&order, ++requestId);
     }
 
-    int action(CThostFtdcInputOrderActionField action)
-    {
+    int action(CThostFtdcInputOrderActionField action) {
         put(action.BrokerID, "9999");
         put(action.InvestorID, investor);
         put(action.UserID, investor);
@@ -272,8 +238,7 @@ public:
     }
 
     // Positions (or the account) once the query's last answer is in.
-    std::vector<CThostFtdcInvestorPositionField> positions(const std::string &instrument = "")
-    {
+    std::vector<CThostFtdcInvestorPositionField> positions(const std::string& instrument = "") {
         CThostFtdcQryInvestorPositionField q = {};
         put(q.BrokerID, "9999");
         put(q.InvestorID, investor);
@@ -285,8 +250,7 @@ public:
         return spi.records<CThostFtdcInvestorPositionField>("OnRspQryInvestorPosition");
     }
 
-    CThostFtdcTradingAccountField account()
-    {
+    CThostFtdcTradingAccountField account() {
         CThostFtdcQryTradingAccountField q = {};
         put(q.BrokerID, "9999");
         put(q.InvestorID, investor);
@@ -300,18 +264,17 @@ public:
 
     // A query number after moving the clock on, so the one-per-second limit
     // never refuses the tests' queries.
-    int nextQueryId()
-    {
+    int nextQueryId() {
         advanceToNextSecond();
         return ++requestId;
     }
 
     RecordingSpi spi;
-    CThostFtdcTraderApi *api = nullptr;
+    CThostFtdcTraderApi* api = nullptr;
     std::string investor;
     int requestId = 0;
 };
 
-} // namespace simtest
+}  // namespace simtest
 
 #endif

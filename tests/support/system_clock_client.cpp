@@ -4,9 +4,8 @@
 
 namespace simtest {
 
-CThostFtdcTraderApi *newTestClient(const std::string &flowPath)
-{
+CThostFtdcTraderApi* newTestClient(const std::string& flowPath) {
     return CThostFtdcTraderApi::CreateFtdcTraderApi(flowPath.c_str());
 }
 
-} // namespace simtest
+}  // namespace simtest

@@ -4,9 +4,8 @@
 
 namespace simtest {
 
-CThostFtdcTraderApi *newTestClient(const std::string &flowPath)
-{
+CThostFtdcTraderApi* newTestClient(const std::string& flowPath) {
     return nuvtrade::makeTraderClient(flowPath.c_str(), sharedTestClock());
 }
 
-} // namespace simtest
+}  // namespace simtest

@@ -7,14 +7,12 @@
 
 #include <cstring>
 
-
 using namespace wire;
 
 namespace {
 
 // The frame a reader cuts from whole encoded bytes.
-Frame frameOf(const std::vector<uint8_t> &bytes)
-{
+Frame frameOf(const std::vector<uint8_t>& bytes) {
     FrameReader reader;
     reader.append(bytes.data(), bytes.size());
     Frame frame;
@@ -23,23 +21,21 @@ Frame frameOf(const std::vector<uint8_t> &bytes)
 }
 
 template <class Record>
-bool sameBytes(const Record &a, const Record &b)
-{
+bool sameBytes(const Record& a, const Record& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(WireFormat, HelloAndHeartbeatHaveTheirExactBytes)
-{
+TEST(WireFormat, HelloAndHeartbeatHaveTheirExactBytes) {
     Hello hello;
     hello.queryRate = 1;
     hello.orderRate = 6;
     hello.reconnectMs = 3000;
     hello.heartbeatMs = 0x01020304;
     const std::vector<uint8_t> expected = {
-        25, 0, 0, 0, 1,                    // length, kind Hello
-        'N', 'U', 'V', 'F', 1, 0, 0, 0,    // magic, version
-        1, 0, 0, 0, 6, 0, 0, 0,            // query and order rates
-        0xb8, 0x0b, 0, 0, 4, 3, 2, 1,      // reconnect 3000 ms, heartbeat
+        25,   0,    0,   0,   1,           // length, kind Hello
+        'N',  'U',  'V', 'F', 1, 0, 0, 0,  // magic, version
+        1,    0,    0,   0,   6, 0, 0, 0,  // query and order rates
+        0xb8, 0x0b, 0,   0,   4, 3, 2, 1,  // reconnect 3000 ms, heartbeat
     };
     EXPECT_EQ(encodeHello(hello), expected);
     EXPECT_EQ(encodeHeartbeat(), (std::vector<uint8_t>{1, 0, 0, 0, 2}));
@@ -51,8 +47,7 @@ TEST(WireFormat, HelloAndHeartbeatHaveTheirExactBytes)
     EXPECT_EQ(back.heartbeatMs, 0x01020304);
 }
 
-TEST(WireFormat, RequestHeaderPrecedesTheRecordBytes)
-{
+TEST(WireFormat, RequestHeaderPrecedesTheRecordBytes) {
     CThostFtdcReqUserLoginField login = {};
     std::strcpy(login.BrokerID, "9999");
     Request request{RequestKind::UserLogin, 0x11223344, login, {}};
@@ -67,8 +62,7 @@ TEST(WireFormat, RequestHeaderPrecedesTheRecordBytes)
     EXPECT_EQ(std::memcmp(bytes.data() + 30, &login, sizeof login), 0);
 }
 
-TEST(WireFormat, EveryRequestKindRoundTrips)
-{
+TEST(WireFormat, EveryRequestKindRoundTrips) {
     CThostFtdcInputOrderField order = {};
     std::strcpy(order.InstrumentID, "rb2505");
     order.LimitPrice = 3512.5;
@@ -86,7 +80,7 @@ TEST(WireFormat, EveryRequestKindRoundTrips)
         {RequestKind::OrderInsert, 7, order, {}},
         {RequestKind::OrderAction, 8, action, {}},
     };
-    for (const Request &sent : cases) {
+    for (const Request& sent : cases) {
         Request got{RequestKind::UserLogin, 0, {}, {}};
         ASSERT_TRUE(decodeRequest(frameOf(encodeRequest(sent)), got)) << int(sent.kind);
         EXPECT_EQ(got.kind, sent.kind);
@@ -100,8 +94,7 @@ TEST(WireFormat, EveryRequestKindRoundTrips)
     EXPECT_TRUE(sameBytes(std::get<CThostFtdcInputOrderActionField>(got.body), action));
 }
 
-TEST(WireFormat, NoticesRoundTripWithTheirRecordOrANullOne)
-{
+TEST(WireFormat, NoticesRoundTripWithTheirRecordOrANullOne) {
     CThostFtdcOrderField order = {};
     std::strcpy(order.OrderSysID, "     42");
     order.OrderStatus = THOST_FTDC_OST_AllTraded;
@@ -131,8 +124,7 @@ TEST(WireFormat, NoticesRoundTripWithTheirRecordOrANullOne)
     EXPECT_TRUE(sameBytes(got.rspInfo, nullRecord.rspInfo));
 }
 
-TEST(FrameReader, CutsFramesFromAnySplitOfTheBytes)
-{
+TEST(FrameReader, CutsFramesFromAnySplitOfTheBytes) {
     std::vector<uint8_t> bytes = encodeHello(Hello{});
     std::vector<uint8_t> beat = encodeHeartbeat();
     bytes.insert(bytes.end(), beat.begin(), beat.end());
@@ -141,18 +133,15 @@ TEST(FrameReader, CutsFramesFromAnySplitOfTheBytes)
     std::vector<FrameKind> kinds;
     for (uint8_t byte : bytes) {
         reader.append(&byte, 1);
-        while (reader.next(frame) == FrameReader::Result::Frame)
-            kinds.push_back(frame.kind);
+        while (reader.next(frame) == FrameReader::Result::Frame) kinds.push_back(frame.kind);
     }
     EXPECT_EQ(kinds, (std::vector<FrameKind>{FrameKind::Hello, FrameKind::Heartbeat}));
     EXPECT_EQ(reader.next(frame), FrameReader::Result::NeedMore);
 }
 
-TEST(FrameReader, RefusesLengthsAndKindsNoPeerMaySend)
-{
-    static const struct
-    {
-        const char *what;
+TEST(FrameReader, RefusesLengthsAndKindsNoPeerMaySend) {
+    static const struct {
+        const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"zero length", {0, 0, 0, 0, 2}},
@@ -161,7 +150,7 @@ TEST(FrameReader, RefusesLengthsAndKindsNoPeerMaySend)
         {"kind 0", {1, 0, 0, 0, 0}},
         {"unknown kind", {1, 0, 0, 0, 5}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         FrameReader reader;
         reader.append(c.bytes.data(), c.bytes.size());
         Frame frame;
@@ -179,8 +168,7 @@ TEST(FrameReader, RefusesLengthsAndKindsNoPeerMaySend)
 }
 
 // A frame whose payload is the request or notice bytes with `edit` applied.
-Frame edited(std::vector<uint8_t> bytes, size_t at, int delta)
-{
+Frame edited(std::vector<uint8_t> bytes, size_t at, int delta) {
     if (delta < 0)
         bytes.resize(bytes.size() - size_t(-delta));
     else if (at < bytes.size())
@@ -193,8 +181,7 @@ Frame edited(std::vector<uint8_t> bytes, size_t at, int delta)
     return frame;
 }
 
-TEST(WireFormat, DecodersRefuseMalformedPayloads)
-{
+TEST(WireFormat, DecodersRefuseMalformedPayloads) {
     Request order{RequestKind::OrderInsert, 1, CThostFtdcInputOrderField{}, {}};
     std::vector<uint8_t> request = encodeRequest(order);
     Notice notice;
@@ -202,12 +189,11 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads)
     notice.body = CThostFtdcTradeField{};
     std::vector<uint8_t> rtn = encodeNotice(notice);
     const size_t noticeBodyIndexAt = 5 + 14 + sizeof(CThostFtdcRspInfoField);
-    static const struct
-    {
-        const char *what;
+    static const struct {
+        const char* what;
         bool isRequest;
         size_t at;
-        int value; // a byte to write at `at`; negative: bytes cut off the end
+        int value;  // a byte to write at `at`; negative: bytes cut off the end
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
@@ -220,7 +206,7 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads)
         {"notice body index past the last", false, noticeBodyIndexAt, 13},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         if (c.isRequest) {
             Request out{RequestKind::UserLogin, 0, {}, {}};
             EXPECT_FALSE(decodeRequest(edited(request, c.at, c.value), out)) << c.what;
@@ -236,4 +222,4 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads)
     EXPECT_FALSE(decodeRequest(frameOf(helloBytes), order)) << "a hello is no request";
 }
 
-} // namespace
+}  // namespace

@@ -24,8 +24,8 @@ struct HostEntry {
 };
 
 struct PrintOptions {
-    bool raw = false;       // messages as the bytes sent (0x01 written \x01)
-    bool verbose = false;   // log lines and every instrument description too
+    bool raw = false;      // messages as the bytes sent (0x01 written \x01)
+    bool verbose = false;  // log lines and every instrument description too
 };
 
 class DemoHost : public NUVTradeInterface::CommunicationServer {

@@ -133,8 +133,10 @@ void printSummary(std::FILE* out, const demo::DemoHost& host, const fs::path& wo
     for (const auto& [kind, n] : messages) std::fprintf(out, "messages %-16s %d\n", kind.c_str(), n);
     std::fprintf(out, "events %d\n", events);
     std::fprintf(out, "good-till-cancel file: %d lines in %s\n", countLines(workdir / "config" / "GTC_China.dat"),
-                (workdir / "config" / "GTC_China.dat").c_str());
-    std::fprintf(out, "%s\n", failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
+                 (workdir / "config" / "GTC_China.dat").c_str());
+    std::fprintf(
+        out, "%s\n",
+        failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
 }
 
 int runSession(const Options& o) {
@@ -180,8 +182,7 @@ int main(int argc, char** argv) {
     app.add_option("--password", o.password,
                    "password (default: from the settings file); shows in the process list, so prefer "
                    "--password-stdin or the environment variable NUVTRADE_DEMO_PASSWORD");
-    app.add_flag("--password-stdin", o.passwordFromStdin,
-                 "read the password from the first line of standard input");
+    app.add_flag("--password-stdin", o.passwordFromStdin, "read the password from the first line of standard input");
     app.add_option("--workdir", o.workdir, "working directory (default: a new one under the temp folder)");
     app.add_option("--script", o.script, "host commands, one a line, instead of the default session");
     app.add_option("--examples", o.examples, "folder of the sample config files")->capture_default_str();

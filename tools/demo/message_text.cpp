@@ -20,15 +20,16 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 
 // Body field names by message type; "" marks a field that is always empty.
 const std::vector<std::string>& bodyNames(const HostMessage& m) {
-    static const std::vector<std::string> order = {
-        "investor", "", "", "local", "sysid", "", "", "", "exchange", "contract", "dir", "volume", "price", "",
-        "", "", "type", "", "date", "time", "", "status", "", "", "stop", "validity", "offset"};
+    static const std::vector<std::string> order = {"investor", "",         "",         "local", "sysid",    "",      "",
+                                                   "",         "exchange", "contract", "dir",   "volume",   "price", "",
+                                                   "",         "",         "type",     "",      "date",     "time",  "",
+                                                   "status",   "",         "",         "stop",  "validity", "offset"};
     static const std::vector<std::string> cancel = {
-        "investor", "", "", "sysid", "", "exchange", "contract", "dir", "volume", "price",
-        "traded", "remaining", "", "type", "", "day", "cancelled", "code", ""};
-    static const std::vector<std::string> trade = {
-        "investor", "", "trade", "sysid", "", "local", "exchange", "contract", "dir", "volume", "price",
-        "date", "time", "", "", "", "", "", "", "", "offset"};
+        "investor", "",          "", "sysid", "", "exchange", "contract",  "dir",  "volume", "price",
+        "traded",   "remaining", "", "type",  "", "day",      "cancelled", "code", ""};
+    static const std::vector<std::string> trade = {"investor", "",    "trade",  "sysid", "",     "local", "exchange",
+                                                   "contract", "dir", "volume", "price", "date", "time",  "",
+                                                   "",         "",    "",       "",      "",     "",      "offset"};
     static const std::vector<std::string> none;
     if (m.type == "ORDER001" && m.body.size() == order.size()) return order;
     if (m.type == "CANCEL01" && m.body.size() == cancel.size()) return cancel;

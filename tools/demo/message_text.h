@@ -10,7 +10,7 @@ namespace demo {
 // A host message taken apart: layout A (header, 0x01, body) or layout B
 // (a command's header block closed by '&').
 struct HostMessage {
-    bool failure = false;  // layout B
+    bool failure = false;         // layout B
     std::string type;             // header field 0
     std::string localSystemCode;  // header field 1
     std::string result;           // header field 4

@@ -59,9 +59,9 @@ bool checkResult(ScriptRun& run, const std::string& what, int32_t result) {
 
 bool login(ScriptRun& run, const std::string& credentials) {
     if (!checkResult(run, "login", run.adapter.reqMiscellaneous(10, credentials))) return false;
-    const auto answer = run.host.waitFor(run.mark, [](const HostEntry& e) {
-        return e.kind == HostEntry::Kind::Event && (e.code == 3 || e.code == 4);
-    }, run.timeout);
+    const auto answer = run.host.waitFor(
+        run.mark, [](const HostEntry& e) { return e.kind == HostEntry::Kind::Event && (e.code == 3 || e.code == 4); },
+        run.timeout);
     if (!answer || answer->code != 3) {
         run.host.note(answer ? "!! login refused" : "!! timed out waiting for the login answer");
         ++run.failures;
@@ -88,8 +88,7 @@ bool misc(ScriptRun& run, std::istringstream& in) {
     in >> code;
     std::string text;
     std::getline(in >> std::ws, text);
-    if (!checkResult(run, "reqMiscellaneous " + std::to_string(code), queryWithRetry(run, code, text)))
-        return false;
+    if (!checkResult(run, "reqMiscellaneous " + std::to_string(code), queryWithRetry(run, code, text))) return false;
     if (code == 100 || code == 102 || code == 104) return expectEvent(run, code + 1);
     return true;
 }

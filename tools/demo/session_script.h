@@ -49,8 +49,8 @@ bool runLine(ScriptRun& run, const std::string& line);
 std::vector<std::string> defaultSession(const SessionSettings& settings);
 
 // A new-order command line of the host's layout (26 fields).
-std::string newOrderCommand(const std::string& localSystemCode, const SessionSettings& s, char direction,
-                            int volume, double price, char validity = '1', char offset = '1');
+std::string newOrderCommand(const std::string& localSystemCode, const SessionSettings& s, char direction, int volume,
+                            double price, char validity = '1', char offset = '1');
 
 }  // namespace demo
 

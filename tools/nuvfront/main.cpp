@@ -15,8 +15,7 @@
 
 namespace {
 
-struct Options
-{
+struct Options {
     std::string listen = "127.0.0.1:17001";
     std::string settings;
     std::string accounts;
@@ -30,14 +29,10 @@ struct Options
 };
 
 // Logins cross the link unencrypted: only loopback is served unless asked.
-bool isLoopback(const std::string &host)
-{
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
+bool isLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0; }
 
 // %-escapes what the sim:// query reads as separators.
-std::string queryEscaped(const std::string &text)
-{
+std::string queryEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '%' || c == '&' || c == '=' || c == '?') {
@@ -53,8 +48,7 @@ std::string queryEscaped(const std::string &text)
 
 // --settings is a sim:// address, its query alone ("query_rate=2&...") or a
 // TOML file; --accounts and --instruments name the data files.
-simfront::FrontSource frontSource(const Options &o)
-{
+simfront::FrontSource frontSource(const Options& o) {
     simfront::FrontSource source;
     if (o.settings.rfind("sim://", 0) == 0)
         source.address = o.settings;
@@ -69,8 +63,7 @@ simfront::FrontSource frontSource(const Options &o)
 }
 
 // "HOST:PORT" into the server's options.
-void parseListen(const std::string &listen, simfront::ServerOptions &options)
-{
+void parseListen(const std::string& listen, simfront::ServerOptions& options) {
     size_t colon = listen.rfind(':');
     if (colon == std::string::npos || colon == 0)
         throw std::invalid_argument("--listen " + listen + ": expected HOST:PORT, e.g. 127.0.0.1:17001");
@@ -78,30 +71,27 @@ void parseListen(const std::string &listen, simfront::ServerOptions &options)
     try {
         size_t used = 0;
         port = std::stoi(listen.substr(colon + 1), &used);
-        if (used != listen.size() - colon - 1)
-            port = -1;
-    } catch (const std::exception &) {
-    }
+        if (used != listen.size() - colon - 1) port = -1;
+    } catch (const std::exception&) {}
     if (port < 0 || port > 65535)
         throw std::invalid_argument("--listen " + listen + ": the port must be a number from 0 to 65535");
     options.host = listen.substr(0, colon);
     options.port = uint16_t(port);
 }
 
-void logLine(const std::string &line)
-{
+void logLine(const std::string& line) {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
     std::fprintf(stderr, "nuvfront: %s\n", line.c_str());
 }
 
-int serve(const Options &o)
-{
+int serve(const Options& o) {
     simfront::ServerOptions options;
     parseListen(o.listen, options);
     if (!isLoopback(options.host)) {
         if (!o.allowRemote)
-            throw std::invalid_argument("--listen " + o.listen + ": not a loopback address; passwords cross the link "
+            throw std::invalid_argument("--listen " + o.listen +
+                                        ": not a loopback address; passwords cross the link "
                                         "unencrypted, so serving other hosts needs --allow-remote");
         logLine("serving beyond loopback: logins and passwords cross the network unencrypted");
     }
@@ -132,17 +122,18 @@ int serve(const Options &o)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     Options o;
     CLI::App app{"nuvfront: the simulated front served over TCP to trader API clients (tcp://HOST:PORT)"};
     app.add_option("--listen", o.listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
-    app.add_option("--settings", o.settings, "front settings: a sim:// address or its query (key=value&...), or a TOML file");
+    app.add_option("--settings", o.settings,
+                   "front settings: a sim:// address or its query (key=value&...), or a TOML file");
     app.add_option("--accounts", o.accounts, "accounts TOML file (default: the bundled accounts)");
     app.add_option("--instruments", o.instruments, "instruments CSV file (default: the bundled instruments)");
-    app.add_flag("--allow-remote", o.allowRemote, "listen on an address other than loopback (logins travel unencrypted)");
+    app.add_flag("--allow-remote", o.allowRemote,
+                 "listen on an address other than loopback (logins travel unencrypted)");
     app.add_option("--heartbeat-ms", o.heartbeatMs, "heartbeat interval; silence of 3 intervals drops a client")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600000));
@@ -162,7 +153,7 @@ int main(int argc, char **argv)
     CLI11_PARSE(app, argc, argv);
     try {
         return serve(o);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "nuvfront: %s\n", error.what());
         return 1;
     }
