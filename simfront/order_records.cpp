@@ -1,4 +1,5 @@
 #include "simfront/order_records.h"
+#include "wire/action_echo.h"
 
 #include "simfront/engine_state.h"
 #include "simfront/order_texts.h"
@@ -115,20 +116,10 @@ CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, co
 
 CThostFtdcOrderActionField actionRecord(const EngineState& s, const Session& session,
                                         const CThostFtdcInputOrderActionField& in, const char* statusMsg) {
-    CThostFtdcOrderActionField r = {};
+    CThostFtdcOrderActionField r = wire::actionEcho(in);
     int64_t now = s.clock.nowMs();
     setText(r.BrokerID, s.broker);
     setText(r.InvestorID, session.investor ? session.investor->id : textOf(in.InvestorID));
-    r.OrderActionRef = in.OrderActionRef;
-    std::memcpy(r.OrderRef, in.OrderRef, sizeof r.OrderRef);
-    r.RequestID = in.RequestID;
-    r.FrontID = in.FrontID;
-    r.SessionID = in.SessionID;
-    std::memcpy(r.ExchangeID, in.ExchangeID, sizeof r.ExchangeID);
-    std::memcpy(r.OrderSysID, in.OrderSysID, sizeof r.OrderSysID);
-    r.ActionFlag = in.ActionFlag;
-    r.LimitPrice = in.LimitPrice;
-    r.VolumeChange = in.VolumeChange;
     setText(r.ActionDate, dateText(now));
     setText(r.ActionTime, timeText(now));
     setText(r.TraderID, s.broker + "sim01");
@@ -136,9 +127,7 @@ CThostFtdcOrderActionField actionRecord(const EngineState& s, const Session& ses
     setText(r.ParticipantID, s.broker);
     setText(r.ClientID, session.investor ? session.investor->id : "");
     r.OrderActionStatus = THOST_FTDC_OAS_Rejected;
-    std::memcpy(r.UserID, in.UserID, sizeof r.UserID);
     setText(r.StatusMsg, statusMsg);
-    std::memcpy(r.InstrumentID, in.InstrumentID, sizeof r.InstrumentID);
     return r;
 }
 

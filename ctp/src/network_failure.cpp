@@ -1,5 +1,7 @@
 #include "network_failure.h"
 
+#include "wire/action_echo.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -27,21 +29,9 @@ Notice failureNotice(NoticeKind kind, const wire::Request& request, int errorId)
 
 // The action error notice's record: what the action asked, with the error.
 CThostFtdcOrderActionField actionRecord(const CThostFtdcInputOrderActionField& in, int errorId) {
-    CThostFtdcOrderActionField r = {};
+    CThostFtdcOrderActionField r = wire::actionEcho(in);
     std::memcpy(r.BrokerID, in.BrokerID, sizeof r.BrokerID);
     std::memcpy(r.InvestorID, in.InvestorID, sizeof r.InvestorID);
-    r.OrderActionRef = in.OrderActionRef;
-    std::memcpy(r.OrderRef, in.OrderRef, sizeof r.OrderRef);
-    r.RequestID = in.RequestID;
-    r.FrontID = in.FrontID;
-    r.SessionID = in.SessionID;
-    std::memcpy(r.ExchangeID, in.ExchangeID, sizeof r.ExchangeID);
-    std::memcpy(r.OrderSysID, in.OrderSysID, sizeof r.OrderSysID);
-    r.ActionFlag = in.ActionFlag;
-    r.LimitPrice = in.LimitPrice;
-    r.VolumeChange = in.VolumeChange;
-    std::memcpy(r.UserID, in.UserID, sizeof r.UserID);
-    std::memcpy(r.InstrumentID, in.InstrumentID, sizeof r.InstrumentID);
     std::snprintf(r.StatusMsg, sizeof r.StatusMsg, "%s", networkFailureInfo(errorId).ErrorMsg);
     return r;
 }
