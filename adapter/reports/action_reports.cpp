@@ -8,6 +8,7 @@
 #include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
+#include "reports/response_info.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ const ActionKind* actionKindOf(char actionFlag) {
     static const ActionKind cancel{kCancelMessage, kResultCancelFailed};
     static const ActionKind modify{kModifyMessage, kResultModifyFailed};
     return actionFlag == '0' ? &cancel : actionFlag == '3' ? &modify : nullptr;
-}
-
-// A notice without response information reports no error.
-int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
-
-// The front answers an action only to reject it: an answer without response
-// information is a rejection too, never a success the host would act on.
-bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
-
-std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
-    return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
 }
 
 void printLine(std::string_view a, std::string_view b = {}, std::string_view c = {}, std::string_view d = {}) {

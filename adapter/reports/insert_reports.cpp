@@ -5,6 +5,7 @@
 #include "reports/front_answers.h"
 #include "reports/message_framing.h"
 #include "reports/message_writer.h"
+#include "reports/response_info.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ static_assert(kLongestRejection < kInsertBuffer);
 static_assert(kInsertError.size() + kMissingRecord.size() + kLongestWhole < kInsertBuffer);
 static_assert(kInsertAnswer.size() + kMissingInfo.size() + sizeof(CThostFtdcInputOrderField::OrderRef) < kInsertBuffer);
 static_assert(longestHeader(sizeof(CThostFtdcInputOrderField::OrderRef)) < kInsertBuffer);
-
-// A notice without response information reports no error.
-int errorOf(const CThostFtdcRspInfoField* info) { return info != nullptr ? info->ErrorID : 0; }
-
-// The front answers an insert only to reject it: an answer without response
-// information is a rejection too, never a success the host would act on.
-bool answerFailed(const CThostFtdcRspInfoField* info) { return info == nullptr || info->ErrorID != 0; }
-
-std::string_view errorTextOf(const CThostFtdcRspInfoField* info) {
-    return info != nullptr ? recordField(info->ErrorMsg) : std::string_view();
-}
 
 // "<name>() : code=%d msg=%s OrderRef=%s", from the start of buf.
 void logRejection(char* buf, std::size_t size, std::string_view name, const CThostFtdcRspInfoField* info,

@@ -202,19 +202,8 @@ TEST(TcpFront, TheServerDropsAClientThatLeavesItsNoticesUnread) {
     Client good(front.address());
     good.open("8001");
 
-    CThostFtdcReqUserLoginField login = {};
-    put(login.BrokerID, "9999");
-    put(login.UserID, "8002");
-    put(login.Password, passwordOf("8002"));
-    std::vector<uint8_t> bytes = wire::encodeHello({});
-    auto add = [&bytes](const wire::Request& r) {
-        std::vector<uint8_t> frame = wire::encodeRequest(r);
-        bytes.insert(bytes.end(), frame.begin(), frame.end());
-    };
-    add({wire::RequestKind::UserLogin, 1, login, {}});
     const int queries = 1000;  // each answered with every instrument: far more than the limit
-    for (int i = 0; i < queries; ++i)
-        add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+    const std::vector<uint8_t> bytes = greedyClientBytes("8002", queries);
     asio::io_context io;
     asio::ip::tcp::socket greedy(io);
     greedy.connect({asio::ip::make_address("127.0.0.1"), front.port});

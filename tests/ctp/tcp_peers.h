@@ -136,6 +136,24 @@ inline wire::Hello fakeHello(int heartbeatMs = 5000) {
     return hello;
 }
 
+// The bytes of a client that says hello, logs investor in and asks for every
+// instrument `queries` times: answers far larger than it will ever read.
+inline std::vector<uint8_t> greedyClientBytes(const char* investor, int queries) {
+    CThostFtdcReqUserLoginField login = {};
+    put(login.BrokerID, "9999");
+    put(login.UserID, investor);
+    put(login.Password, passwordOf(investor));
+    std::vector<uint8_t> bytes = wire::encodeHello({});
+    auto add = [&bytes](const wire::Request& r) {
+        std::vector<uint8_t> frame = wire::encodeRequest(r);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    };
+    add({wire::RequestKind::UserLogin, 1, login, {}});
+    for (int i = 0; i < queries; ++i)
+        add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+    return bytes;
+}
+
 }  // namespace simtest
 
 #endif

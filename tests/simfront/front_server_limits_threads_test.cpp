@@ -278,17 +278,7 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
 
     // Each greedy client logs in, asks for every instrument a thousand times
     // and reads nothing.
-    CThostFtdcReqUserLoginField login = {};
-    put(login.BrokerID, "9999");
-    put(login.UserID, "8002");
-    put(login.Password, passwordOf("8002"));
-    std::vector<uint8_t> bytes = wire::encodeHello({});
-    auto add = [&bytes](const wire::Request& r) {
-        std::vector<uint8_t> frame = wire::encodeRequest(r);
-        bytes.insert(bytes.end(), frame.begin(), frame.end());
-    };
-    add({wire::RequestKind::UserLogin, 1, login, {}});
-    for (int i = 0; i < 1000; ++i) add({wire::RequestKind::QryInstrument, 2 + i, CThostFtdcQryInstrumentField{}, {}});
+    const std::vector<uint8_t> bytes = greedyClientBytes("8002", 1000);
     const int greedyCount = 3;
     std::vector<std::unique_ptr<RawPeer>> greedy;
     for (int i = 0; i < greedyCount; ++i) {
