@@ -6,6 +6,9 @@ namespace simfront {
 
 namespace {
 
+// Past this, the buffer of notices handed to the link is given back once they are.
+constexpr size_t kKeptBufferBytes = 256u << 10;
+
 std::string peerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
     auto remote = socket.remote_endpoint(error);
@@ -58,25 +61,25 @@ void FrontConnection::end(const std::string& why) {
 }
 
 void FrontConnection::deliver(const Notice& notice) {
-    std::vector<uint8_t> frame = wire::encodeNotice(notice);
     bool first;
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
         first = delivered_.empty();
-        delivered_.push_back(std::move(frame));
+        wire::appendNotice(delivered_, notice);
     }
     // One hand-off to the io thread carries every notice queued before it runs.
     if (first) asio::post(link_->socket().get_executor(), [self = shared_from_this()] { self->flushDelivered(); });
 }
 
 void FrontConnection::flushDelivered() {
-    std::vector<std::vector<uint8_t>> frames;
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
-        frames.swap(delivered_);
+        flushing_.swap(delivered_);
     }
-    for (auto& frame : frames)
-        if (!link_->send(std::move(frame))) return;
+    if (!flushing_.empty()) link_->send(flushing_);
+    flushing_.clear();
+    // A replay of a long day is not kept as this connection's size for good.
+    if (flushing_.capacity() > kKeptBufferBytes) flushing_ = {};
 }
 
 // False when the frame is not one the client may send now.

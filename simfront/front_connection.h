@@ -61,7 +61,8 @@ private:
     int64_t startedMs_ = 0;
 
     std::mutex deliveredMutex_;
-    std::vector<std::vector<uint8_t>> delivered_;  // guarded by deliveredMutex_
+    std::vector<uint8_t> delivered_;  // encoded notices, guarded by deliveredMutex_
+    std::vector<uint8_t> flushing_;   // io thread: those being handed to the link
 };
 
 }  // namespace simfront

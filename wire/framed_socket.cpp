@@ -4,6 +4,12 @@
 #include "wire/wire_format.h"
 
 namespace wire {
+namespace {
+
+// Past this, a write buffer is given back once its bytes are written.
+constexpr size_t kKeptBufferBytes = 256u << 10;
+
+}  // namespace
 
 bool OutboxBudget::take(size_t size) {
     while (used + size > limit)
@@ -24,9 +30,8 @@ void FramedSocket::start(Handlers handlers, int heartbeatMs) {
     readMore();
 }
 
-bool FramedSocket::send(std::vector<uint8_t> frame) {
+bool FramedSocket::send(const uint8_t* frames, size_t size) {
     if (closed_) return false;
-    size_t size = frame.size();
     if (unsentBytes_ + size > limits_.maxUnsentBytes) {
         finish(End::OverLimit, "the peer leaves its notices unread");
         return false;
@@ -42,8 +47,8 @@ bool FramedSocket::send(std::vector<uint8_t> frame) {
     }
     lastSentMs_ = clock_.nowMs();
     unsentBytes_ += size;
-    outbox_.push_back(std::move(frame));
-    if (!writing_) writeMore();
+    outbox_.insert(outbox_.end(), frames, frames + size);
+    writeSoon();
     return true;
 }
 
@@ -107,39 +112,62 @@ void FramedSocket::takeBytes(size_t size) {
     readMore();
 }
 
+// The write starts after the handlers the io thread has queued now, so that
+// the frames they queue too go with it: one write for a read's answers, or
+// for a burst of requests, instead of one for the first frame and one for
+// the rest.
+void FramedSocket::writeSoon() {
+    if (writing_ || writeDue_) return;
+    writeDue_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        self->writeDue_ = false;
+        self->writeMore();
+    });
+}
+
 // Every frame queued so far goes out in one write; frames queued meanwhile
 // wait for the next.
 void FramedSocket::writeMore() {
-    if (closed_ || outbox_.empty()) {
-        writing_ = false;
-        return;
-    }
+    if (closed_ || writing_ || outbox_.empty()) return;
     writing_ = true;
     inFlight_.swap(outbox_);
-    gathered_.clear();
-    for (const auto& frame : inFlight_) gathered_.push_back(asio::buffer(frame));
-    asio::async_write(socket_, gathered_, [self = shared_from_this()](const asio::error_code& error, size_t) {
+    asio::async_write(socket_, asio::buffer(inFlight_), [self = shared_from_this()](const asio::error_code& error,
+                                                                                     size_t) {
+        self->writing_ = false;
         if (self->closed_) {
-            self->inFlight_ = {};  // the write is over: its frames may go now
+            self->inFlight_ = {};  // the write is over: its bytes may go now
             return;
         }
         if (error) {
             self->finish(End::WriteFailed, error.message());
             return;
         }
-        size_t written = 0;
-        for (const auto& frame : self->inFlight_) written += frame.size();
+        size_t written = self->inFlight_.size();
         self->unsentBytes_ -= written;
         if (self->limits_.shared) self->limits_.shared->giveBack(written);
         self->inFlight_.clear();
+        // A burst for a slow reader is not kept as the link's size for good.
+        if (self->inFlight_.capacity() > kKeptBufferBytes) self->inFlight_ = {};
         self->writeMore();
     });
 }
 
 void FramedSocket::finish(End end, const std::string& detail) {
     if (closed_) return;
+    if (end == End::BadFrame) writeWhatFits();
     close();
     if (handlers_.ended) handlers_.ended(end, detail);
+}
+
+// A peer dropped for a bad frame still gets the answers to the frames it
+// sent before it, as far as the socket takes them now: they wait for a write
+// that would start only after the link has closed. A write in progress has
+// the stream, so nothing is added behind it.
+void FramedSocket::writeWhatFits() {
+    if (writing_ || outbox_.empty()) return;
+    asio::error_code ignored;
+    socket_.non_blocking(true, ignored);
+    socket_.write_some(asio::buffer(outbox_), ignored);
 }
 
 // Gives back what the outbox holds and its share of the shared budget. The

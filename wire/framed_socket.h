@@ -1,6 +1,8 @@
 // One end of a link, the same on the client and on the front server: reads
-// whole frames and hands them over, writes every queued frame in one gathered
-// write, sends a heartbeat when its own side has been quiet for an interval,
+// whole frames and hands them over, writes every frame queued while the io
+// thread is busy in one write once it is done (the frames a read's requests
+// answer go out together), sends a heartbeat when its own side has been quiet
+// for an interval,
 // and ends the link when the peer has sent no whole frame for
 // kMissedHeartbeats intervals (a trickle of bytes that never completes a
 // frame does not count). Everything runs on the io thread of its socket;
@@ -75,9 +77,11 @@ public:
     // never ends the link for silence (until setHeartbeat).
     void start(Handlers handlers, int heartbeatMs);
     void setHeartbeat(int heartbeatMs) { heartbeatMs_ = heartbeatMs; }
-    // Queues a whole frame. False when the link has ended, or is ended now
-    // because the frame would pass the outbox's limits.
-    bool send(std::vector<uint8_t> frame);
+    // Queues whole frames (their bytes are copied); the write starts once the
+    // io thread's current work is done. False when the link has ended, or is
+    // ended now because the bytes would pass the outbox's limits.
+    bool send(const uint8_t* frames, size_t size);
+    bool send(const std::vector<uint8_t>& frames) { return send(frames.data(), frames.size()); }
     // Sends a heartbeat when due; ends a silent link.
     void tick();
     // Frames after the current one wait, unread, until resume(): a peer's
@@ -97,8 +101,10 @@ public:
 private:
     void readMore();
     void takeBytes(size_t size);
+    void writeSoon();
     void writeMore();
     void finish(End end, const std::string& detail);
+    void writeWhatFits();
     void releaseOutbox();
 
     asio::ip::tcp::socket socket_;
@@ -108,14 +114,15 @@ private:
     int heartbeatMs_ = 0;
     FrameReader reader_;
     std::array<uint8_t, 16384> readBuffer_{};
-    // Frames waiting for the next write, and those the write in progress
-    // carries (kept alive until it completes).
-    std::vector<std::vector<uint8_t>> outbox_;
-    std::vector<std::vector<uint8_t>> inFlight_;
-    std::vector<asio::const_buffer> gathered_;
+    // The bytes of the frames waiting for the next write, and of those the
+    // write in progress carries (kept alive until it completes). The two
+    // buffers trade places at each write, so a busy link allocates nothing.
+    std::vector<uint8_t> outbox_;
+    std::vector<uint8_t> inFlight_;
     size_t unsentBytes_ = 0;  // in outbox_ and inFlight_
     size_t heldAtClose_ = 0;
     bool writing_ = false;
+    bool writeDue_ = false;  // a write is posted to start
     bool closed_ = false;
     bool held_ = false;
     int64_t lastFrameMs_ = 0;

@@ -1,5 +1,6 @@
 #include "wire/wire_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -31,29 +32,49 @@ constexpr int kNoticeKinds = int(NoticeKind::RspAuthenticate) + 1;
 static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength);
 static_assert(kNoticeHeader + sizeof(CThostFtdcSettlementInfoField) + 1 < kMaxFrameLength);
 
-// Appends little-endian numbers and raw bytes to a frame being built.
+// Appends one frame, little-endian numbers and raw bytes, to a buffer that
+// may hold frames before it; room for the whole frame is made at once.
 class Writer {
 public:
-    explicit Writer(FrameKind kind) : bytes_(kLengthBytes, 0) { bytes_.push_back(uint8_t(kind)); }
+    Writer(std::vector<uint8_t>& out, FrameKind kind, size_t payloadSize) : bytes_(out), start_(out.size()) {
+        size_t needed = start_ + kLengthBytes + 1 + payloadSize;
+        // Doubling, so that a buffer gathering many frames grows as a vector would.
+        if (bytes_.capacity() < needed) bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
+        bytes_.resize(start_ + kLengthBytes, 0);
+        bytes_.push_back(uint8_t(kind));
+    }
     void u8(uint8_t v) { bytes_.push_back(v); }
     void u32(uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(uint8_t(v >> shift));
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        raw(b, sizeof b);
     }
     void i32(int32_t v) { u32(uint32_t(v)); }
     void raw(const void* data, size_t size) {
         auto* p = static_cast<const uint8_t*>(data);
         bytes_.insert(bytes_.end(), p, p + size);
     }
-    // The frame with its length prefix filled in.
-    std::vector<uint8_t> finish() {
-        uint32_t length = uint32_t(bytes_.size() - kLengthBytes);
-        for (size_t i = 0; i < kLengthBytes; ++i) bytes_[i] = uint8_t(length >> (8 * i));
-        return std::move(bytes_);
+    // Fills in the frame's length prefix.
+    void finish() {
+        uint32_t length = uint32_t(bytes_.size() - start_ - kLengthBytes);
+        for (size_t i = 0; i < kLengthBytes; ++i) bytes_[start_ + i] = uint8_t(length >> (8 * i));
     }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t>& bytes_;
+    const size_t start_;
 };
+
+template <class Variant>
+size_t bodySize(const Variant& body) {
+    return std::visit(
+        [](const auto& record) -> size_t {
+            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, std::monostate>)
+                return 0;
+            else
+                return sizeof record;
+        },
+        body);
+}
 
 // Reads a payload front to back; every read fails once the payload is short.
 class Reader {
@@ -130,31 +151,37 @@ bool readBody(Reader& r, size_t index, Variant& out) {
 bool isKnownFrameKind(uint8_t kind) { return kind >= uint8_t(FrameKind::Hello) && kind <= uint8_t(FrameKind::Notice); }
 
 std::vector<uint8_t> encodeHello(const Hello& hello) {
-    Writer w(FrameKind::Hello);
+    std::vector<uint8_t> out;
+    Writer w(out, FrameKind::Hello, kHelloPayload);
     w.raw(kMagic, sizeof kMagic);
     w.u32(hello.version);
     w.i32(hello.queryRate);
     w.i32(hello.orderRate);
     w.i32(hello.reconnectMs);
     w.i32(hello.heartbeatMs);
-    return w.finish();
+    w.finish();
+    return out;
 }
 
-std::vector<uint8_t> encodeHeartbeat() { return Writer(FrameKind::Heartbeat).finish(); }
+std::vector<uint8_t> encodeHeartbeat() {
+    std::vector<uint8_t> out;
+    Writer(out, FrameKind::Heartbeat, 0).finish();
+    return out;
+}
 
-std::vector<uint8_t> encodeRequest(const Request& request) {
-    Writer w(FrameKind::Request);
+void appendRequest(std::vector<uint8_t>& out, const Request& request) {
+    Writer w(out, FrameKind::Request, kRequestHeader + bodySize(request.body));
     w.i32(int32_t(request.kind));
     w.i32(request.requestId);
     w.i32(int32_t(request.flow.mode));
     w.i32(request.flow.lastSequence);
     w.raw(request.flow.tradingDay, sizeof request.flow.tradingDay);
     std::visit([&w](const auto& body) { writeBody(w, body); }, request.body);
-    return w.finish();
+    w.finish();
 }
 
-std::vector<uint8_t> encodeNotice(const Notice& notice) {
-    Writer w(FrameKind::Notice);
+void appendNotice(std::vector<uint8_t>& out, const Notice& notice) {
+    Writer w(out, FrameKind::Notice, kNoticeHeader + bodySize(notice.body));
     w.i32(int32_t(notice.kind));
     w.i32(notice.requestId);
     w.u8(notice.isLast ? 1 : 0);
@@ -163,7 +190,19 @@ std::vector<uint8_t> encodeNotice(const Notice& notice) {
     w.raw(&notice.rspInfo, sizeof notice.rspInfo);
     w.u8(uint8_t(notice.body.index()));
     std::visit([&w](const auto& body) { writeBody(w, body); }, notice.body);
-    return w.finish();
+    w.finish();
+}
+
+std::vector<uint8_t> encodeRequest(const Request& request) {
+    std::vector<uint8_t> out;
+    appendRequest(out, request);
+    return out;
+}
+
+std::vector<uint8_t> encodeNotice(const Notice& notice) {
+    std::vector<uint8_t> out;
+    appendNotice(out, notice);
+    return out;
 }
 
 bool decodeHello(const Frame& frame, Hello& out) {

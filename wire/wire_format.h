@@ -64,6 +64,9 @@ std::vector<uint8_t> encodeHello(const Hello& hello);
 std::vector<uint8_t> encodeHeartbeat();
 std::vector<uint8_t> encodeRequest(const Request& request);
 std::vector<uint8_t> encodeNotice(const Notice& notice);
+// The same frames appended to `out`, after the frames it holds.
+void appendRequest(std::vector<uint8_t>& out, const Request& request);
+void appendNotice(std::vector<uint8_t>& out, const Notice& notice);
 
 // Payload decoders: false, leaving `out` unspecified, when the payload is not
 // exactly a well-formed message (wrong magic, unknown kind, a record of the
