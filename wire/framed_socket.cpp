@@ -3,6 +3,8 @@
 #include "wire/heartbeat.h"
 #include "wire/wire_format.h"
 
+#include <sys/socket.h>
+
 namespace wire {
 namespace {
 
@@ -46,10 +48,32 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
         }
     }
     lastSentMs_ = clock_.nowMs();
-    unsentBytes_ += size;
-    outbox_.insert(outbox_.end(), frames, frames + size);
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        unsentBytes_ += size;
+        outbox_.insert(outbox_.end(), frames, frames + size);
+    }
     writeSoon();
     return true;
+}
+
+// Only links without outbox limits come here (the client's): a frame that
+// would pass a limit ends the link, which only the io thread may do.
+void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    if (closed_) return;
+    size_t written = 0;
+    if (!writing_ && !writeDue_ && outbox_.empty()) {
+        ssize_t n = ::send(socket_.native_handle(), frames.data(), frames.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        // A failure is left to the io thread's write, which sees it too.
+        written = n > 0 ? size_t(n) : 0;
+    }
+    lastSentMs_ = clock_.nowMs();
+    if (written == frames.size()) return;
+    // The rest goes first in the outbox, so no frame of the io thread's cuts it.
+    unsentBytes_ += frames.size() - written;
+    outbox_.insert(outbox_.end(), frames.begin() + ptrdiff_t(written), frames.end());
+    postWriteLocked();
 }
 
 void FramedSocket::tick() {
@@ -72,11 +96,16 @@ void FramedSocket::resume() {
 
 void FramedSocket::close() {
     if (closed_) return;
-    closed_ = true;
-    asio::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    heldAtClose_ = unsentBytes_;
+    {
+        // Under the lock, so that no other thread writes to a descriptor
+        // being closed (and perhaps reused at once).
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        closed_ = true;
+        asio::error_code ignored;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        heldAtClose_ = unsentBytes_;
+    }
     releaseOutbox();
 }
 
@@ -117,10 +146,18 @@ void FramedSocket::takeBytes(size_t size) {
 // for a burst of requests, instead of one for the first frame and one for
 // the rest.
 void FramedSocket::writeSoon() {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    postWriteLocked();
+}
+
+void FramedSocket::postWriteLocked() {
     if (writing_ || writeDue_) return;
     writeDue_ = true;
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        self->writeDue_ = false;
+        {
+            std::lock_guard<std::mutex> lock(self->writeMutex_);
+            self->writeDue_ = false;
+        }
         self->writeMore();
     });
 }
@@ -128,12 +165,20 @@ void FramedSocket::writeSoon() {
 // Every frame queued so far goes out in one write; frames queued meanwhile
 // wait for the next.
 void FramedSocket::writeMore() {
-    if (closed_ || writing_ || outbox_.empty()) return;
-    writing_ = true;
-    inFlight_.swap(outbox_);
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        if (closed_ || writing_ || outbox_.empty()) return;
+        writing_ = true;
+        inFlight_.swap(outbox_);
+    }
     asio::async_write(socket_, asio::buffer(inFlight_), [self = shared_from_this()](const asio::error_code& error,
                                                                                      size_t) {
-        self->writing_ = false;
+        size_t written = self->inFlight_.size();
+        {
+            std::lock_guard<std::mutex> lock(self->writeMutex_);
+            self->writing_ = false;
+            if (!self->closed_ && !error) self->unsentBytes_ -= written;
+        }
         if (self->closed_) {
             self->inFlight_ = {};  // the write is over: its bytes may go now
             return;
@@ -142,8 +187,6 @@ void FramedSocket::writeMore() {
             self->finish(End::WriteFailed, error.message());
             return;
         }
-        size_t written = self->inFlight_.size();
-        self->unsentBytes_ -= written;
         if (self->limits_.shared) self->limits_.shared->giveBack(written);
         self->inFlight_.clear();
         // A burst for a slow reader is not kept as the link's size for good.
@@ -164,6 +207,7 @@ void FramedSocket::finish(End end, const std::string& detail) {
 // that would start only after the link has closed. A write in progress has
 // the stream, so nothing is added behind it.
 void FramedSocket::writeWhatFits() {
+    std::lock_guard<std::mutex> lock(writeMutex_);
     if (writing_ || outbox_.empty()) return;
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
@@ -174,6 +218,7 @@ void FramedSocket::writeWhatFits() {
 // frames of a write still in progress stay until it completes, which a
 // closed socket makes it do at once.
 void FramedSocket::releaseOutbox() {
+    std::lock_guard<std::mutex> lock(writeMutex_);
     if (limits_.shared) limits_.shared->giveBack(unsentBytes_);
     unsentBytes_ = 0;
     outbox_ = {};

@@ -16,11 +16,13 @@
 #include <asio.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,12 @@ public:
     // ended now because the bytes would pass the outbox's limits.
     bool send(const uint8_t* frames, size_t size);
     bool send(const std::vector<uint8_t>& frames) { return send(frames.data(), frames.size()); }
+    // The same from any thread, for a link without outbox limits: the frames
+    // are written at once on the calling thread when nothing is queued
+    // before them (no hand-off to the io thread, which only reads then), and
+    // what the socket does not take now is queued for the io thread. Frames
+    // keep the order of the calls. Nothing happens once the link is closed.
+    void sendFromAnyThread(const std::vector<uint8_t>& frames);
     // Sends a heartbeat when due; ends a silent link.
     void tick();
     // Frames after the current one wait, unread, until resume(): a peer's
@@ -95,13 +103,14 @@ public:
     bool closed() const { return closed_; }
     // What the outbox held when the link closed, now given back.
     size_t heldAtClose() const { return heldAtClose_; }
-    size_t unsentBytes() const { return unsentBytes_; }
+    size_t unsentBytes() const { return unsentBytes_.load(); }
     asio::ip::tcp::socket& socket() { return socket_; }
 
 private:
     void readMore();
     void takeBytes(size_t size);
     void writeSoon();
+    void postWriteLocked();
     void writeMore();
     void finish(End end, const std::string& detail);
     void writeWhatFits();
@@ -117,16 +126,20 @@ private:
     // The bytes of the frames waiting for the next write, and of those the
     // write in progress carries (kept alive until it completes). The two
     // buffers trade places at each write, so a busy link allocates nothing.
+    // The io thread changes the write state under writeMutex_ and reads it
+    // without (it is the only other writer's reader); sendFromAnyThread takes
+    // the lock for all of it, and writes to the socket under it.
+    std::mutex writeMutex_;
     std::vector<uint8_t> outbox_;
-    std::vector<uint8_t> inFlight_;
-    size_t unsentBytes_ = 0;  // in outbox_ and inFlight_
+    std::vector<uint8_t> inFlight_;          // io thread only
+    std::atomic<size_t> unsentBytes_ = 0;    // in outbox_ and inFlight_
     size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool writeDue_ = false;  // a write is posted to start
     bool closed_ = false;
     bool held_ = false;
     int64_t lastFrameMs_ = 0;
-    int64_t lastSentMs_ = 0;
+    std::atomic<int64_t> lastSentMs_ = 0;
 };
 
 inline bool isHeartbeat(const Frame& frame) { return frame.kind == FrameKind::Heartbeat; }

@@ -164,11 +164,11 @@ void TcpFrontLink::startServing() {
     helper_ = std::thread([this] { io_->run(); });
 }
 
+// Written on the caller's thread when the link has nothing queued: the
+// helper thread is not woken for a request, only for what the front sends.
 void TcpFrontLink::send(const wire::Request& request) {
-    if (!up_ || !io_) return;
-    asio::post(*io_, [this, frame = wire::encodeRequest(request)]() mutable {
-        if (!lost_) socket_->send(std::move(frame));
-    });
+    if (!up_ || !socket_) return;
+    socket_->sendFromAnyThread(wire::encodeRequest(request));
 }
 
 // Safe in every state: after it returns no handler of this open runs.
