@@ -6,7 +6,10 @@
 // thread hand-off for sim://, a loopback TCP round trip for tcp://.
 // Each scenario runs in a child process of its own: an adapter is one per
 // process.
-//   e2e_bench [--orders N]   (default 2,000 measured orders per scenario)
+//   e2e_bench [--orders N] [--only TEXT]
+//     --orders  measured orders per scenario (default 2,000; the account's
+//               money lasts for about 40,000)
+//     --only    runs only the scenarios whose name holds TEXT (for a profiler)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,8 +236,11 @@ void printRow(const char* path, const char* to, const double (&q)[3], const Floo
 
 int main(int argc, char** argv) {
     int orders = 2000;
-    for (int i = 1; i + 1 < argc; ++i)
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--orders") == 0) orders = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    }
     struct Scenario {
         const char* name;
         bool overTcp;
@@ -244,6 +250,15 @@ int main(int argc, char** argv) {
                      {"sim://, 64 in flight", false, 64, {}},
                      {"tcp://, 1 in flight", true, 1, {}},
                      {"tcp://, 64 in flight", true, 64, {}}};
+    if (only) {
+        for (Scenario& s : scenarios)
+            if (std::strstr(s.name, only)) {
+                s.result = inChild(s.overTcp, s.inFlight, orders);
+                std::printf("%s: %.0f orders/s, FILCST01 p50 %.1f us p99.9 %.1f us, %d not filled\n", s.name,
+                            s.result.ordersPerSecond, s.result.fill[0], s.result.fill[2], s.result.failures);
+            }
+        return 0;
+    }
     for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, orders);
     Floor handOff = floorOf(benchfloors::threadHandOffs(20000));
     Floor roundTrip = floorOf(benchfloors::loopbackRoundTrips(20000));

@@ -7,6 +7,7 @@
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
+#include "simfront/outbox.h"
 #include "simfront/session.h"
 
 #include <map>
@@ -38,6 +39,8 @@ struct EngineState {
     int nextTradeId = 200001;
     int nextLocalId = 1;
     int nextBrokerOrderSeq = 1;
+    // What the request in hand has made so far; Engine::handle flushes it.
+    Outbox outbox;
 
     // Session steps (engine_session.cpp).
     void authenticate(Session& session, const Request& request);

@@ -14,9 +14,4 @@ const Notice& PrivateFlow::append(Notice notice) {
     return chunk.back();
 }
 
-void PrivateFlow::replay(int from, NoticeSink& sink) const {
-    for (std::size_t i = from > 1 ? std::size_t(from - 1) : 0; i < count_; ++i)
-        sink.deliver((*chunks_[i / kChunkNotices])[i % kChunkNotices]);
-}
-
 }  // namespace simfront

@@ -22,8 +22,12 @@ public:
     // Numbers the notice (from 1) and keeps it; returns it numbered. The
     // reference stays valid for the flow's life.
     const Notice& append(Notice notice);
-    // Delivers the notices numbered `from` and later, in order.
-    void replay(int from, NoticeSink& sink) const;
+    // Calls `take` with each notice numbered `from` and later, in order.
+    template <class Take>
+    void replay(int from, Take&& take) const {
+        for (std::size_t i = from > 1 ? std::size_t(from - 1) : 0; i < count_; ++i)
+            take((*chunks_[i / kChunkNotices])[i % kChunkNotices]);
+    }
     int lastSequence() const { return int(count_); }
 
 private:

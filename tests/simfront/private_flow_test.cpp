@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
 
-struct Collecting : simfront::NoticeSink {
+struct Collecting {
     std::vector<const simfront::Notice*> seen;
-    void deliver(const simfront::Notice& notice) override { seen.push_back(&notice); }
+    void operator()(const simfront::Notice& notice) { seen.push_back(&notice); }
 };
 
 simfront::Notice orderNotice(int requestId) {
@@ -31,7 +32,7 @@ TEST(PrivateFlow, NoticesKeepTheirPlaceAsTheDayGrows) {
         kept.push_back(&numbered);
     }
     Collecting all;
-    flow.replay(1, all);
+    flow.replay(1, std::ref(all));
     EXPECT_EQ(all.seen, kept) << "no notice moved or was copied";
     EXPECT_EQ(kept.front()->requestId, 1);
 }
@@ -56,7 +57,7 @@ TEST(PrivateFlow, ReplayStartsAtTheNumberGiven) {
                  {total + 100, 0}};
     for (const auto& c : cases) {
         Collecting from;
-        flow.replay(c.from, from);
+        flow.replay(c.from, std::ref(from));
         if (c.firstSeen == 0) {
             EXPECT_TRUE(from.seen.empty()) << c.from;
             continue;
