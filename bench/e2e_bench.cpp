@@ -7,8 +7,10 @@
 // Each scenario runs in a child process of its own: an adapter is one per
 // process.
 //   e2e_bench [--orders N] [--only TEXT]
-//     --orders  measured orders per scenario (default 2,000; the account's
-//               money lasts for about 40,000)
+//     --orders  measured orders per scenario with one in flight (default
+//               2,000); those with 64 in flight, which give the throughput,
+//               measure ten times as many, so that a pause of the machine
+//               weighs less (the account's money lasts for about 40,000)
 //     --only    runs only the scenarios whose name holds TEXT (for a profiler)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +227,8 @@ Floor floorOf(std::vector<double> samples) {
             benchfloors::quantile(samples, 0.999)};
 }
 
+int ordersFor(int inFlight, int orders) { return inFlight > 1 ? std::min(10 * orders, 30000) : orders; }
+
 const char* verdict(bool holds) { return holds ? "holds" : "MISSED"; }
 
 void printRow(const char* path, const char* to, const double (&q)[3], const Floor& floor) {
@@ -253,17 +257,18 @@ int main(int argc, char** argv) {
     if (only) {
         for (Scenario& s : scenarios)
             if (std::strstr(s.name, only)) {
-                s.result = inChild(s.overTcp, s.inFlight, orders);
+                s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
                 std::printf("%s: %.0f orders/s, FILCST01 p50 %.1f us p99.9 %.1f us, %d not filled\n", s.name,
                             s.result.ordersPerSecond, s.result.fill[0], s.result.fill[2], s.result.failures);
             }
         return 0;
     }
-    for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, orders);
+    for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
     Floor handOff = floorOf(benchfloors::threadHandOffs(20000));
     Floor roundTrip = floorOf(benchfloors::loopbackRoundTrips(20000));
 
-    std::printf("%d orders per scenario after %d to warm up; microseconds\n", orders, kWarmUp);
+    std::printf("%d orders per scenario (%d with 64 in flight) after %d to warm up; microseconds\n", orders,
+                ordersFor(64, orders), kWarmUp);
     std::printf(
         "floors: thread hand-off p50 %.1f p99 %.1f p99.9 %.1f; loopback TCP round trip p50 %.1f p99 %.1f p99.9 %.1f\n",
         handOff.p50, handOff.p99, handOff.p999, roundTrip.p50, roundTrip.p99, roundTrip.p999);
