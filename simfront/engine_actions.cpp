@@ -15,26 +15,24 @@
 namespace simfront {
 namespace {
 
-bool sameOrderSysId(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
+// An action that names the exchange must name the order's.
+bool onExchangeNamed(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
     std::string exchange = textOf(in.ExchangeID);
-    if (!exchange.empty() && exchange != order.record.ExchangeID) return false;
-    return trimmed(textOf(in.OrderSysID)) == trimmed(textOf(order.record.OrderSysID));
-}
-
-bool sameSessionRef(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
-    int64_t ref = 0;
-    return order.record.FrontID == in.FrontID && order.record.SessionID == in.SessionID &&
-           parseOrderRef(textOf(in.OrderRef), ref) && ref == order.orderRefNumber;
+    return exchange.empty() || exchange == order.record.ExchangeID;
 }
 
 SimOrder* findOrder(EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
-    bool bySysId = !trimmed(textOf(in.OrderSysID)).empty();
-    for (auto& owned : s.orders) {
-        SimOrder& order = *owned;
-        if (order.owner != &investor) continue;
-        if (bySysId ? sameOrderSysId(order, in) : sameSessionRef(order, in)) return &order;
+    std::string sysId = trimmed(textOf(in.OrderSysID));
+    if (!sysId.empty()) {
+        auto found = s.ordersBySysId.find(sysId);
+        if (found == s.ordersBySysId.end()) return nullptr;
+        SimOrder* order = found->second;
+        return order->owner == &investor && onExchangeNamed(*order, in) ? order : nullptr;
     }
-    return nullptr;
+    int64_t ref = 0;
+    if (!parseOrderRef(textOf(in.OrderRef), ref)) return nullptr;
+    auto found = s.ordersBySessionRef.find({&investor, in.FrontID, in.SessionID, ref});
+    return found == s.ordersBySessionRef.end() ? nullptr : found->second;
 }
 
 void rejectAction(EngineState& s, Session& session, int requestId, const CThostFtdcInputOrderActionField& in,

@@ -102,13 +102,14 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 }
 
 SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
-    s.orders.push_back(std::make_unique<SimOrder>());
-    SimOrder& order = *s.orders.back();
+    SimOrder& order = s.orders.emplace_back();
     if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
     order.record = newOrderRecord(s, session, in);
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
+    s.ordersBySessionRef.emplace(
+        SessionOrderRef{order.owner, order.record.FrontID, order.record.SessionID, order.orderRefNumber}, &order);
     double tick = order.instrument->record.PriceTick;
     order.priceTicks = llround(freezePrice(in, *order.instrument) / tick);
     order.immediateOrCancel = in.TimeCondition == THOST_FTDC_TC_IOC || isMarketPriceType(in.OrderPriceType);
@@ -135,6 +136,7 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     freeze(order, in, checked.close);
     publishOrder(order);  // 'a': the front has it, the exchange not yet
     setText(order.record.OrderSysID, rightAligned(nextOrderSysId++));
+    ordersBySysId.emplace(trimmed(textOf(order.record.OrderSysID)), &order);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
     setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);

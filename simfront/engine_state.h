@@ -10,12 +10,25 @@
 #include "simfront/outbox.h"
 #include "simfront/session.h"
 
+#include <compare>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace simfront {
+
+// An order as its session names it.
+struct SessionOrderRef {
+    const Investor* investor;
+    int frontId;
+    int sessionId;
+    int64_t orderRef;
+    auto operator<=>(const SessionOrderRef&) const = default;
+};
 
 struct EngineState {
     EngineState(const Settings& settings, EngineData data, Clock& clock);
@@ -32,7 +45,13 @@ struct EngineState {
     // investor's sessions without a look at every other one. Sessions are
     // map nodes: their addresses hold until they are erased.
     std::map<const Investor*, std::vector<Session*>> sessionsOf;
-    std::vector<std::unique_ptr<SimOrder>> orders;
+    // Every accepted order of the day. Appending never moves an order (books
+    // and lists hold their addresses) nor copies the day's orders.
+    std::deque<SimOrder> orders;
+    // The orders an action can name: by OrderSysID without its leading
+    // spaces, and by its session and OrderRef as a number (the first one).
+    std::unordered_map<std::string, SimOrder*> ordersBySysId;
+    std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
     int nextOrderSysId = 100001;

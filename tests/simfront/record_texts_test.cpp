@@ -21,9 +21,9 @@ std::string cFormat(const char* format, int a, int b, int c) {
 TEST(RecordTexts, DatesAndTimesMatchTheCFormats) {
     const struct {
         int y, m, d, hh, mm, ss;
-    } cases[] = {{2025, 1, 6, 9, 5, 7},    {2025, 1, 6, 0, 0, 0},     {2025, 1, 6, 23, 59, 59},
-                 {2025, 1, 7, 0, 0, 0},    {2024, 2, 29, 12, 30, 45}, {2024, 12, 31, 23, 59, 59},
-                 {2025, 1, 1, 0, 0, 1},    {1999, 9, 9, 9, 9, 9},     {2025, 1, 6, 10, 0, 0}};
+    } cases[] = {{2025, 1, 6, 9, 5, 7}, {2025, 1, 6, 0, 0, 0},     {2025, 1, 6, 23, 59, 59},
+                 {2025, 1, 7, 0, 0, 0}, {2024, 2, 29, 12, 30, 45}, {2024, 12, 31, 23, 59, 59},
+                 {2025, 1, 1, 0, 0, 1}, {1999, 9, 9, 9, 9, 9},     {2025, 1, 6, 10, 0, 0}};
     // In turn, so that a day's text made once is never given for another day.
     for (const auto& c : cases) {
         int64_t ms = wire::chinaTimeMs(c.y, c.m, c.d, c.hh, c.mm, c.ss);

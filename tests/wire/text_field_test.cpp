@@ -14,8 +14,12 @@ TEST(TextField, CopiesWhatFitsAndAlwaysEndsTheField) {
     const struct {
         std::string text;
         const char* kept;
-    } cases[] = {{"", ""},           {"abc", "abc"},         {"abcdefg", "abcdefg"},  // exactly fits 7 + NUL
-                 {"abcdefgh", "abcdefg"}, {"abcdefghijk", "abcdefg"}, {"ab\0cd"s, "ab"}};
+    } cases[] = {{"", ""},
+                 {"abc", "abc"},
+                 {"abcdefg", "abcdefg"},  // exactly fits 7 + NUL
+                 {"abcdefgh", "abcdefg"},
+                 {"abcdefghijk", "abcdefg"},
+                 {"ab\0cd"s, "ab"}};
     for (const auto& c : cases) {
         struct {
             char field[8];
