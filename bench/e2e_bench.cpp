@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,9 @@ std::string orderCommand(int ref) {
 struct Result {
     double firstReport[3] = {}, fill[3] = {};  // p50, p99, p99.9 in µs
     double ordersPerSecond = 0;
+    // CPU time of the thread that places the orders, per order: with many in
+    // flight it bounds the throughput, and a busy machine hardly moves it.
+    double placingCpuMicros = 0;
     int failures = 0;
 };
 
@@ -135,6 +139,12 @@ void place(TimingHost& host, NUVTradeInterface::NUVTradeAdapterDN& adapter, int 
     }
     std::unique_lock<std::mutex> lock(host.mutex);
     host.changed.wait_for(lock, std::chrono::seconds(30), [&] { return host.outstanding == 0; });
+}
+
+double threadCpuMicros() {
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 Result measure(TimingHost& host, int from, int count, double seconds) {
@@ -185,9 +195,12 @@ Result runScenario(bool overTcp, int inFlight, int orders) {
         host->waitEvent(98) && adapter.reqMiscellaneous(100, "") == 0 && host->waitEvent(101)) {
         place(*host, adapter, 0, kWarmUp, inFlight);
         auto start = Clock::now();
+        double cpuStart = threadCpuMicros();
         place(*host, adapter, kWarmUp, orders, inFlight);
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpu = threadCpuMicros() - cpuStart;
         result = measure(*host, kWarmUp, orders, seconds);
+        result.placingCpuMicros = cpu / orders;
     }
     adapter.stop();
     adapter.Dispose();
@@ -258,8 +271,11 @@ int main(int argc, char** argv) {
         for (Scenario& s : scenarios)
             if (std::strstr(s.name, only)) {
                 s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
-                std::printf("%s: %.0f orders/s, FILCST01 p50 %.1f us p99.9 %.1f us, %d not filled\n", s.name,
-                            s.result.ordersPerSecond, s.result.fill[0], s.result.fill[2], s.result.failures);
+                std::printf(
+                    "%s: %.0f orders/s, placing thread %.2f us CPU per order, FILCST01 p50 %.1f us p99.9 "
+                    "%.1f us, %d not filled\n",
+                    s.name, s.result.ordersPerSecond, s.result.placingCpuMicros, s.result.fill[0], s.result.fill[2],
+                    s.result.failures);
             }
         return 0;
     }
@@ -293,8 +309,10 @@ int main(int argc, char** argv) {
                 verdict(sim1.fill[2] <= 20 * handOff.p50));
     std::printf("e2e tcp:// FILCST01 p50 %.1fx round trip (goal <= 3): %s\n", tcp1.fill[0] / roundTrip.p50,
                 verdict(tcp1.fill[0] <= 3 * roundTrip.p50));
-    std::printf("e2e sim://, 64 in flight: %.0f orders/s (goal >= 100000): %s\n", scenarios[1].result.ordersPerSecond,
-                verdict(scenarios[1].result.ordersPerSecond >= 100000));
-    std::printf("e2e tcp://, 64 in flight: %.0f orders/s\n", scenarios[3].result.ordersPerSecond);
+    std::printf("e2e sim://, 64 in flight: %.0f orders/s (goal >= 100000): %s; placing thread %.2f us CPU per order\n",
+                scenarios[1].result.ordersPerSecond, verdict(scenarios[1].result.ordersPerSecond >= 100000),
+                scenarios[1].result.placingCpuMicros);
+    std::printf("e2e tcp://, 64 in flight: %.0f orders/s; placing thread %.2f us CPU per order\n",
+                scenarios[3].result.ordersPerSecond, scenarios[3].result.placingCpuMicros);
     return status;
 }

@@ -121,10 +121,10 @@ void EngineState::answer(Session& session, NoticeKind kind, int requestId, int e
 }
 
 void EngineState::publish(Investor& investor, Notice notice) {
-    const Notice& numbered = investor.flow.append(std::move(notice));
+    investor.flow.append(notice);
     auto bound = sessionsOf.find(&investor);
     if (bound == sessionsOf.end()) return;
-    for (Session* session : bound->second) outbox.add(session->sink, numbered);
+    for (Session* session : bound->second) outbox.add(session->sink, notice);
 }
 
 void EngineState::bindInvestor(Session& session, Investor& investor) {

@@ -21,13 +21,21 @@ bool onExchangeNamed(const SimOrder& order, const CThostFtdcInputOrderActionFiel
     return exchange.empty() || exchange == order.record.ExchangeID;
 }
 
+// The order whose OrderSysID, without its leading spaces, is `sysId`.
+SimOrder* orderBySysId(EngineState& s, const std::string& sysId) {
+    int64_t number = 0;
+    if (!parseOrderRef(sysId, number)) return nullptr;  // the same digits rule
+    int64_t index = number - EngineState::kFirstOrderSysId;
+    if (index < 0 || index >= int64_t(s.orders.size())) return nullptr;
+    SimOrder& order = s.orders[std::size_t(index)];
+    return trimmed(textOf(order.record.OrderSysID)) == sysId ? &order : nullptr;  // "0100001" is not "100001"
+}
+
 SimOrder* findOrder(EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
     std::string sysId = trimmed(textOf(in.OrderSysID));
     if (!sysId.empty()) {
-        auto found = s.ordersBySysId.find(sysId);
-        if (found == s.ordersBySysId.end()) return nullptr;
-        SimOrder* order = found->second;
-        return order->owner == &investor && onExchangeNamed(*order, in) ? order : nullptr;
+        SimOrder* order = orderBySysId(s, sysId);
+        return order && order->owner == &investor && onExchangeNamed(*order, in) ? order : nullptr;
     }
     int64_t ref = 0;
     if (!parseOrderRef(textOf(in.OrderRef), ref)) return nullptr;

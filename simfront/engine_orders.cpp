@@ -136,7 +136,6 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     freeze(order, in, checked.close);
     publishOrder(order);  // 'a': the front has it, the exchange not yet
     setText(order.record.OrderSysID, rightAligned(nextOrderSysId++));
-    ordersBySysId.emplace(trimmed(textOf(order.record.OrderSysID)), &order);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
     setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);

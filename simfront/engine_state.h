@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace simfront {
@@ -46,15 +45,17 @@ struct EngineState {
     // map nodes: their addresses hold until they are erased.
     std::map<const Investor*, std::vector<Session*>> sessionsOf;
     // Every accepted order of the day. Appending never moves an order (books
-    // and lists hold their addresses) nor copies the day's orders.
+    // and lists hold their addresses) nor copies the day's orders. Each is
+    // given the next OrderSysID as it is accepted: orders[i] has
+    // kFirstOrderSysId + i, which is how an action's OrderSysID finds it.
     std::deque<SimOrder> orders;
-    // The orders an action can name: by OrderSysID without its leading
-    // spaces, and by its session and OrderRef as a number (the first one).
-    std::unordered_map<std::string, SimOrder*> ordersBySysId;
+    // The orders an action can name by their session and OrderRef as a
+    // number (the first one, should a session use a reference again).
     std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
-    int nextOrderSysId = 100001;
+    static constexpr int kFirstOrderSysId = 100001;
+    int nextOrderSysId = kFirstOrderSysId;
     int nextTradeId = 200001;
     int nextLocalId = 1;
     int nextBrokerOrderSeq = 1;

@@ -28,6 +28,8 @@
 namespace nuvtrade {
 
 class TraderClient final : public CThostFtdcTraderApi, private LinkSink {
+    static constexpr std::size_t kCacheLine = 64;
+
 public:
     TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock);
 
@@ -142,10 +144,12 @@ private:
     // look. The client thread watches it without the lock right after a
     // burst, when the next notice usually follows within microseconds.
     // Taking a notice then costs nothing; sleeping would cost the front's
-    // thread a system call to wake us and us a scheduler wake-up.
-    std::atomic<bool> eventsQueued_{false};
+    // thread a system call to wake us and us a scheduler wake-up. It and
+    // stopping_ have a cache line of their own: the watching thread's reads
+    // then never take away the lines that the host's thread writes.
+    alignas(kCacheLine) std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> stopping_{false};  // written under queueMutex_, read anywhere
-    bool deleteWhenDone_ = false;
+    alignas(kCacheLine) bool deleteWhenDone_ = false;
     bool threadEnded_ = false;
     int joiners_ = 0;
 
