@@ -9,10 +9,10 @@
 #include "simfront/market.h"
 #include "simfront/outbox.h"
 #include "simfront/session.h"
+#include "simfront/stable_list.h"
 
 #include <compare>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +48,7 @@ struct EngineState {
     // and lists hold their addresses) nor copies the day's orders. Each is
     // given the next OrderSysID as it is accepted: orders[i] has
     // kFirstOrderSysId + i, which is how an action's OrderSysID finds it.
-    std::deque<SimOrder> orders;
+    StableList<SimOrder> orders;
     // The orders an action can name by their session and OrderRef as a
     // number (the first one, should a session use a reference again).
     std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
