@@ -6,11 +6,17 @@
 // thread hand-off for sim://, a loopback TCP round trip for tcp://.
 // Each scenario runs in a child process of its own: an adapter is one per
 // process.
-//   e2e_bench [--orders N]   (default 2,000 measured orders per scenario)
+//   e2e_bench [--orders N] [--only TEXT]
+//     --orders  measured orders per scenario with one in flight (default
+//               2,000); those with 64 in flight, which give the throughput,
+//               measure ten times as many, so that a pause of the machine
+//               weighs less (the account's money lasts for about 40,000)
+//     --only    runs only the scenarios whose name holds TEXT (for a profiler)
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +116,9 @@ std::string orderCommand(int ref) {
 struct Result {
     double firstReport[3] = {}, fill[3] = {};  // p50, p99, p99.9 in µs
     double ordersPerSecond = 0;
+    // CPU time of the thread that places the orders, per order: with many in
+    // flight it bounds the throughput, and a busy machine hardly moves it.
+    double placingCpuMicros = 0;
     int failures = 0;
 };
 
@@ -130,6 +139,12 @@ void place(TimingHost& host, NUVTradeInterface::NUVTradeAdapterDN& adapter, int 
     }
     std::unique_lock<std::mutex> lock(host.mutex);
     host.changed.wait_for(lock, std::chrono::seconds(30), [&] { return host.outstanding == 0; });
+}
+
+double threadCpuMicros() {
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 Result measure(TimingHost& host, int from, int count, double seconds) {
@@ -180,9 +195,12 @@ Result runScenario(bool overTcp, int inFlight, int orders) {
         host->waitEvent(98) && adapter.reqMiscellaneous(100, "") == 0 && host->waitEvent(101)) {
         place(*host, adapter, 0, kWarmUp, inFlight);
         auto start = Clock::now();
+        double cpuStart = threadCpuMicros();
         place(*host, adapter, kWarmUp, orders, inFlight);
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpu = threadCpuMicros() - cpuStart;
         result = measure(*host, kWarmUp, orders, seconds);
+        result.placingCpuMicros = cpu / orders;
     }
     adapter.stop();
     adapter.Dispose();
@@ -222,6 +240,8 @@ Floor floorOf(std::vector<double> samples) {
             benchfloors::quantile(samples, 0.999)};
 }
 
+int ordersFor(int inFlight, int orders) { return inFlight > 1 ? std::min(10 * orders, 30000) : orders; }
+
 const char* verdict(bool holds) { return holds ? "holds" : "MISSED"; }
 
 void printRow(const char* path, const char* to, const double (&q)[3], const Floor& floor) {
@@ -233,8 +253,11 @@ void printRow(const char* path, const char* to, const double (&q)[3], const Floo
 
 int main(int argc, char** argv) {
     int orders = 2000;
-    for (int i = 1; i + 1 < argc; ++i)
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--orders") == 0) orders = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    }
     struct Scenario {
         const char* name;
         bool overTcp;
@@ -244,11 +267,24 @@ int main(int argc, char** argv) {
                      {"sim://, 64 in flight", false, 64, {}},
                      {"tcp://, 1 in flight", true, 1, {}},
                      {"tcp://, 64 in flight", true, 64, {}}};
-    for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, orders);
+    if (only) {
+        for (Scenario& s : scenarios)
+            if (std::strstr(s.name, only)) {
+                s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
+                std::printf(
+                    "%s: %.0f orders/s, placing thread %.2f us CPU per order, FILCST01 p50 %.1f us p99.9 "
+                    "%.1f us, %d not filled\n",
+                    s.name, s.result.ordersPerSecond, s.result.placingCpuMicros, s.result.fill[0], s.result.fill[2],
+                    s.result.failures);
+            }
+        return 0;
+    }
+    for (Scenario& s : scenarios) s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
     Floor handOff = floorOf(benchfloors::threadHandOffs(20000));
     Floor roundTrip = floorOf(benchfloors::loopbackRoundTrips(20000));
 
-    std::printf("%d orders per scenario after %d to warm up; microseconds\n", orders, kWarmUp);
+    std::printf("%d orders per scenario (%d with 64 in flight) after %d to warm up; microseconds\n", orders,
+                ordersFor(64, orders), kWarmUp);
     std::printf(
         "floors: thread hand-off p50 %.1f p99 %.1f p99.9 %.1f; loopback TCP round trip p50 %.1f p99 %.1f p99.9 %.1f\n",
         handOff.p50, handOff.p99, handOff.p999, roundTrip.p50, roundTrip.p99, roundTrip.p999);
@@ -273,8 +309,10 @@ int main(int argc, char** argv) {
                 verdict(sim1.fill[2] <= 20 * handOff.p50));
     std::printf("e2e tcp:// FILCST01 p50 %.1fx round trip (goal <= 3): %s\n", tcp1.fill[0] / roundTrip.p50,
                 verdict(tcp1.fill[0] <= 3 * roundTrip.p50));
-    std::printf("e2e sim://, 64 in flight: %.0f orders/s (goal >= 100000): %s\n", scenarios[1].result.ordersPerSecond,
-                verdict(scenarios[1].result.ordersPerSecond >= 100000));
-    std::printf("e2e tcp://, 64 in flight: %.0f orders/s\n", scenarios[3].result.ordersPerSecond);
+    std::printf("e2e sim://, 64 in flight: %.0f orders/s (goal >= 100000): %s; placing thread %.2f us CPU per order\n",
+                scenarios[1].result.ordersPerSecond, verdict(scenarios[1].result.ordersPerSecond >= 100000),
+                scenarios[1].result.placingCpuMicros);
+    std::printf("e2e tcp://, 64 in flight: %.0f orders/s; placing thread %.2f us CPU per order\n",
+                scenarios[3].result.ordersPerSecond, scenarios[3].result.placingCpuMicros);
     return status;
 }

@@ -117,14 +117,14 @@ void EngineState::answer(Session& session, NoticeKind kind, int requestId, int e
     notice.hasRspInfo = true;
     notice.rspInfo = rspInfo(errorId);
     notice.body = std::move(body);
-    session.sink->deliver(notice);
+    outbox.add(session.sink, notice);
 }
 
 void EngineState::publish(Investor& investor, Notice notice) {
-    const Notice& numbered = investor.flow.append(std::move(notice));
+    investor.flow.append(notice);
     auto bound = sessionsOf.find(&investor);
     if (bound == sessionsOf.end()) return;
-    for (Session* session : bound->second) session->sink->deliver(numbered);
+    for (Session* session : bound->second) outbox.add(session->sink, notice);
 }
 
 void EngineState::bindInvestor(Session& session, Investor& investor) {
@@ -185,17 +185,23 @@ void Engine::handle(int connectionId, const Request& request) {
     auto it = s.sessions.find(connectionId);
     if (it == s.sessions.end()) return;
     Session& session = it->second;
-    switch (request.kind) {
-    case RequestKind::Authenticate: s.authenticate(session, request); break;
-    case RequestKind::UserLogin: s.login(session, request); break;
-    case RequestKind::QrySettlementInfo: s.querySettlement(session, request); break;
-    case RequestKind::SettlementInfoConfirm: s.confirmSettlement(session, request); break;
-    case RequestKind::QryInstrument: s.queryInstruments(session, request); break;
-    case RequestKind::QryInvestorPosition: s.queryPositions(session, request); break;
-    case RequestKind::QryTradingAccount: s.queryAccount(session, request); break;
-    case RequestKind::OrderInsert: s.insertOrder(session, request); break;
-    case RequestKind::OrderAction: s.actOnOrder(session, request); break;
+    try {
+        switch (request.kind) {
+        case RequestKind::Authenticate: s.authenticate(session, request); break;
+        case RequestKind::UserLogin: s.login(session, request); break;
+        case RequestKind::QrySettlementInfo: s.querySettlement(session, request); break;
+        case RequestKind::SettlementInfoConfirm: s.confirmSettlement(session, request); break;
+        case RequestKind::QryInstrument: s.queryInstruments(session, request); break;
+        case RequestKind::QryInvestorPosition: s.queryPositions(session, request); break;
+        case RequestKind::QryTradingAccount: s.queryAccount(session, request); break;
+        case RequestKind::OrderInsert: s.insertOrder(session, request); break;
+        case RequestKind::OrderAction: s.actOnOrder(session, request); break;
+        }
+    } catch (...) {
+        s.outbox.flush();  // what the request changed before it failed is told
+        throw;
     }
+    s.outbox.flush();
 }
 
 }  // namespace simfront

@@ -1,7 +1,8 @@
 // The simulated front's exchange engine: sessions, logins, settlement
 // statements, order checks, matching, positions, accounts and private flows.
 // One engine serves every session of a front; all its work runs under one
-// lock, and notices are handed to the sessions' sinks under that lock.
+// lock, and notices are handed to the sessions' sinks under that lock, those
+// of one request together once it is done.
 #ifndef NUVTRADE_SIMFRONT_ENGINE_H
 #define NUVTRADE_SIMFRONT_ENGINE_H
 

@@ -15,26 +15,32 @@
 namespace simfront {
 namespace {
 
-bool sameOrderSysId(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
+// An action that names the exchange must name the order's.
+bool onExchangeNamed(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
     std::string exchange = textOf(in.ExchangeID);
-    if (!exchange.empty() && exchange != order.record.ExchangeID) return false;
-    return trimmed(textOf(in.OrderSysID)) == trimmed(textOf(order.record.OrderSysID));
+    return exchange.empty() || exchange == order.record.ExchangeID;
 }
 
-bool sameSessionRef(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
-    int64_t ref = 0;
-    return order.record.FrontID == in.FrontID && order.record.SessionID == in.SessionID &&
-           parseOrderRef(textOf(in.OrderRef), ref) && ref == order.orderRefNumber;
+// The order whose OrderSysID, without its leading spaces, is `sysId`.
+SimOrder* orderBySysId(EngineState& s, const std::string& sysId) {
+    int64_t number = 0;
+    if (!parseOrderRef(sysId, number)) return nullptr;  // the same digits rule
+    int64_t index = number - EngineState::kFirstOrderSysId;
+    if (index < 0 || index >= int64_t(s.orders.size())) return nullptr;
+    SimOrder& order = s.orders[std::size_t(index)];
+    return trimmed(textOf(order.record.OrderSysID)) == sysId ? &order : nullptr;  // "0100001" is not "100001"
 }
 
 SimOrder* findOrder(EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
-    bool bySysId = !trimmed(textOf(in.OrderSysID)).empty();
-    for (auto& owned : s.orders) {
-        SimOrder& order = *owned;
-        if (order.owner != &investor) continue;
-        if (bySysId ? sameOrderSysId(order, in) : sameSessionRef(order, in)) return &order;
+    std::string sysId = trimmed(textOf(in.OrderSysID));
+    if (!sysId.empty()) {
+        SimOrder* order = orderBySysId(s, sysId);
+        return order && order->owner == &investor && onExchangeNamed(*order, in) ? order : nullptr;
     }
-    return nullptr;
+    int64_t ref = 0;
+    if (!parseOrderRef(textOf(in.OrderRef), ref)) return nullptr;
+    auto found = s.ordersBySessionRef.find({&investor, in.FrontID, in.SessionID, ref});
+    return found == s.ordersBySessionRef.end() ? nullptr : found->second;
 }
 
 void rejectAction(EngineState& s, Session& session, int requestId, const CThostFtdcInputOrderActionField& in,

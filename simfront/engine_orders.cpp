@@ -102,13 +102,14 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 }
 
 SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
-    s.orders.push_back(std::make_unique<SimOrder>());
-    SimOrder& order = *s.orders.back();
+    SimOrder& order = s.orders.emplace_back();
     if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
     order.record = newOrderRecord(s, session, in);
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
+    s.ordersBySessionRef.emplace(
+        SessionOrderRef{order.owner, order.record.FrontID, order.record.SessionID, order.orderRefNumber}, &order);
     double tick = order.instrument->record.PriceTick;
     order.priceTicks = llround(freezePrice(in, *order.instrument) / tick);
     order.immediateOrCancel = in.TimeCondition == THOST_FTDC_TC_IOC || isMarketPriceType(in.OrderPriceType);

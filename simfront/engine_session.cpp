@@ -95,7 +95,8 @@ void EngineState::login(Session& session, const Request& request) {
     answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));
     bindInvestor(session, investor);
     session.maxOrderRef = 0;
-    investor.flow.replay(replayFrom(*this, request.flow, investor), *session.sink);
+    investor.flow.replay(replayFrom(*this, request.flow, investor),
+                         [&](const Notice& notice) { outbox.add(session.sink, notice); });
 }
 
 void EngineState::querySettlement(Session& session, const Request& request) {

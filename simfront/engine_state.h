@@ -7,14 +7,27 @@
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
+#include "simfront/outbox.h"
 #include "simfront/session.h"
+#include "simfront/stable_list.h"
 
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace simfront {
+
+// An order as its session names it.
+struct SessionOrderRef {
+    const Investor* investor;
+    int frontId;
+    int sessionId;
+    int64_t orderRef;
+    auto operator<=>(const SessionOrderRef&) const = default;
+};
 
 struct EngineState {
     EngineState(const Settings& settings, EngineData data, Clock& clock);
@@ -31,13 +44,23 @@ struct EngineState {
     // investor's sessions without a look at every other one. Sessions are
     // map nodes: their addresses hold until they are erased.
     std::map<const Investor*, std::vector<Session*>> sessionsOf;
-    std::vector<std::unique_ptr<SimOrder>> orders;
+    // Every accepted order of the day. Appending never moves an order (books
+    // and lists hold their addresses) nor copies the day's orders. Each is
+    // given the next OrderSysID as it is accepted: orders[i] has
+    // kFirstOrderSysId + i, which is how an action's OrderSysID finds it.
+    StableList<SimOrder> orders;
+    // The orders an action can name by their session and OrderRef as a
+    // number (the first one, should a session use a reference again).
+    std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
-    int nextOrderSysId = 100001;
+    static constexpr int kFirstOrderSysId = 100001;
+    int nextOrderSysId = kFirstOrderSysId;
     int nextTradeId = 200001;
     int nextLocalId = 1;
     int nextBrokerOrderSeq = 1;
+    // What the request in hand has made so far; Engine::handle flushes it.
+    Outbox outbox;
 
     // Session steps (engine_session.cpp).
     void authenticate(Session& session, const Request& request);

@@ -11,9 +11,18 @@
 namespace simfront {
 
 std::string rightAligned(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%12d", number);
-    return text;
+    // As "%12d" would, without the formatter: every order and trade takes one.
+    char digits[12];
+    char* at = digits + sizeof digits;
+    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0) *--at = '-';
+    std::size_t length = std::size_t(digits + sizeof digits - at);
+    std::string text(length < 12 ? 12 - length : 0, ' ');
+    return text.append(at, length);
 }
 
 namespace {

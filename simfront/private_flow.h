@@ -1,14 +1,20 @@
 // The numbered notices of one investor's trading day: every order and trade
-// notice, replayed to sessions that subscribe from an earlier point. Kept in
-// chunks of a fixed size that never move once allocated, so that a long day
-// never copies the notices already kept (appending stays cheap inside the
-// engine's lock, and a notice handed out stays where it is).
+// notice, replayed to sessions that subscribe from an earlier point. A busy
+// day makes millions, so each is kept packed: the 8-byte words in which it
+// differs from the last notice with a body of its kind, after a bitmap of
+// which they are. An order's notices differ in a few fields, and one order's
+// from the last order's in not many more: a notice keeps about a tenth of
+// its size. The packed notices fill blocks of a fixed size that never move
+// once made, so that a long day never copies what is kept; each block is
+// read from its start, and appending stays cheap inside the engine's lock.
 #ifndef NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 #define NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 
 #include "simfront/wire_names.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,20 +22,42 @@ namespace simfront {
 
 class PrivateFlow {
 public:
-    // Notices per chunk: about 180 KiB of them.
-    static constexpr std::size_t kChunkNotices = 256;
+    // Words per block: 64 KiB.
+    static constexpr std::size_t kBlockWords = 8192;
+    static constexpr std::size_t kNoticeWords = (sizeof(Notice) + 7) / 8;
+    // A notice's bytes as whole words, the last one padded with zeros.
+    struct NoticeWords {
+        uint64_t words[kNoticeWords] = {};
+    };
 
-    // Numbers the notice (from 1) and keeps it; returns it numbered. The
-    // reference stays valid for the flow's life.
-    const Notice& append(Notice notice);
-    // Delivers the notices numbered `from` and later, in order.
-    void replay(int from, NoticeSink& sink) const;
-    int lastSequence() const { return int(count_); }
+    // Numbers the notice (from 1) and keeps a copy of it.
+    void append(Notice& notice);
+    // Calls `take` with each notice numbered `from` and later, in order.
+    void replay(int from, const std::function<void(const Notice&)>& take) const;
+    int lastSequence() const { return count_; }
+    // Bytes the kept notices take, for the benchmarks.
+    std::size_t bytesKept() const { return blocks_.size() * kBlockWords * sizeof(uint64_t); }
 
 private:
-    // Each chunk is reserved whole when it is made and never grows past it.
-    std::vector<std::unique_ptr<std::vector<Notice>>> chunks_;
-    std::size_t count_ = 0;
+    // The last notice of each kind of body, which the next one is packed
+    // against; all zeros at the start of a block.
+    struct Packing {
+        std::vector<NoticeWords> last;
+    };
+    static void startBlock(Packing& packing);
+    // Writes the packed notice at `out`; returns the words written.
+    static std::size_t pack(const Notice& notice, Packing& packing, uint64_t* out);
+    // Reads the packed notice at `in` into `notice`; returns the words read.
+    static std::size_t unpack(const uint64_t* in, Packing& packing, Notice& notice);
+
+    struct Block {
+        std::unique_ptr<uint64_t[]> words;
+        std::size_t used = 0;   // words taken
+        int firstSequence = 0;  // of its first notice
+    };
+    std::vector<Block> blocks_;
+    Packing packing_;  // where appending stands in the last block
+    int count_ = 0;
 };
 
 }  // namespace simfront

@@ -1,7 +1,6 @@
 #include "simfront/time_text.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace simfront {
 namespace {
@@ -12,24 +11,45 @@ constexpr int64_t kChinaOffsetMs = 8 * 3600 * 1000;
 
 sys_days chinaDay(int64_t ms) { return floor<days>(sys_time<milliseconds>(milliseconds(ms + kChinaOffsetMs))); }
 
+// Writes `value` as `width` digits, with leading zeros, ending at `end`.
+void putDigits(char* end, unsigned value, int width) {
+    for (int i = 0; i < width; ++i, value /= 10) *--end = char('0' + value % 10);
+}
+
+// Every order and trade record carries several of these texts: they are
+// written by hand, not by the C library's formatter.
 std::string formatDay(sys_days day) {
     year_month_day ymd(day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02u%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
-    return text;
+    char text[8];
+    putDigits(text + 4, unsigned(int(ymd.year())), 4);
+    putDigits(text + 6, unsigned(ymd.month()), 2);
+    putDigits(text + 8, unsigned(ymd.day()), 2);
+    return std::string(text, sizeof text);
 }
 
 }  // namespace
 
-std::string dateText(int64_t ms) { return formatDay(chinaDay(ms)); }
+std::string dateText(int64_t ms) {
+    // The day changes once a day: its text is made once.
+    thread_local sys_days lastDay{};
+    thread_local std::string lastText;
+    sys_days day = chinaDay(ms);
+    if (lastText.empty() || day != lastDay) {
+        lastDay = day;
+        lastText = formatDay(day);
+    }
+    return lastText;
+}
 
 std::string timeText(int64_t ms) {
     int64_t ofDay = (ms + kChinaOffsetMs) % (86400LL * 1000);
     if (ofDay < 0) ofDay += 86400LL * 1000;
     int64_t s = ofDay / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
-    return text;
+    char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    putDigits(text + 2, unsigned(s / 3600), 2);
+    putDigits(text + 5, unsigned(s / 60 % 60), 2);
+    putDigits(text + 8, unsigned(s % 60), 2);
+    return std::string(text, sizeof text);
 }
 
 std::string tradingDayText(int64_t ms) {

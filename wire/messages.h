@@ -6,6 +6,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 
+#include <span>
 #include <variant>
 
 namespace wire {
@@ -76,12 +77,17 @@ struct Notice {
     int flowSequence = 0;
 };
 
-// Where a front delivers the notices of one connection. deliver() is called
-// with the front's lock held: it must only queue the notice, never call back.
+// Where a front delivers the notices of one connection. Both are called
+// with the front's lock held: they must only queue, never call back.
 class NoticeSink {
 public:
     virtual ~NoticeSink() = default;
     virtual void deliver(const Notice& notice) = 0;
+    // Notices that belong together (those of one request), in order: a sink
+    // may queue them at once.
+    virtual void deliverAll(std::span<const Notice> notices) {
+        for (const Notice& notice : notices) deliver(notice);
+    }
 };
 
 // True for the requests that count as queries in the client's flow control.

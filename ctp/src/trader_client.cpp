@@ -10,9 +10,14 @@
 #include <cstring>
 
 namespace nuvtrade {
-
 // A changed flow point waits at most this long (real time) to be written.
 constexpr int kFlowWriteIntervalMs = 20;
+// How long the client thread watches for the next event after a burst
+// before it sleeps: longer than a host's round of taking a report and
+// sending its next order, short enough to cost nothing when the host pauses.
+constexpr int kBurstWatchMicros = 50;
+// Events whose room a batch keeps between bursts (about 700 bytes each).
+constexpr std::size_t kKeptBatchEvents = 1024;
 
 TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock)
     : flowPath_(std::move(flowPath)), clock_(std::move(clock)), backoff_(std::random_device{}()) {}
@@ -32,7 +37,7 @@ void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE) {
 void TraderClient::Init() {
     if (thread_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(flowMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
         link_ = makeFrontLink(address_, clock_);
     }
     wakerHandle_ = clock_->addWaker([this] { wake(); });
@@ -68,7 +73,7 @@ int TraderClient::Join() {
 
 const char* TraderClient::GetTradingDay() {
     thread_local TThostFtdcDateType day;
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     std::snprintf(day, sizeof day, "%s", tradingDay_.c_str());
     return day;
 }
@@ -93,6 +98,9 @@ void TraderClient::sendToFront(const wire::Request& request) {
         Sending sending(this);
         link_->send(request);
     }
+    // A thread that was not waiting when the notices were queued finds them
+    // before it waits.
+    if (!threadWaiting_.load()) return;
     bool waiting;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -103,18 +111,39 @@ void TraderClient::sendToFront(const wire::Request& request) {
 }
 
 void TraderClient::post(Event event) {
-    bool waiting;
+    bool wakeThread;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         events_.push_back(std::move(event));
-        waiting = threadWaiting_ && sendingClient != this;
-        // One wake-up per burst: the notices queued before the woken thread
-        // runs go in the same batch.
-        if (waiting) threadWaiting_ = false;
+        wakeThread = mustWakeLocked();
     }
-    // A thread that is not waiting finds the event before it waits again: no
-    // wake-up (a system call) per notice while it is busy.
-    if (waiting) queueReady_.notify_all();
+    queued(wakeThread);
+}
+
+void TraderClient::deliverAll(std::span<const wire::Notice> notices) {
+    bool wakeThread;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        events_.insert(events_.end(), notices.begin(), notices.end());
+        wakeThread = mustWakeLocked();
+    }
+    queued(wakeThread);
+}
+
+bool TraderClient::mustWakeLocked() {
+    // One wake-up per burst: the notices queued before the woken thread runs
+    // go in the same batch. A thread that is not waiting finds the events
+    // before it waits again: no wake-up (a system call) per notice while it
+    // is busy. The notices a request of this thread makes wake it once, when
+    // the request has been handed over.
+    bool waiting = threadWaiting_ && sendingClient != this;
+    if (waiting) threadWaiting_ = false;
+    return waiting;
+}
+
+void TraderClient::queued(bool wakeThread) {
+    eventsQueued_.store(true, std::memory_order_release);
+    if (wakeThread) queueReady_.notify_all();
 }
 
 bool TraderClient::releasing() { return stopping_.load(); }
@@ -129,20 +158,24 @@ void TraderClient::wake() {
 
 void TraderClient::run() {
     tryConnect();
-    std::deque<Event> batch;  // taken whole: one lock per burst, not per event
+    std::vector<Event> batch;  // taken whole: one lock per burst, not per event
+    bool afterBurst = false;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (stopping_) break;
             batch.swap(events_);
+            eventsQueued_.store(false, std::memory_order_relaxed);
         }
         if (!batch.empty()) {
             dispatchBatch(batch);
+            afterBurst = true;
             continue;
         }
         saveFlowPoint();
         sendHeldOrders();
-        waitForWork(nextDeadlineMs());
+        waitForWork(nextDeadlineMs(), afterBurst);
+        afterBurst = false;
     }
     bool deleteSelf;
     {
@@ -168,7 +201,7 @@ void TraderClient::tryConnect() {
     // Only this thread opens and closes the link after Init.
     bool opened = link_->open(*this, why);
     {
-        std::lock_guard<std::mutex> lock(flowMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link_->limits());
@@ -182,9 +215,9 @@ void TraderClient::tryConnect() {
         // connection goes before anything the link reported.
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            events_.push_front(Connected{});
+            events_.insert(events_.begin(), Connected{});
         }
-        queueReady_.notify_all();
+        queued(true);
         return;
     }
     static std::mutex printMutex;
@@ -212,12 +245,14 @@ void guarded(Call&& call) {
 
 }  // namespace
 
-void TraderClient::dispatchBatch(std::deque<Event>& batch) {
+void TraderClient::dispatchBatch(std::vector<Event>& batch) {
     for (Event& event : batch) {
         if (releasing()) break;  // after Release no callback follows
         dispatch(event);
     }
     batch.clear();
+    // The room of an ordinary burst is kept; that of a download is given back.
+    if (batch.capacity() > kKeptBatchEvents) std::vector<Event>().swap(batch);
     commitFlowPoint();
 }
 
@@ -252,7 +287,7 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi* spi,
 
 std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink() {
     std::lock_guard<std::mutex> sending(sendMutex_);  // a request on its way goes first
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
     // Written requests first: they were accepted before the held ones. Held
@@ -261,6 +296,7 @@ std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink() {
     for (wire::Request& request : unanswered_.takeAll()) failed.emplace_back(std::move(request), kErrorNoAnswer);
     for (wire::Request& request : heldOrders_) failed.emplace_back(std::move(request), kErrorNotSent);
     heldOrders_.clear();
+    ordersHeld_.store(false, std::memory_order_release);
     int64_t now = clock_->nowMs();
     backoff_.linkHeld(openedAtMs_, now);
     retryAtMs_ = now + backoff_.nextWaitMs(link_->limits().reconnectMs);
@@ -269,7 +305,7 @@ std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink() {
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice) {
     {
-        std::lock_guard<std::mutex> lock(flowMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
         commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded();  // before the callback, which may send the next query
@@ -298,7 +334,7 @@ void TraderClient::noteFlowPoint(const wire::Notice& notice) {
 
 void TraderClient::commitFlowPoint() {
     if (receivedSequence_ <= 0) return;
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     commitFlowPointLocked();
 }
 
@@ -310,7 +346,7 @@ void TraderClient::commitFlowPointLocked() {
 }
 
 int64_t TraderClient::nextDeadlineMs() {
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     int64_t now = clock_->nowMs();
     int64_t deadline = -1;
     if (!heldOrders_.empty()) deadline = flow_.nextOrderSlotMs(now);
@@ -318,12 +354,24 @@ int64_t TraderClient::nextDeadlineMs() {
     return deadline;
 }
 
-void TraderClient::waitForWork(int64_t deadlineMs) {
+bool TraderClient::watchForEvents() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kBurstWatchMicros);
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (eventsQueued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed)) return true;
+            cpuRelax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
+    if (afterBurst && watchForEvents()) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
         {
-            std::lock_guard<std::mutex> lock(flowMutex_);
+            std::lock_guard<SpinningMutex> lock(flowMutex_);
             retry = !connected_ && retryAtMs_ >= 0 && now >= retryAtMs_;
         }
         if (retry) tryConnect();
@@ -347,8 +395,9 @@ void TraderClient::waitForWork(int64_t deadlineMs) {
 }
 
 void TraderClient::sendHeldOrders() {
+    if (!ordersHeld_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> sending(sendMutex_);
-    std::unique_lock<std::mutex> lock(flowMutex_);
+    std::unique_lock<SpinningMutex> lock(flowMutex_);
     if (!connected_ || heldOrders_.empty()) return;
     std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
     lock.unlock();
@@ -359,17 +408,17 @@ void TraderClient::shutDown() {
     clock_->removeWaker(wakerHandle_);
     {
         std::lock_guard<std::mutex> sending(sendMutex_);
-        std::lock_guard<std::mutex> lock(flowMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
         if (link_) link_->close();
         connected_ = false;
     }
     saveFlowPoint(true);
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     flowFile_.reset();  // flushed to disk, its slot given back
 }
 
 void TraderClient::saveFlowPoint(bool now) {
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return;
     auto time = std::chrono::steady_clock::now();
     if (!now && time < nextFlowWrite_) return;
@@ -379,7 +428,7 @@ void TraderClient::saveFlowPoint(bool now) {
 }
 
 int64_t TraderClient::flowPointDueMs() {
-    std::lock_guard<std::mutex> lock(flowMutex_);
+    std::lock_guard<SpinningMutex> lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return -1;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);

@@ -8,6 +8,7 @@
 #include "flow_file.h"
 #include "front_link.h"
 #include "reconnect_backoff.h"
+#include "spin_wait.h"
 #include "unanswered_requests.h"
 #include "wire/clock.h"
 #include "wire/messages.h"
@@ -27,6 +28,8 @@
 namespace nuvtrade {
 
 class TraderClient final : public CThostFtdcTraderApi, private LinkSink {
+    static constexpr std::size_t kCacheLine = 64;
+
 public:
     TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> clock);
 
@@ -64,15 +67,21 @@ private:
     // LinkSink: called by the front with its lock held, or by the link's
     // thread; only queue.
     void deliver(const wire::Notice& notice) override;
+    void deliverAll(std::span<const wire::Notice> notices) override;
     void linkLost(int reason) override;
     void post(Event event);
+    // Under queueMutex_, after events were queued: whether the client thread
+    // must be woken.
+    bool mustWakeLocked();
+    // After queueMutex_ is let go: tells the client thread what was queued.
+    void queued(bool wakeThread);
     void wake();
     bool releasing();
 
     // The client thread.
     void run();
     void tryConnect();
-    void dispatchBatch(std::deque<Event>& batch);
+    void dispatchBatch(std::vector<Event>& batch);
     void dispatch(Event& event);
     // Closes the lost link and schedules the next attempt. Returns the
     // order requests accepted for it that it did not see through, each with
@@ -83,7 +92,12 @@ private:
     void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
     void sendHeldOrders();
     int64_t nextDeadlineMs();
-    void waitForWork(int64_t deadlineMs);
+    // Waits for an event, the deadline (client clock) or a wake. Right after
+    // a burst (`afterBurst`) it first watches the queue for a few
+    // microseconds without sleeping.
+    void waitForWork(int64_t deadlineMs, bool afterBurst);
+    // Watches eventsQueued_ for at most kBurstWatchMicros; true when an event came.
+    bool watchForEvents();
     void shutDown();
 
     // Host side of a request: flow control, then the link.
@@ -116,11 +130,26 @@ private:
     // take the clock's, the link's or flowMutex_ while holding it.
     std::mutex queueMutex_;
     std::condition_variable queueReady_;
-    std::deque<Event> events_;
+    // Swapped whole with the client thread's batch, whose room it then
+    // reuses: no allocation per event, none freed on another thread.
+    std::vector<Event> events_;
     bool woken_ = false;
-    bool threadWaiting_ = false;         // the client thread is inside waitForWork's wait
+    // The client thread is inside waitForWork's wait. Written under
+    // queueMutex_; a host thread looks without it once its request's notices
+    // are queued, and takes the lock only to wake a waiting thread.
+    std::atomic<bool> threadWaiting_{false};
+    // Set once events are queued (after queueMutex_ is let go, so that the
+    // watching thread finds the lock free), cleared under it when the batch
+    // is taken; at worst it is left set over an empty queue, which costs one
+    // look. The client thread watches it without the lock right after a
+    // burst, when the next notice usually follows within microseconds.
+    // Taking a notice then costs nothing; sleeping would cost the front's
+    // thread a system call to wake us and us a scheduler wake-up. It and
+    // stopping_ have a cache line of their own: the watching thread's reads
+    // then never take away the lines that the host's thread writes.
+    alignas(kCacheLine) std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> stopping_{false};  // written under queueMutex_, read anywhere
-    bool deleteWhenDone_ = false;
+    alignas(kCacheLine) bool deleteWhenDone_ = false;
     bool threadEnded_ = false;
     int joiners_ = 0;
 
@@ -130,7 +159,7 @@ private:
     std::mutex sendMutex_;
     // Link state, flow control and the private flow's resume point, guarded
     // by flowMutex_, which is never held while the front works.
-    std::mutex flowMutex_;
+    SpinningMutex flowMutex_;
     std::unique_ptr<FrontLink> link_;
     bool connected_ = false;
     int64_t retryAtMs_ = -1;
@@ -138,6 +167,10 @@ private:
     int64_t openedAtMs_ = 0;  // when the link last opened
     FlowControl flow_;
     std::deque<wire::Request> heldOrders_;
+    // Whether heldOrders_ has any, written under flowMutex_: the client
+    // thread looks without a lock between bursts, so that it never queues
+    // behind a host thread that holds sendMutex_ while the front works.
+    std::atomic<bool> ordersHeld_{false};
     UnansweredRequests unanswered_;
     std::unique_ptr<FlowFile> flowFile_;
     FlowPoint flowPoint_;  // the truth; the file follows it

@@ -23,7 +23,7 @@ int TraderClient::send(wire::Request request) {
     // front works on one; the client thread's bookkeeping of the notices the
     // front answers with meanwhile needs only the flow lock.
     std::lock_guard<std::mutex> sending(sendMutex_);
-    std::unique_lock<std::mutex> lock(flowMutex_);
+    std::unique_lock<SpinningMutex> lock(flowMutex_);
     if (!connected_ || !link_->up()) return -1;
     int64_t now = clock_->nowMs();
     if (wire::isQuery(request.kind)) {
@@ -64,6 +64,7 @@ std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs) {
         admitted.push_back(std::move(heldOrders_.front()));
         heldOrders_.pop_front();
     }
+    ordersHeld_.store(!heldOrders_.empty(), std::memory_order_release);
     return admitted;
 }
 

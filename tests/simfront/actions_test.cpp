@@ -111,11 +111,20 @@ TEST(Cancel, RefusesUnknownFinishedAndForeignOrders) {
     static const struct {
         const char* what;
         int errorId;
-    } cases[] = {
-        {"cancelled", 26}, {"filled", 26}, {"unknown ref", 25}, {"unknown system id", 25}, {"another investor's", 25}};
-    CThostFtdcInputOrderActionField actions[] = {bySessionRef(cancelled, "1"), bySessionRef(cancelled, "2"),
-                                                 bySessionRef(cancelled, "99"), bySystemId("DCE", "999999"),
-                                                 bySystemId("DCE", foreign.order.OrderSysID)};
+    } cases[] = {{"cancelled", 26},
+                 {"filled", 26},
+                 {"unknown ref", 25},
+                 {"unknown system id", 25},
+                 {"another investor's", 25},
+                 {"system id on another exchange", 25},
+                 {"system id with a zero before it", 25}};
+    CThostFtdcInputOrderActionField actions[] = {bySessionRef(cancelled, "1"),
+                                                 bySessionRef(cancelled, "2"),
+                                                 bySessionRef(cancelled, "99"),
+                                                 bySystemId("DCE", "999999"),
+                                                 bySystemId("DCE", foreign.order.OrderSysID),
+                                                 bySystemId("SHFE", cancelled.order.OrderSysID),
+                                                 bySystemId("DCE", "0" + trimmedLeft(cancelled.order.OrderSysID))};
     for (size_t i = 0; i < std::size(cases); ++i) {
         act(client, actions[i]);
         expectRefused(client, cases[i].errorId, cases[i].errorId == 25 ? kNotFound : kUnsuitable, cases[i].what);

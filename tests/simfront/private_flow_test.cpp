@@ -1,69 +1,110 @@
-// The private flow: numbered from 1, replayed from any point, and notices
-// that stay where they were kept however long the day grows.
+// The private flow: numbered from 1, replayed from any point, and every
+// notice given back as it was kept however long the day grows.
 #include "simfront/private_flow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-struct Collecting : simfront::NoticeSink {
-    std::vector<const simfront::Notice*> seen;
-    void deliver(const simfront::Notice& notice) override { seen.push_back(&notice); }
-};
-
-simfront::Notice orderNotice(int requestId) {
+// A notice that fills its record's text fields as real ones do, with marks
+// that tell the notices apart.
+simfront::Notice orderNotice(int mark) {
     simfront::Notice notice;
     notice.kind = simfront::NoticeKind::RtnOrder;
-    notice.requestId = requestId;  // a mark to tell the notices apart
-    notice.body = CThostFtdcOrderField{};
+    notice.requestId = mark;
+    CThostFtdcOrderField order = {};
+    std::snprintf(order.OrderRef, sizeof order.OrderRef, "%012d", mark);
+    std::snprintf(order.InstrumentID, sizeof order.InstrumentID, "m2505");
+    std::memset(order.StatusMsg, 'x', sizeof order.StatusMsg - 1);  // a field full to its end
+    order.LimitPrice = 2700 + mark * 0.5;
+    order.VolumeTotal = mark;
+    notice.body = order;
     return notice;
 }
 
-TEST(PrivateFlow, NoticesKeepTheirPlaceAsTheDayGrows) {
-    constexpr int total = int(3 * simfront::PrivateFlow::kChunkNotices) + 5;
-    simfront::PrivateFlow flow;
-    std::vector<const simfront::Notice*> kept;
-    for (int i = 1; i <= total; ++i) {
-        const simfront::Notice& numbered = flow.append(orderNotice(i));
-        EXPECT_EQ(numbered.flowSequence, i);
-        kept.push_back(&numbered);
+simfront::Notice tradeNotice(int mark) {
+    simfront::Notice notice;
+    notice.kind = simfront::NoticeKind::RtnTrade;
+    notice.requestId = mark;
+    notice.hasRspInfo = mark % 3 == 0;
+    notice.rspInfo.ErrorID = mark;
+    CThostFtdcTradeField trade = {};
+    std::snprintf(trade.TradeID, sizeof trade.TradeID, "%12d", mark);
+    trade.Price = -1.25 * mark;
+    notice.body = trade;
+    return notice;
+}
+
+simfront::Notice noticeNumber(int i) { return i % 4 == 0 ? tradeNotice(i) : orderNotice(i); }
+
+void expectSame(const simfront::Notice& got, const simfront::Notice& kept, int sequence) {
+    EXPECT_EQ(got.flowSequence, sequence);
+    EXPECT_EQ(got.kind, kept.kind) << sequence;
+    EXPECT_EQ(got.requestId, kept.requestId) << sequence;
+    EXPECT_EQ(got.hasRspInfo, kept.hasRspInfo) << sequence;
+    EXPECT_EQ(got.rspInfo.ErrorID, kept.rspInfo.ErrorID) << sequence;
+    ASSERT_EQ(got.body.index(), kept.body.index()) << sequence;
+    if (auto* order = std::get_if<CThostFtdcOrderField>(&kept.body)) {
+        const auto& back = std::get<CThostFtdcOrderField>(got.body);
+        EXPECT_EQ(std::memcmp(&back, order, sizeof back), 0) << "order record changed: " << sequence;
+    } else {
+        const auto& back = std::get<CThostFtdcTradeField>(got.body);
+        const auto& trade = std::get<CThostFtdcTradeField>(kept.body);
+        EXPECT_EQ(std::memcmp(&back, &trade, sizeof back), 0) << "trade record changed: " << sequence;
     }
-    Collecting all;
-    flow.replay(1, all);
-    EXPECT_EQ(all.seen, kept) << "no notice moved or was copied";
-    EXPECT_EQ(kept.front()->requestId, 1);
+}
+
+TEST(PrivateFlow, ALongDaysNoticesComeBackWholeAndInOrder) {
+    simfront::PrivateFlow flow;
+    std::vector<simfront::Notice> kept;
+    while (flow.bytesKept() < 3 * simfront::PrivateFlow::kBlockWords * 8 + 1) {  // into a fourth block
+        simfront::Notice notice = noticeNumber(int(kept.size()) + 1);
+        flow.append(notice);
+        EXPECT_EQ(notice.flowSequence, int(kept.size()) + 1) << "numbered as it is kept";
+        kept.push_back(notice);
+    }
+    int sequence = 0;
+    flow.replay(1, [&](const simfront::Notice& n) {
+        ++sequence;
+        ASSERT_LE(sequence, int(kept.size()));
+        expectSame(n, kept[std::size_t(sequence - 1)], sequence);
+    });
+    EXPECT_EQ(sequence, int(kept.size()));
+    EXPECT_LT(flow.bytesKept(), kept.size() * sizeof(simfront::Notice) / 2) << "kept packed";
 }
 
 TEST(PrivateFlow, ReplayStartsAtTheNumberGiven) {
-    constexpr int chunk = int(simfront::PrivateFlow::kChunkNotices);
-    constexpr int total = 2 * chunk + 3;
     simfront::PrivateFlow flow;
-    for (int i = 1; i <= total; ++i) flow.append(orderNotice(i));
+    int total = 0;
+    std::vector<int> blockStarts;  // the first number of each block
+    while (blockStarts.size() < 3 || total % 7 != 0) {
+        std::size_t before = flow.bytesKept();
+        simfront::Notice notice = noticeNumber(++total);
+        flow.append(notice);
+        if (flow.bytesKept() != before) blockStarts.push_back(total);
+    }
     ASSERT_EQ(flow.lastSequence(), total);
-    const struct {
-        int from;
-        int firstSeen;  // 0: nothing
-    } cases[] = {{-5, 1},
-                 {0, 1},
-                 {1, 1},
-                 {chunk, chunk},
-                 {chunk + 1, chunk + 1},
-                 {2 * chunk + 1, 2 * chunk + 1},
-                 {total, total},
-                 {total + 1, 0},
-                 {total + 100, 0}};
-    for (const auto& c : cases) {
-        Collecting from;
-        flow.replay(c.from, from);
-        if (c.firstSeen == 0) {
-            EXPECT_TRUE(from.seen.empty()) << c.from;
-            continue;
+    const int cases[] = {
+        -5,    0,         1,          2, blockStarts[1] - 1, blockStarts[1], blockStarts[1] + 1, blockStarts[2],
+        total, total + 1, total + 100};
+    for (int from : cases) {
+        int first = std::max(from, 1);
+        int expected = first > total ? 0 : total - first + 1;
+        std::vector<int> seen;
+        flow.replay(from, [&](const simfront::Notice& n) { seen.push_back(n.flowSequence); });
+        ASSERT_EQ(int(seen.size()), expected) << from;
+        for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], first + int(i)) << from;
+        if (!seen.empty()) {
+            simfront::Notice again;
+            flow.replay(seen.front(), [&](const simfront::Notice& n) {
+                if (n.flowSequence == seen.front()) again = n;
+            });
+            expectSame(again, noticeNumber(seen.front()), seen.front());
         }
-        ASSERT_EQ(from.seen.size(), size_t(total - c.firstSeen + 1)) << c.from;
-        for (size_t i = 0; i < from.seen.size(); ++i)
-            ASSERT_EQ(from.seen[i]->flowSequence, c.firstSeen + int(i)) << c.from;
     }
 }
 

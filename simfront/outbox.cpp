@@ -1,0 +1,31 @@
+#include "simfront/outbox.h"
+
+#include <span>
+
+namespace simfront {
+namespace {
+// Notices whose room the box keeps between requests (about 700 bytes each);
+// the room of a long replay is given back.
+constexpr std::size_t kKeptNotices = 256;
+}  // namespace
+
+void Outbox::add(NoticeSink* sink, const Notice& notice) {
+    notices_.push_back(notice);
+    if (runs_.empty() || runs_.back().sink != sink)
+        runs_.push_back({sink, notices_.size()});
+    else
+        runs_.back().end = notices_.size();
+}
+
+void Outbox::flush() {
+    std::size_t begin = 0;
+    for (const Run& run : runs_) {
+        run.sink->deliverAll(std::span<const Notice>(notices_.data() + begin, run.end - begin));
+        begin = run.end;
+    }
+    runs_.clear();
+    notices_.clear();
+    if (notices_.capacity() > kKeptNotices) std::vector<Notice>().swap(notices_);
+}
+
+}  // namespace simfront
