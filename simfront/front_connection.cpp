@@ -60,12 +60,14 @@ void FrontConnection::end(const std::string& why) {
     if (setup_.onEnded) setup_.onEnded(this);
 }
 
-void FrontConnection::deliver(const Notice& notice) {
+void FrontConnection::deliver(const Notice& notice) { deliverAll(std::span<const Notice>(&notice, 1)); }
+
+void FrontConnection::deliverAll(std::span<const Notice> notices) {
     bool first;
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
         first = delivered_.empty();
-        wire::appendNotice(delivered_, notice);
+        for (const Notice& notice : notices) wire::appendNotice(delivered_, notice);
     }
     // One hand-off to the io thread carries every notice queued before it runs.
     if (first) asio::post(link_->socket().get_executor(), [self = shared_from_this()] { self->flushDelivered(); });

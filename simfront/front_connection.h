@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
 private:
     // NoticeSink: any thread, with the engine's lock held; only queues.
     void deliver(const Notice& notice) override;
+    void deliverAll(std::span<const Notice> notices) override;
 
     bool handleFrame(const wire::Frame& frame);
     bool answerHello(const wire::Frame& frame);
