@@ -34,6 +34,7 @@ using namespace benchload;
 
 const char* const kSettings = "order_rate=100000&liquidity_volume=1000000";
 constexpr int kReadyTimeoutMs = 30000;
+constexpr std::size_t kSpacedSamples = 400;
 
 struct Scenario {
     const char* name;
@@ -195,6 +196,10 @@ int main(int argc, char** argv) {
     std::vector<double> roundTrips = benchfloors::loopbackRoundTrips(20000);
     const double floorP50 = benchfloors::quantile(roundTrips, 0.5);
     const double floorP99 = benchfloors::quantile(roundTrips, 0.99);
+    // For reference: round trips spaced as one client process's paced orders.
+    const auto gap = std::chrono::microseconds(int64_t(1e6 * scenarios[0].processes / scenarios[0].ordersPerSecond));
+    std::vector<double> spaced = benchfloors::loopbackRoundTrips(kSpacedSamples, gap);
+    const double spacedP50 = benchfloors::quantile(spaced, 0.5), spacedP99 = benchfloors::quantile(spaced, 0.99);
 
     std::string folder = std::filesystem::absolute("front-load-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -220,6 +225,8 @@ int main(int argc, char** argv) {
 
     std::printf("nuvfront on loopback, %.1f s measured per scenario after a warm-up; microseconds\n", args.seconds);
     std::printf("floor: loopback TCP round trip p50 %.1f p99 %.1f\n", floorP50, floorP99);
+    std::printf("reference: the same round trip after %lld us idle (the pace of one paced client) p50 %.1f p99 %.1f\n",
+                static_cast<long long>(gap.count()), spacedP50, spacedP99);
     std::printf("%-32s %8s %6s %10s %8s %8s %8s %8s %8s %8s\n", "scenario", "sessions", "procs", "orders/s", "p50",
                 "p99", "p99.9", "p99/fl", "server", "clients");
     for (int i = 0; i < 2; ++i) {
@@ -234,8 +241,9 @@ int main(int argc, char** argv) {
     std::printf("== summary\n");
     const Outcome& paced = outcomes[0];
     const Outcome& loaded = outcomes[1];
-    std::printf("load tcp:// 200 sessions at %.0f orders/s: fill p99 %.1fx round trip (goal <= 10): %s\n",
-                paced.ordersPerSecond, paced.p99 / floorP50, verdict(paced.p99 <= 10 * floorP50));
+    std::printf("load tcp:// 200 sessions at %.0f orders/s: fill p99 %.1fx round trip (goal <= 10): %s; "
+                "%.1fx the spaced round trip's p99\n",
+                paced.ordersPerSecond, paced.p99 / floorP50, verdict(paced.p99 <= 10 * floorP50), paced.p99 / spacedP99);
     std::printf("load nuvfront, 8 client processes: %.0f orders/s, server %.2f cores (goal >= 100000): %s\n",
                 loaded.ordersPerSecond, loaded.serverCores, verdict(loaded.ordersPerSecond >= 100000));
     int sessions = paced.total.sessions + loaded.total.sessions;

@@ -83,7 +83,7 @@ std::vector<double> threadHandOffs(std::size_t samples) {
     return taken;
 }
 
-std::vector<double> loopbackRoundTrips(std::size_t samples) {
+std::vector<double> loopbackRoundTrips(std::size_t samples, std::chrono::microseconds idleGap) {
     uint16_t port = 0;
     int listener = listenOnLoopback(port);
     std::thread echo([&] {
@@ -106,6 +106,7 @@ std::vector<double> loopbackRoundTrips(std::size_t samples) {
     taken.reserve(samples);
     std::array<uint8_t, 64> message{};
     for (std::size_t i = 0; i < samples; ++i) {
+        if (idleGap.count() > 0) std::this_thread::sleep_for(idleGap);
         auto start = Clock::now();
         if (!moveAll(fd, message.data(), message.size(), true) || !moveAll(fd, message.data(), message.size(), false))
             throw std::runtime_error("loopback echo failed");

@@ -6,6 +6,7 @@
 #ifndef NUVTRADE_BENCH_LATENCY_FLOORS_H
 #define NUVTRADE_BENCH_LATENCY_FLOORS_H
 
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace benchfloors {
 
 // Microseconds, one per sample.
 std::vector<double> threadHandOffs(std::size_t samples);
-std::vector<double> loopbackRoundTrips(std::size_t samples);
+// With an idle gap before each round trip: both ends wake from sleep for
+// every message, as the threads of a paced load do (the gap is not timed).
+std::vector<double> loopbackRoundTrips(std::size_t samples, std::chrono::microseconds idleGap = {});
 
 // The q-quantile (0..1) of the samples, which it sorts.
 double quantile(std::vector<double>& samples, double q);
