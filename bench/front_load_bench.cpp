@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i) {
         const Outcome& o = outcomes[i];
         std::printf("%-32s %8d %6d %10.0f %8.1f %8.1f %8.1f %7.1fx %7.2fc %7.2fc\n", scenarios[i].name,
-                    o.total.sessions, scenarios[i].processes, o.ordersPerSecond, o.p50, o.p99, o.p999,
-                    o.p99 / floorP50, o.serverCores, o.clientCores);
+                    o.total.sessions, scenarios[i].processes, o.ordersPerSecond, o.p50, o.p99, o.p999, o.p99 / floorP50,
+                    o.serverCores, o.clientCores);
     }
     std::printf("(server, clients: CPU cores used over the window)\n");
     for (int i = 0; i < 2; ++i) faults += reportFaults(scenarios[i], outcomes[i]);
@@ -241,14 +241,15 @@ int main(int argc, char** argv) {
     std::printf("== summary\n");
     const Outcome& paced = outcomes[0];
     const Outcome& loaded = outcomes[1];
-    std::printf("load tcp:// 200 sessions at %.0f orders/s: fill p99 %.1fx round trip (goal <= 10): %s; "
-                "%.1fx the spaced round trip's p99\n",
-                paced.ordersPerSecond, paced.p99 / floorP50, verdict(paced.p99 <= 10 * floorP50), paced.p99 / spacedP99);
+    std::printf(
+        "load tcp:// 200 sessions at %.0f orders/s: fill p99 %.1fx round trip (goal <= 10): %s; "
+        "%.1fx the spaced round trip's p99\n",
+        paced.ordersPerSecond, paced.p99 / floorP50, verdict(paced.p99 <= 10 * floorP50), paced.p99 / spacedP99);
     std::printf("load nuvfront, 8 client processes: %.0f orders/s, server %.2f cores (goal >= 100000): %s\n",
                 loaded.ordersPerSecond, loaded.serverCores, verdict(loaded.ordersPerSecond >= 100000));
     int sessions = paced.total.sessions + loaded.total.sessions;
     int refused = paced.total.refusedLogins + loaded.total.refusedLogins;
-    std::printf("load logins: %d of %d sessions logged in, %d refused: %s\n",
-                paced.total.ready + loaded.total.ready, sessions, refused, faults == 0 ? "clean" : "FAULTS");
+    std::printf("load logins: %d of %d sessions logged in, %d refused: %s\n", paced.total.ready + loaded.total.ready,
+                sessions, refused, faults == 0 ? "clean" : "FAULTS");
     return faults == 0 ? 0 : 1;
 }

@@ -171,28 +171,28 @@ void FramedSocket::writeMore() {
         writing_ = true;
         inFlight_.swap(outbox_);
     }
-    asio::async_write(socket_, asio::buffer(inFlight_), [self = shared_from_this()](const asio::error_code& error,
-                                                                                     size_t) {
-        size_t written = self->inFlight_.size();
-        {
-            std::lock_guard<std::mutex> lock(self->writeMutex_);
-            self->writing_ = false;
-            if (!self->closed_ && !error) self->unsentBytes_ -= written;
-        }
-        if (self->closed_) {
-            self->inFlight_ = {};  // the write is over: its bytes may go now
-            return;
-        }
-        if (error) {
-            self->finish(End::WriteFailed, error.message());
-            return;
-        }
-        if (self->limits_.shared) self->limits_.shared->giveBack(written);
-        self->inFlight_.clear();
-        // A burst for a slow reader is not kept as the link's size for good.
-        if (self->inFlight_.capacity() > kKeptBufferBytes) self->inFlight_ = {};
-        self->writeMore();
-    });
+    asio::async_write(socket_, asio::buffer(inFlight_),
+                      [self = shared_from_this()](const asio::error_code& error, size_t) {
+                          size_t written = self->inFlight_.size();
+                          {
+                              std::lock_guard<std::mutex> lock(self->writeMutex_);
+                              self->writing_ = false;
+                              if (!self->closed_ && !error) self->unsentBytes_ -= written;
+                          }
+                          if (self->closed_) {
+                              self->inFlight_ = {};  // the write is over: its bytes may go now
+                              return;
+                          }
+                          if (error) {
+                              self->finish(End::WriteFailed, error.message());
+                              return;
+                          }
+                          if (self->limits_.shared) self->limits_.shared->giveBack(written);
+                          self->inFlight_.clear();
+                          // A burst for a slow reader is not kept as the link's size for good.
+                          if (self->inFlight_.capacity() > kKeptBufferBytes) self->inFlight_ = {};
+                          self->writeMore();
+                      });
 }
 
 void FramedSocket::finish(End end, const std::string& detail) {

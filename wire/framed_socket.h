@@ -131,8 +131,8 @@ private:
     // the lock for all of it, and writes to the socket under it.
     std::mutex writeMutex_;
     std::vector<uint8_t> outbox_;
-    std::vector<uint8_t> inFlight_;          // io thread only
-    std::atomic<size_t> unsentBytes_ = 0;    // in outbox_ and inFlight_
+    std::vector<uint8_t> inFlight_;        // io thread only
+    std::atomic<size_t> unsentBytes_ = 0;  // in outbox_ and inFlight_
     size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool writeDue_ = false;  // a write is posted to start

@@ -13,13 +13,13 @@
 namespace benchload {
 
 struct ClientPlan {
-    std::string address;    // tcp://HOST:PORT
-    std::string flowPath;   // this process's folder for the API's flow files
+    std::string address;              // tcp://HOST:PORT
+    std::string flowPath;             // this process's folder for the API's flow files
     std::vector<Investor> investors;  // one session each
-    double ordersPerSecond = 0;  // > 0: paced, over all sessions in turn
-    int inFlightPerSession = 0;  // otherwise: each fill places the next
-    double warmUpSeconds = 0.5;  // placed but not counted
-    double seconds = 2;          // the measured window after the warm-up
+    double ordersPerSecond = 0;       // > 0: paced, over all sessions in turn
+    int inFlightPerSession = 0;       // otherwise: each fill places the next
+    double warmUpSeconds = 0.5;       // placed but not counted
+    double seconds = 2;               // the measured window after the warm-up
 };
 
 // What a client reports; crosses the pipe as its bytes, then `samples` floats

@@ -106,7 +106,8 @@ void LoadSession::ended(int orderRef, bool filled) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (filled && placedAt >= measureFrom_.load())
-            latencies_.push_back(float(std::chrono::duration<double, std::micro>(Clock::duration(now - placedAt)).count()));
+            latencies_.push_back(
+                float(std::chrono::duration<double, std::micro>(Clock::duration(now - placedAt)).count()));
         ++(filled ? filled_ : failed_);
     }
     changed_.notify_all();

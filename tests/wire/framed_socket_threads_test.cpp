@@ -23,7 +23,8 @@ constexpr int kFramesEach = 20000;
 constexpr int kIoSender = kSenders;  // the io thread's own frames carry this sender number
 
 std::vector<uint8_t> numberedFrame(int sender, int number) {
-    return encodeRequest({RequestKind::QryTradingAccount, sender * 1000000 + number, CThostFtdcQryTradingAccountField{}, {}});
+    return encodeRequest(
+        {RequestKind::QryTradingAccount, sender * 1000000 + number, CThostFtdcQryTradingAccountField{}, {}});
 }
 
 // A connected pair of loopback sockets with small buffers, so that the
