@@ -1,13 +1,11 @@
 #include "simfront/front_connection.h"
 
+#include "wire/reused_buffer.h"
 #include "wire/wire_format.h"
 
 namespace simfront {
 
 namespace {
-
-// Past this, the buffer of notices handed to the link is given back once they are.
-constexpr size_t kKeptBufferBytes = 256u << 10;
 
 std::string peerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
@@ -79,9 +77,8 @@ void FrontConnection::flushDelivered() {
         flushing_.swap(delivered_);
     }
     if (!flushing_.empty()) link_->send(flushing_);
-    flushing_.clear();
     // A replay of a long day is not kept as this connection's size for good.
-    if (flushing_.capacity() > kKeptBufferBytes) flushing_ = {};
+    wire::clearKeepingRoom(flushing_, wire::kKeptFrameBytes);
 }
 
 // False when the frame is not one the client may send now.

@@ -1,5 +1,7 @@
 #include "simfront/outbox.h"
 
+#include "wire/reused_buffer.h"
+
 #include <span>
 
 namespace simfront {
@@ -24,8 +26,7 @@ void Outbox::flush() {
         begin = run.end;
     }
     runs_.clear();
-    notices_.clear();
-    if (notices_.capacity() > kKeptNotices) std::vector<Notice>().swap(notices_);
+    wire::clearKeepingRoom(notices_, kKeptNotices);
 }
 
 }  // namespace simfront

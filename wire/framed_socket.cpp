@@ -1,17 +1,12 @@
 #include "wire/framed_socket.h"
 
 #include "wire/heartbeat.h"
+#include "wire/reused_buffer.h"
 #include "wire/wire_format.h"
 
 #include <sys/socket.h>
 
 namespace wire {
-namespace {
-
-// Past this, a write buffer is given back once its bytes are written.
-constexpr size_t kKeptBufferBytes = 256u << 10;
-
-}  // namespace
 
 bool OutboxBudget::take(size_t size) {
     while (used + size > limit)
@@ -188,9 +183,8 @@ void FramedSocket::writeMore() {
                               return;
                           }
                           if (self->limits_.shared) self->limits_.shared->giveBack(written);
-                          self->inFlight_.clear();
                           // A burst for a slow reader is not kept as the link's size for good.
-                          if (self->inFlight_.capacity() > kKeptBufferBytes) self->inFlight_ = {};
+                          clearKeepingRoom(self->inFlight_, kKeptFrameBytes);
                           self->writeMore();
                       });
 }

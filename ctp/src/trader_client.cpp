@@ -4,12 +4,14 @@
 
 #include "network_failure.h"
 #include "spi_dispatch.h"
+#include "wire/reused_buffer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace nuvtrade {
+
 // A changed flow point waits at most this long (real time) to be written.
 constexpr int kFlowWriteIntervalMs = 20;
 // How long the client thread watches for the next event after a burst
@@ -250,9 +252,8 @@ void TraderClient::dispatchBatch(std::vector<Event>& batch) {
         if (releasing()) break;  // after Release no callback follows
         dispatch(event);
     }
-    batch.clear();
     // The room of an ordinary burst is kept; that of a download is given back.
-    if (batch.capacity() > kKeptBatchEvents) std::vector<Event>().swap(batch);
+    wire::clearKeepingRoom(batch, kKeptBatchEvents);
     commitFlowPoint();
 }
 
