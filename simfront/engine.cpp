@@ -3,6 +3,7 @@
 #include "simfront/embedded_data.h"
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
+#include "simfront/order_records.h"
 #include "simfront/time_text.h"
 
 #include <cmath>
@@ -34,6 +35,13 @@ void seedPositions(Investor& investor, const InvestorSeed& seed, EngineState& st
         // Yesterday's lots are margined at the previous settlement price.
         leg.yesterday.margin += instrument.margin(direction, instrument.referencePrice, p.volume);
         leg.preMargin = leg.yesterday.margin;
+        OpenLot& lot = leg.yesterdayLots.emplace_back();
+        setText(lot.tradeId, rightAligned(int(leg.yesterdayLots.size())));
+        setText(lot.openDate, previousTradingDay(state.tradingDay));
+        lot.price = p.price;
+        lot.volume = p.volume;
+        market->preOpenInterest += leg.isLong ? p.volume : 0;
+        market->openInterest = market->preOpenInterest;
     }
 }
 
@@ -196,6 +204,17 @@ void Engine::handle(int connectionId, const Request& request) {
         case RequestKind::QryTradingAccount: s.queryAccount(session, request); break;
         case RequestKind::OrderInsert: s.insertOrder(session, request); break;
         case RequestKind::OrderAction: s.actOnOrder(session, request); break;
+        case RequestKind::UserLogout: s.logout(session, request); break;
+        case RequestKind::UserPasswordUpdate: s.updatePassword(session, request); break;
+        case RequestKind::QrySettlementInfoConfirm: s.querySettlementConfirm(session, request); break;
+        case RequestKind::QryOrder: s.queryOrders(session, request); break;
+        case RequestKind::QryTrade: s.queryTrades(session, request); break;
+        case RequestKind::QryInvestorPositionDetail: s.queryPositionDetails(session, request); break;
+        case RequestKind::QryInstrumentMarginRate: s.queryMarginRates(session, request); break;
+        case RequestKind::QryInstrumentCommissionRate: s.queryCommissionRates(session, request); break;
+        case RequestKind::QryDepthMarketData: s.queryDepthMarketData(session, request); break;
+        case RequestKind::QryExchange: s.queryExchanges(session, request); break;
+        case RequestKind::QryProduct: s.queryProducts(session, request); break;
         }
     } catch (...) {
         s.outbox.flush();  // what the request changed before it failed is told

@@ -73,6 +73,24 @@ struct EngineState {
     void queryPositions(Session& session, const Request& request);
     void queryAccount(Session& session, const Request& request);
 
+    // Logout and password change (engine_user.cpp).
+    void logout(Session& session, const Request& request);
+    void updatePassword(Session& session, const Request& request);
+
+    // The day's orders, trades, position details and the settlement
+    // confirmation (engine_day_queries.cpp).
+    void querySettlementConfirm(Session& session, const Request& request);
+    void queryOrders(Session& session, const Request& request);
+    void queryTrades(Session& session, const Request& request);
+    void queryPositionDetails(Session& session, const Request& request);
+
+    // Rates, market data, exchanges and products (engine_reference_queries.cpp).
+    void queryMarginRates(Session& session, const Request& request);
+    void queryCommissionRates(Session& session, const Request& request);
+    void queryDepthMarketData(Session& session, const Request& request);
+    void queryExchanges(Session& session, const Request& request);
+    void queryProducts(Session& session, const Request& request);
+
     // Orders (engine_orders.cpp, engine_actions.cpp).
     void insertOrder(Session& session, const Request& request);
     void actOnOrder(Session& session, const Request& request);

@@ -6,6 +6,7 @@
 #include "simfront/book.h"
 #include "simfront/instrument.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace simfront {
@@ -17,6 +18,20 @@ struct Market {
     SimOrder makerBid;     // the market maker's quotes, when enabled
     SimOrder makerAsk;
     std::vector<SimOrder*> waitingTouch;
+    // The day's trading, for market data: lots and turnover traded, open
+    // interest, and the first, highest and lowest trade prices (0 before the
+    // first trade).
+    int64_t volume = 0;
+    double turnover = 0;
+    double preOpenInterest = 0;
+    double openInterest = 0;
+    double openPrice = 0;
+    double highestPrice = 0;
+    double lowestPrice = 0;
+
+    // Books one trade of `lots` at `price`: open interest grows when both
+    // sides open and shrinks when both close.
+    void traded(double price, int lots, bool buyerOpens, bool sellerOpens);
 };
 
 }  // namespace simfront

@@ -21,6 +21,17 @@ enum class RequestKind : int {
     OrderInsert,
     OrderAction,
     Authenticate,
+    UserLogout,
+    UserPasswordUpdate,
+    QrySettlementInfoConfirm,
+    QryOrder,
+    QryTrade,
+    QryInvestorPositionDetail,
+    QryInstrumentMarginRate,
+    QryInstrumentCommissionRate,
+    QryDepthMarketData,
+    QryExchange,
+    QryProduct,
 };
 
 // Where the private flow starts for a session that logs in.
@@ -34,7 +45,11 @@ struct PrivateFlowStart {
 using RequestBody =
     std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField, CThostFtdcSettlementInfoConfirmField,
                  CThostFtdcQryInstrumentField, CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
-                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField>;
+                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField,
+                 CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcQrySettlementInfoConfirmField,
+                 CThostFtdcQryOrderField, CThostFtdcQryTradeField, CThostFtdcQryInvestorPositionDetailField,
+                 CThostFtdcQryInstrumentMarginRateField, CThostFtdcQryInstrumentCommissionRateField,
+                 CThostFtdcQryDepthMarketDataField, CThostFtdcQryExchangeField, CThostFtdcQryProductField>;
 
 struct Request {
     RequestKind kind;
@@ -58,13 +73,27 @@ enum class NoticeKind : int {
     ErrRtnOrderInsert,
     ErrRtnOrderAction,
     RspAuthenticate,
+    RspUserLogout,
+    RspUserPasswordUpdate,
+    RspQrySettlementInfoConfirm,
+    RspQryOrder,
+    RspQryTrade,
+    RspQryInvestorPositionDetail,
+    RspQryInstrumentMarginRate,
+    RspQryInstrumentCommissionRate,
+    RspQryDepthMarketData,
+    RspQryExchange,
+    RspQryProduct,
 };
 
-using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
-                                CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField,
-                                CThostFtdcInvestorPositionField, CThostFtdcTradingAccountField,
-                                CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcOrderField,
-                                CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField>;
+using NoticeBody =
+    std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
+                 CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField, CThostFtdcInvestorPositionField,
+                 CThostFtdcTradingAccountField, CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
+                 CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField,
+                 CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcInvestorPositionDetailField,
+                 CThostFtdcInstrumentMarginRateField, CThostFtdcInstrumentCommissionRateField,
+                 CThostFtdcDepthMarketDataField, CThostFtdcExchangeField, CThostFtdcProductField>;
 
 struct Notice {
     NoticeKind kind;
@@ -92,8 +121,22 @@ public:
 
 // True for the requests that count as queries in the client's flow control.
 inline bool isQuery(RequestKind kind) {
-    return kind == RequestKind::QrySettlementInfo || kind == RequestKind::QryInstrument ||
-           kind == RequestKind::QryInvestorPosition || kind == RequestKind::QryTradingAccount;
+    switch (kind) {
+    case RequestKind::QrySettlementInfo:
+    case RequestKind::QryInstrument:
+    case RequestKind::QryInvestorPosition:
+    case RequestKind::QryTradingAccount:
+    case RequestKind::QrySettlementInfoConfirm:
+    case RequestKind::QryOrder:
+    case RequestKind::QryTrade:
+    case RequestKind::QryInvestorPositionDetail:
+    case RequestKind::QryInstrumentMarginRate:
+    case RequestKind::QryInstrumentCommissionRate:
+    case RequestKind::QryDepthMarketData:
+    case RequestKind::QryExchange:
+    case RequestKind::QryProduct: return true;
+    default: return false;
+    }
 }
 
 inline bool isOrderRequest(RequestKind kind) {

@@ -79,6 +79,17 @@ TEST(WireFormat, EveryRequestKindRoundTrips) {
         {RequestKind::QryTradingAccount, -6, CThostFtdcQryTradingAccountField{}, {}},
         {RequestKind::OrderInsert, 7, order, {}},
         {RequestKind::OrderAction, 8, action, {}},
+        {RequestKind::UserLogout, 9, CThostFtdcUserLogoutField{}, {}},
+        {RequestKind::UserPasswordUpdate, 10, CThostFtdcUserPasswordUpdateField{}, {}},
+        {RequestKind::QrySettlementInfoConfirm, 11, CThostFtdcQrySettlementInfoConfirmField{}, {}},
+        {RequestKind::QryOrder, 12, CThostFtdcQryOrderField{}, {}},
+        {RequestKind::QryTrade, 13, CThostFtdcQryTradeField{}, {}},
+        {RequestKind::QryInvestorPositionDetail, 14, CThostFtdcQryInvestorPositionDetailField{}, {}},
+        {RequestKind::QryInstrumentMarginRate, 15, CThostFtdcQryInstrumentMarginRateField{}, {}},
+        {RequestKind::QryInstrumentCommissionRate, 16, CThostFtdcQryInstrumentCommissionRateField{}, {}},
+        {RequestKind::QryDepthMarketData, 17, CThostFtdcQryDepthMarketDataField{}, {}},
+        {RequestKind::QryExchange, 18, CThostFtdcQryExchangeField{}, {}},
+        {RequestKind::QryProduct, 19, CThostFtdcQryProductField{}, {}},
     };
     for (const Request& sent : cases) {
         Request got{RequestKind::UserLogin, 0, {}, {}};
@@ -197,13 +208,13 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads) {
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
-        {"request kind past the last", true, 5, 9},
+        {"request kind past the last", true, 5, int(RequestKind::QryProduct) + 1},
         {"request kind of another record", true, 5, 0},
         {"resume mode unknown", true, 13, 3},
         {"notice record one byte short", false, 0, -1},
-        {"notice kind past the last", false, 5, 14},
+        {"notice kind past the last", false, 5, int(NoticeKind::RspQryProduct) + 1},
         {"notice isLast not 0 or 1", false, 13, 2},
-        {"notice body index past the last", false, noticeBodyIndexAt, 13},
+        {"notice body index past the last", false, noticeBodyIndexAt, int(std::variant_size_v<wire::NoticeBody>)},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
     };
     for (const auto& c : cases) {
