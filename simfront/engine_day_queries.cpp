@@ -129,8 +129,10 @@ void EngineState::queryPositionDetails(Session& session, const Request& request)
         const Instrument& i = *holding.instrument;
         if (!matchesFilter(instrument, i.id()) || !matchesFilter(exchange, i.exchange())) continue;
         for (const PositionLeg* leg : {&holding.longLeg, &holding.shortLeg}) {
-            for (const OpenLot& lot : leg->yesterdayLots) records.push_back(detailRecord(*this, investor, i, *leg, lot, true));
-            for (const OpenLot& lot : leg->todayLots) records.push_back(detailRecord(*this, investor, i, *leg, lot, false));
+            for (const OpenLot& lot : leg->yesterdayLots)
+                records.push_back(detailRecord(*this, investor, i, *leg, lot, true));
+            for (const OpenLot& lot : leg->todayLots)
+                records.push_back(detailRecord(*this, investor, i, *leg, lot, false));
         }
     }
     answerAll(*this, session, NoticeKind::RspQryInvestorPositionDetail, id, records);

@@ -34,11 +34,12 @@ struct ExchangeName {
 };
 
 constexpr ExchangeName kExchangeNames[] = {
-    {"SHFE", "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5\xbd\xbb\xd2\xd7\xcb\xf9"},                  // 上海期货交易所
-    {"DCE", "\xb4\xf3\xc1\xac\xc9\xcc\xc6\xb7\xbd\xbb\xd2\xd7\xcb\xf9"},                   // 大连商品交易所
-    {"CZCE", "\xd6\xa3\xd6\xdd\xc9\xcc\xc6\xb7\xbd\xbb\xd2\xd7\xcb\xf9"},                  // 郑州商品交易所
+    {"SHFE", "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5\xbd\xbb\xd2\xd7\xcb\xf9"},                   // 上海期货交易所
+    {"DCE", "\xb4\xf3\xc1\xac\xc9\xcc\xc6\xb7\xbd\xbb\xd2\xd7\xcb\xf9"},                    // 大连商品交易所
+    {"CZCE", "\xd6\xa3\xd6\xdd\xc9\xcc\xc6\xb7\xbd\xbb\xd2\xd7\xcb\xf9"},                   // 郑州商品交易所
     {"CFFEX", "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5\xbd\xbb\xd2\xd7\xcb\xf9"},  // 中国金融期货交易所
-    {"INE", "\xc9\xcf\xba\xa3\xb9\xfa\xbc\xca\xc4\xdc\xd4\xb4\xbd\xbb\xd2\xd7\xd6\xd0\xd0\xc4"},  // 上海国际能源交易中心
+    {"INE",
+     "\xc9\xcf\xba\xa3\xb9\xfa\xbc\xca\xc4\xdc\xd4\xb4\xbd\xbb\xd2\xd7\xd6\xd0\xd0\xc4"},  // 上海国际能源交易中心
 };
 
 std::string exchangeName(const std::string& id) {
@@ -85,7 +86,8 @@ void EngineState::queryMarginRates(Session& session, const Request& request) {
     if (refusedBeforeLogin(*this, session, NoticeKind::RspQryInstrumentMarginRate, id)) return;
     const auto& q = std::get<CThostFtdcQryInstrumentMarginRateField>(request.body);
     std::vector<CThostFtdcInstrumentMarginRateField> records;
-    for (const Instrument* i : ratedInstruments(*this, *session.investor, textOf(q.InstrumentID), textOf(q.ExchangeID))) {
+    for (const Instrument* i :
+         ratedInstruments(*this, *session.investor, textOf(q.InstrumentID), textOf(q.ExchangeID))) {
         CThostFtdcInstrumentMarginRateField& r = records.emplace_back();
         setText(r.InstrumentID, i->id());
         r.InvestorRange = THOST_FTDC_IR_Single;
@@ -106,7 +108,8 @@ void EngineState::queryCommissionRates(Session& session, const Request& request)
     if (refusedBeforeLogin(*this, session, NoticeKind::RspQryInstrumentCommissionRate, id)) return;
     const auto& q = std::get<CThostFtdcQryInstrumentCommissionRateField>(request.body);
     std::vector<CThostFtdcInstrumentCommissionRateField> records;
-    for (const Instrument* i : ratedInstruments(*this, *session.investor, textOf(q.InstrumentID), textOf(q.ExchangeID))) {
+    for (const Instrument* i :
+         ratedInstruments(*this, *session.investor, textOf(q.InstrumentID), textOf(q.ExchangeID))) {
         CThostFtdcInstrumentCommissionRateField& r = records.emplace_back();
         setText(r.InstrumentID, i->id());
         r.InvestorRange = THOST_FTDC_IR_Single;

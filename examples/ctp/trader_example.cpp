@@ -100,13 +100,16 @@ public:
     }
     void OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* p, CThostFtdcRspInfoField* pRspInfo, int,
                                       bool bIsLast) override {
-        if (p) std::printf("margin %s long %g short %g\n", p->InstrumentID, p->LongMarginRatioByMoney, p->ShortMarginRatioByMoney);
+        if (p)
+            std::printf("margin %s long %g short %g\n", p->InstrumentID, p->LongMarginRatioByMoney,
+                        p->ShortMarginRatioByMoney);
         answered("OnRspQryInstrumentMarginRate", pRspInfo, bIsLast);
     }
     void OnRspQryInstrumentCommissionRate(CThostFtdcInstrumentCommissionRateField* p, CThostFtdcRspInfoField* pRspInfo,
                                           int, bool bIsLast) override {
-        if (p) std::printf("commission %s by money %g by volume %g\n", p->InstrumentID, p->OpenRatioByMoney,
-                           p->OpenRatioByVolume);
+        if (p)
+            std::printf("commission %s by money %g by volume %g\n", p->InstrumentID, p->OpenRatioByMoney,
+                        p->OpenRatioByVolume);
         answered("OnRspQryInstrumentCommissionRate", pRspInfo, bIsLast);
     }
     void OnRspOrderInsert(CThostFtdcInputOrderField*, CThostFtdcRspInfoField* pRspInfo, int, bool) override {
@@ -136,10 +139,11 @@ public:
         if (p) std::printf("position %s direction %c %d\n", p->InstrumentID, p->PosiDirection, p->Position);
         answered("OnRspQryInvestorPosition", pRspInfo, bIsLast);
     }
-    void OnRspQryInvestorPositionDetail(CThostFtdcInvestorPositionDetailField* p, CThostFtdcRspInfoField* pRspInfo,
-                                        int, bool bIsLast) override {
-        if (p) std::printf("detail %s %c %d @ %g opened %s\n", p->InstrumentID, p->Direction, p->Volume, p->OpenPrice,
-                           p->OpenDate);
+    void OnRspQryInvestorPositionDetail(CThostFtdcInvestorPositionDetailField* p, CThostFtdcRspInfoField* pRspInfo, int,
+                                        bool bIsLast) override {
+        if (p)
+            std::printf("detail %s %c %d @ %g opened %s\n", p->InstrumentID, p->Direction, p->Volume, p->OpenPrice,
+                        p->OpenDate);
         answered("OnRspQryInvestorPositionDetail", pRspInfo, bIsLast);
     }
     void OnRspQryTradingAccount(CThostFtdcTradingAccountField* p, CThostFtdcRspInfoField* pRspInfo, int,

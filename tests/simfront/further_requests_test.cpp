@@ -78,8 +78,8 @@ TEST(Logout, EndsTheLoginButNotTheConnection) {
     EXPECT_STREQ(record.BrokerID, "9999");
     EXPECT_STREQ(record.UserID, "8002");
 
-    auto refused = ask(client, &CThostFtdcTraderApi::ReqQryTradingAccount, accountQuery("8002"),
-                       "OnRspQryTradingAccount");
+    auto refused =
+        ask(client, &CThostFtdcTraderApi::ReqQryTradingAccount, accountQuery("8002"), "OnRspQryTradingAccount");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].info.ErrorID, 6);
     EXPECT_EQ(std::string(refused[0].info.ErrorMsg), kNotLoggedIn);
@@ -89,8 +89,8 @@ TEST(Logout, EndsTheLoginButNotTheConnection) {
     EXPECT_EQ(client.spi.count("OnFrontDisconnected"), 0u);
 
     client.open("8002");  // the same connection logs in again
-    auto account = ask(client, &CThostFtdcTraderApi::ReqQryTradingAccount, accountQuery("8002"),
-                       "OnRspQryTradingAccount");
+    auto account =
+        ask(client, &CThostFtdcTraderApi::ReqQryTradingAccount, accountQuery("8002"), "OnRspQryTradingAccount");
     ASSERT_EQ(account.size(), 1u);
     EXPECT_EQ(account[0].info.ErrorID, 0);
 }
@@ -297,8 +297,8 @@ std::vector<CThostFtdcInvestorPositionDetailField> details(Client& client, const
     put(q.BrokerID, "9999");
     put(q.InvestorID, client.investor);
     put(q.InstrumentID, instrument);
-    return recordsOf<CThostFtdcInvestorPositionDetailField>(ask(
-        client, &CThostFtdcTraderApi::ReqQryInvestorPositionDetail, q, "OnRspQryInvestorPositionDetail"));
+    return recordsOf<CThostFtdcInvestorPositionDetailField>(
+        ask(client, &CThostFtdcTraderApi::ReqQryInvestorPositionDetail, q, "OnRspQryInvestorPositionDetail"));
 }
 
 TEST(PositionDetailQuery, OneDetailPerOpenTradeAndCarriedLineSummingToThePositions) {
@@ -422,11 +422,11 @@ TEST(RateQueries, CarryTheRatesTheFrontChargesWith) {
         auto commission = recordsOf<CThostFtdcInstrumentCommissionRateField>(
             ask(client, &CThostFtdcTraderApi::ReqQryInstrumentCommissionRate, cq, "OnRspQryInstrumentCommissionRate"));
         ASSERT_EQ(commission.size(), 1u) << c.instrument;
-        for (double ratio : {commission[0].OpenRatioByMoney, commission[0].CloseRatioByMoney,
-                             commission[0].CloseTodayRatioByMoney})
+        for (double ratio :
+             {commission[0].OpenRatioByMoney, commission[0].CloseRatioByMoney, commission[0].CloseTodayRatioByMoney})
             EXPECT_DOUBLE_EQ(ratio, c.byMoney) << c.instrument;
-        for (double ratio : {commission[0].OpenRatioByVolume, commission[0].CloseRatioByVolume,
-                             commission[0].CloseTodayRatioByVolume})
+        for (double ratio :
+             {commission[0].OpenRatioByVolume, commission[0].CloseRatioByVolume, commission[0].CloseTodayRatioByVolume})
             EXPECT_DOUBLE_EQ(ratio, c.byVolume) << c.instrument;
     }
     // What the rates say is what a trade costs: 2 lots of m2505 at 1.5 a lot.
@@ -533,9 +533,10 @@ TEST(ExchangeAndProductQueries, DescribeTheFrontsExchangesAndProducts) {
     EXPECT_EQ(names["CFFEX"], "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5\xbd\xbb\xd2\xd7\xcb\xf9");
     CThostFtdcQryExchangeField one = {};
     put(one.ExchangeID, "DCE");
-    EXPECT_EQ(recordsOf<CThostFtdcExchangeField>(ask(client, &CThostFtdcTraderApi::ReqQryExchange, one, "OnRspQryExchange"))
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        recordsOf<CThostFtdcExchangeField>(ask(client, &CThostFtdcTraderApi::ReqQryExchange, one, "OnRspQryExchange"))
+            .size(),
+        1u);
 
     static const struct {
         const char* what;
