@@ -184,6 +184,7 @@ void Engine::disconnect(int connectionId) {
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return;
     state_->unbindInvestor(it->second);
+    state_->dropSubscriptions(it->second);
     state_->sessions.erase(it);
 }
 
@@ -215,11 +216,16 @@ void Engine::handle(int connectionId, const Request& request) {
         case RequestKind::QryDepthMarketData: s.queryDepthMarketData(session, request); break;
         case RequestKind::QryExchange: s.queryExchanges(session, request); break;
         case RequestKind::QryProduct: s.queryProducts(session, request); break;
+        case RequestKind::MdUserLogin: s.marketDataLogin(session, request); break;
+        case RequestKind::SubscribeMarketData: s.subscribe(session, request); break;
+        case RequestKind::UnSubscribeMarketData: s.unsubscribe(session, request); break;
         }
     } catch (...) {
+        s.publishTicks();
         s.outbox.flush();  // what the request changed before it failed is told
         throw;
     }
+    s.publishTicks();
     s.outbox.flush();
 }
 

@@ -115,12 +115,14 @@ void EngineState::execute(SimOrder& order) {
     }
     replenishMakerQuote(m, m.makerBid, settings);
     replenishMakerQuote(m, m.makerAsk, settings);
+    marketChanged(m);
     if (traded) checkTouchOrders(m);
 }
 
 void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
     Market& m = *market(order.instrument->id());
     m.book.remove(&order);
+    marketChanged(m);
     m.waitingTouch.erase(std::remove(m.waitingTouch.begin(), m.waitingTouch.end(), &order), m.waitingTouch.end());
     Holding& holding = order.owner->holding(*order.instrument);
     int left = order.remaining();

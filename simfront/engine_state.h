@@ -61,6 +61,7 @@ struct EngineState {
     int nextBrokerOrderSeq = 1;
     // What the request in hand has made so far; Engine::handle flushes it.
     Outbox outbox;
+    std::vector<Market*> ticksDue;  // markets changed by the request in hand
 
     // Session steps (engine_session.cpp).
     void authenticate(Session& session, const Request& request);
@@ -90,6 +91,21 @@ struct EngineState {
     void queryDepthMarketData(Session& session, const Request& request);
     void queryExchanges(Session& session, const Request& request);
     void queryProducts(Session& session, const Request& request);
+
+    // Market data (engine_market_data.cpp): a market-data session logs in
+    // without a password check and subscribes instruments one at a time; a
+    // market the request in hand changed sends its subscribers one tick once
+    // the request is done.
+    void marketDataLogin(Session& session, const Request& request);
+    void subscribe(Session& session, const Request& request);
+    void unsubscribe(Session& session, const Request& request);
+    void dropSubscriptions(Session& session);
+    void marketChanged(Market& market) {
+        if (market.subscribers.empty() || market.tickDue) return;
+        market.tickDue = true;
+        ticksDue.push_back(&market);
+    }
+    void publishTicks();
 
     // Orders (engine_orders.cpp, engine_actions.cpp).
     void insertOrder(Session& session, const Request& request);

@@ -5,6 +5,7 @@
 
 #include "simfront/book.h"
 #include "simfront/instrument.h"
+#include "simfront/session.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,11 @@ struct Market {
     double openPrice = 0;
     double highestPrice = 0;
     double lowestPrice = 0;
+
+    // The market-data sessions that take its ticks, and whether the request
+    // in hand changed it since its last tick.
+    std::vector<Session*> subscribers;
+    bool tickDue = false;
 
     // Books one trade of `lots` at `price`: open interest grows when both
     // sides open and shrinks when both close.

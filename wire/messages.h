@@ -32,6 +32,21 @@ enum class RequestKind : int {
     QryDepthMarketData,
     QryExchange,
     QryProduct,
+    MdUserLogin,
+    SubscribeMarketData,
+    UnSubscribeMarketData,
+};
+
+// The market-data API's requests, one instrument each; wrapped so that each
+// request kind has a record type of its own.
+struct MdLoginRequest {
+    CThostFtdcReqUserLoginField login;
+};
+struct SubscribeMarketDataRequest {
+    CThostFtdcSpecificInstrumentField instrument;
+};
+struct UnSubscribeMarketDataRequest {
+    CThostFtdcSpecificInstrumentField instrument;
 };
 
 // Where the private flow starts for a session that logs in.
@@ -49,7 +64,8 @@ using RequestBody =
                  CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcQrySettlementInfoConfirmField,
                  CThostFtdcQryOrderField, CThostFtdcQryTradeField, CThostFtdcQryInvestorPositionDetailField,
                  CThostFtdcQryInstrumentMarginRateField, CThostFtdcQryInstrumentCommissionRateField,
-                 CThostFtdcQryDepthMarketDataField, CThostFtdcQryExchangeField, CThostFtdcQryProductField>;
+                 CThostFtdcQryDepthMarketDataField, CThostFtdcQryExchangeField, CThostFtdcQryProductField,
+                 MdLoginRequest, SubscribeMarketDataRequest, UnSubscribeMarketDataRequest>;
 
 struct Request {
     RequestKind kind;
@@ -84,6 +100,9 @@ enum class NoticeKind : int {
     RspQryDepthMarketData,
     RspQryExchange,
     RspQryProduct,
+    RspSubMarketData,
+    RspUnSubMarketData,
+    RtnDepthMarketData,
 };
 
 using NoticeBody =
@@ -93,7 +112,8 @@ using NoticeBody =
                  CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField,
                  CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcInvestorPositionDetailField,
                  CThostFtdcInstrumentMarginRateField, CThostFtdcInstrumentCommissionRateField,
-                 CThostFtdcDepthMarketDataField, CThostFtdcExchangeField, CThostFtdcProductField>;
+                 CThostFtdcDepthMarketDataField, CThostFtdcExchangeField, CThostFtdcProductField,
+                 CThostFtdcSpecificInstrumentField>;
 
 struct Notice {
     NoticeKind kind;

@@ -18,7 +18,7 @@ constexpr size_t kRequestHeader = 4 * 4 + sizeof(TThostFtdcDateType);
 constexpr size_t kNoticeHeader = 4 + 4 + 1 + 1 + 4 + sizeof(CThostFtdcRspInfoField) + 1;
 
 // Each request kind carries the body alternative of the same position.
-constexpr int kRequestKinds = int(RequestKind::QryProduct) + 1;
+constexpr int kRequestKinds = int(RequestKind::UnSubscribeMarketData) + 1;
 static_assert(std::variant_size_v<RequestBody> == size_t(kRequestKinds));
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>, CThostFtdcReqUserLoginField>);
@@ -28,7 +28,7 @@ static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderAc
                              CThostFtdcInputOrderActionField>);
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::QryProduct), RequestBody>, CThostFtdcQryProductField>);
-constexpr int kNoticeKinds = int(NoticeKind::RspQryProduct) + 1;
+constexpr int kNoticeKinds = int(NoticeKind::RtnDepthMarketData) + 1;
 
 // The largest bodies fit with room to spare.
 static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength);

@@ -90,6 +90,9 @@ TEST(WireFormat, EveryRequestKindRoundTrips) {
         {RequestKind::QryDepthMarketData, 17, CThostFtdcQryDepthMarketDataField{}, {}},
         {RequestKind::QryExchange, 18, CThostFtdcQryExchangeField{}, {}},
         {RequestKind::QryProduct, 19, CThostFtdcQryProductField{}, {}},
+        {RequestKind::MdUserLogin, 20, MdLoginRequest{}, {}},
+        {RequestKind::SubscribeMarketData, 21, SubscribeMarketDataRequest{}, {}},
+        {RequestKind::UnSubscribeMarketData, 22, UnSubscribeMarketDataRequest{}, {}},
     };
     for (const Request& sent : cases) {
         Request got{RequestKind::UserLogin, 0, {}, {}};
@@ -208,11 +211,11 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads) {
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
-        {"request kind past the last", true, 5, int(RequestKind::QryProduct) + 1},
+        {"request kind past the last", true, 5, int(RequestKind::UnSubscribeMarketData) + 1},
         {"request kind of another record", true, 5, 0},
         {"resume mode unknown", true, 13, 3},
         {"notice record one byte short", false, 0, -1},
-        {"notice kind past the last", false, 5, int(NoticeKind::RspQryProduct) + 1},
+        {"notice kind past the last", false, 5, int(NoticeKind::RtnDepthMarketData) + 1},
         {"notice isLast not 0 or 1", false, 13, 2},
         {"notice body index past the last", false, noticeBodyIndexAt, int(std::variant_size_v<wire::NoticeBody>)},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
