@@ -7,7 +7,9 @@
 
 namespace nuvtrade {
 
-CThostFtdcMdApi* makeMdClient(std::shared_ptr<wire::Clock> clock) { return new MdClient(std::move(clock), makeFrontLink); }
+CThostFtdcMdApi* makeMdClient(std::shared_ptr<wire::Clock> clock) {
+    return new MdClient(std::move(clock), makeFrontLink);
+}
 
 }  // namespace nuvtrade
 

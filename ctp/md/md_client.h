@@ -24,8 +24,8 @@ namespace nuvtrade {
 
 class MdClient final : public CThostFtdcMdApi, private LinkSink {
 public:
-    MdClient(std::shared_ptr<wire::Clock> clock, std::unique_ptr<FrontLink> (*makeLink)(const std::string&,
-                                                                                         std::shared_ptr<wire::Clock>));
+    MdClient(std::shared_ptr<wire::Clock> clock,
+             std::unique_ptr<FrontLink> (*makeLink)(const std::string&, std::shared_ptr<wire::Clock>));
 
     void Release() override;
     void Init() override;
