@@ -162,9 +162,27 @@ void EngineState::publishOrder(SimOrder& order) {
 Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock)
     : settings_(settings),
       clock_(std::move(clock)),
-      state_(std::make_unique<EngineState>(settings_, std::move(data), *clock_)) {}
+      state_(std::make_unique<EngineState>(settings_, std::move(data), *clock_)) {
+    if (settings_.marketFile.empty()) return;
+    std::vector<RecordedTick> ticks;
+    try {
+        ticks = parseRecordedTicks(readTextFile(settings_.marketFile));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(settings_.marketFile + ": " + error.what());
+    }
+    feed_ = std::make_unique<MarketFeed>(std::move(ticks), settings_.marketSpeed, clock_,
+                                         [this](const RecordedTick& tick) { applyRecordedTick(tick); });
+}
 
-Engine::~Engine() = default;
+Engine::~Engine() { feed_.reset(); }
+
+void Engine::applyRecordedTick(const RecordedTick& tick) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EngineState& s = *state_;
+    s.applyRecordedTick(tick);
+    s.publishTicks();
+    s.outbox.flush();
+}
 
 int Engine::connect(NoticeSink* sink) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -8,6 +8,7 @@
 
 #include "simfront/accounts_file.h"
 #include "simfront/instrument.h"
+#include "simfront/market_feed.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
 #include "wire/local_front.h"
@@ -49,6 +50,9 @@ public:
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }
 
+    // Applies one recorded tick to its instrument's market (see MarketFeed).
+    void applyRecordedTick(const RecordedTick& tick);
+
     const Settings& settings() const { return settings_; }
     Clock& clock() const { return *clock_; }
     const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
@@ -58,6 +62,8 @@ private:
     std::shared_ptr<Clock> clock_;
     std::mutex mutex_;
     std::unique_ptr<EngineState> state_;  // guarded by mutex_
+    // The recorded market, when the settings name one; stopped first.
+    std::unique_ptr<MarketFeed> feed_;
 };
 
 }  // namespace simfront

@@ -77,7 +77,7 @@ static bool fillOrKillFails(const Market& market, const SimOrder& order) {
 // An exhausted quote comes back at full volume, at its own price or, when a
 // resting order now sits there, one tick behind it, so the book never crosses.
 static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings& settings) {
-    if (!settings.liquidity || quote.remaining() > 0) return;
+    if (!settings.liquidity || quote.remaining() > 0 || market.recorded) return;
     double tick = market.instrument->record.PriceTick;
     int64_t reference = llround(market.instrument->referencePrice / tick);
     bool bid = quote.record.Direction == THOST_FTDC_D_Buy;

@@ -8,6 +8,7 @@
 #include "simfront/engine.h"
 #include "simfront/market.h"
 #include "simfront/outbox.h"
+#include "simfront/recorded_ticks.h"
 #include "simfront/session.h"
 #include "simfront/stable_list.h"
 
@@ -106,6 +107,11 @@ struct EngineState {
         ticksDue.push_back(&market);
     }
     void publishTicks();
+
+    // Recorded ticks (engine_recorded_market.cpp): the tick's levels replace
+    // the market's liquidity, trading first with the resting orders they
+    // reach, and its last price becomes the market's.
+    void applyRecordedTick(const RecordedTick& tick);
 
     // Orders (engine_orders.cpp, engine_actions.cpp).
     void insertOrder(Session& session, const Request& request);

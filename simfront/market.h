@@ -19,6 +19,11 @@ struct Market {
     SimOrder makerBid;     // the market maker's quotes, when enabled
     SimOrder makerAsk;
     std::vector<SimOrder*> waitingTouch;
+    // Once recorded ticks move it, the recorded levels are the market's
+    // liquidity in place of the maker's quotes, each until the next tick.
+    bool recorded = false;
+    SimOrder recordedBids[5];
+    SimOrder recordedAsks[5];
     // The day's trading, for market data: lots and turnover traded, open
     // interest, and the first, highest and lowest trade prices (0 before the
     // first trade).

@@ -6,6 +6,7 @@
 #include "../ctp/tcp_peers.h"
 
 #include <cfloat>
+#include <fstream>
 
 using namespace simtest;
 
@@ -27,6 +28,15 @@ public:
     bool waitCount(const std::string& name, size_t n) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return countLocked(name) >= n; });
+    }
+    // Until a tick for which `done` holds has come.
+    bool waitUntilTick(const std::function<bool(const CThostFtdcDepthMarketDataField&)>& done) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const MdCall& c : calls_)
+                if (c.name == "OnRtnDepthMarketData" && done(c.tick)) return true;
+            return false;
+        });
     }
     size_t count(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -209,6 +219,24 @@ TEST(MarketData, NuvfrontServesTheSameTicksOnItsMarketDataAddress) {
         overTcp[i].UpdateMillisec = inProcess[i].UpdateMillisec;
         EXPECT_EQ(std::memcmp(&overTcp[i], &inProcess[i], sizeof overTcp[i]), 0) << "tick " << i;
     }
+}
+
+TEST(MarketData, RecordedTicksReachTheSubscribersAsTheyArePlayed) {
+    std::string file = freshFolder() + "market.csv";
+    std::ofstream(file) << "time,instrument,last,volume,bid1,bid_volume1,ask1,ask_volume1\n"
+                        << "09:30:00,m2505,2700,0,2698,5,2700,5\n"
+                        << "09:30:01,m2505,2696,4,2694,6,2696,7\n";
+    MdSession md(testAddress("market=" + file));
+    ASSERT_EQ(md.subscribe({"m2505"}), 0);
+    ASSERT_TRUE(md.spi.waitCount("OnRtnDepthMarketData", 1));
+    testClock().advance(1000);
+    ASSERT_TRUE(md.spi.waitUntilTick([](const CThostFtdcDepthMarketDataField& t) { return t.LastPrice == 2696; }));
+    auto last = md.spi.ticks("m2505").back();
+    EXPECT_DOUBLE_EQ(last.BidPrice1, 2694);
+    EXPECT_EQ(last.BidVolume1, 6);
+    EXPECT_DOUBLE_EQ(last.AskPrice1, 2696);
+    EXPECT_EQ(last.AskVolume1, 7);
+    EXPECT_EQ(last.BidPrice2, DBL_MAX) << "the recorded levels replace the maker's quotes";
 }
 
 }  // namespace
