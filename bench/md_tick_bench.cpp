@@ -268,9 +268,10 @@ int main(int argc, char** argv) {
             continue;
         }
         double ratio = floor / ours;
-        std::printf("md ticks to %2d subscribers: %.0f ticks/s (%.0f per subscriber); floor %.0f ticks/s; "
-                    "time per tick %.2fx the floor's (goal <= %.0f): %s\n",
-                    subscribers, ours, ours / subscribers, floor, ratio, goal, ratio <= goal ? "holds" : "MISSED");
+        std::printf(
+            "md ticks to %2d subscribers: %.0f ticks/s (%.0f per subscriber); floor %.0f ticks/s; "
+            "time per tick %.2fx the floor's (goal <= %.0f): %s\n",
+            subscribers, ours, ours / subscribers, floor, ratio, goal, ratio <= goal ? "holds" : "MISSED");
     }
     return status;
 }

@@ -43,8 +43,7 @@ void EngineState::applyRecordedTick(const RecordedTick& t) {
         if (placeLevel(m->recordedAsks[i], *m, THOST_FTDC_D_Sell, t.ask[i], t.askVolume[i]))
             execute(m->recordedAsks[i]);
     for (int i = 0; i < RecordedTick::kLevels; ++i)
-        if (placeLevel(m->recordedBids[i], *m, THOST_FTDC_D_Buy, t.bid[i], t.bidVolume[i]))
-            execute(m->recordedBids[i]);
+        if (placeLevel(m->recordedBids[i], *m, THOST_FTDC_D_Buy, t.bid[i], t.bidVolume[i])) execute(m->recordedBids[i]);
     if (t.last > 0) m->lastPrice = t.last;
     checkTouchOrders(*m);
     marketChanged(*m);

@@ -66,10 +66,11 @@ std::string marketFile(const std::string& rows) {
 }
 
 // The market falls a tick a second, 2700 to 2690 at the ask, 1 lot at 2690 then 3.
-const std::string kFallingMarket = "09:30:00,m2505,2700,0,2698,5,2700,5\n"
-                                   "09:30:01,m2505,2698,4,2694,5,2696,5\n"
-                                   "09:30:02,m2505,2692,9,2688,5,2690,1\n"
-                                   "09:30:03,m2505,2690,12,2686,5,2690,3\n";
+const std::string kFallingMarket =
+    "09:30:00,m2505,2700,0,2698,5,2700,5\n"
+    "09:30:01,m2505,2698,4,2694,5,2696,5\n"
+    "09:30:02,m2505,2692,9,2688,5,2690,1\n"
+    "09:30:03,m2505,2690,12,2686,5,2690,3\n";
 
 std::vector<CThostFtdcTradeField> tradesOf(Client& client) {
     return client.spi.records<CThostFtdcTradeField>("OnRtnTrade");
@@ -116,8 +117,8 @@ TEST(RecordedMarket, PlaysFasterAtAHigherSpeed) {
         int64_t toSecondTickMs;  // how far the clock moves before the ask reaches 2696
     } cases[] = {{1, 1000}, {10, 100}, {1000, 1}};
     for (const auto& c : cases) {
-        Client client(testAddress("market=" + marketFile(kFallingMarket) + "&market_speed=" +
-                                  std::to_string(c.speed) + "&name=speed" + std::to_string(c.speed)));
+        Client client(testAddress("market=" + marketFile(kFallingMarket) + "&market_speed=" + std::to_string(c.speed) +
+                                  "&name=speed" + std::to_string(c.speed)));
         client.open("8002");
         ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2696, 1, "1")), 0);
         client.barrier();
