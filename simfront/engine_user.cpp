@@ -10,6 +10,13 @@ namespace simfront {
 // longer reach it.
 void EngineState::logout(Session& session, const Request& request) {
     CThostFtdcUserLogoutField r = {};
+    if (session.marketData) {  // a market-data session: its subscriptions end with it
+        r = std::get<CThostFtdcUserLogoutField>(request.body);
+        session.marketData = false;
+        dropSubscriptions(session);
+        answer(session, NoticeKind::RspUserLogout, request.requestId, kNoError, r);
+        return;
+    }
     if (!session.investor) {
         r = std::get<CThostFtdcUserLogoutField>(request.body);
         answer(session, NoticeKind::RspUserLogout, request.requestId, kNotLoggedIn, r);

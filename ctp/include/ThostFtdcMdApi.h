@@ -27,6 +27,13 @@ public:
         (void)nRequestID;
         (void)bIsLast;
     }
+    virtual void OnRspUserLogout(CThostFtdcUserLogoutField* pUserLogout, CThostFtdcRspInfoField* pRspInfo,
+                                 int nRequestID, bool bIsLast) {
+        (void)pUserLogout;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
     virtual void OnRspError(CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
         (void)pRspInfo;
         (void)nRequestID;
@@ -82,6 +89,8 @@ public:
     virtual int SubscribeMarketData(char* ppInstrumentID[], int nCount) = 0;
     virtual int UnSubscribeMarketData(char* ppInstrumentID[], int nCount) = 0;
     virtual int ReqUserLogin(CThostFtdcReqUserLoginField* pReqUserLoginField, int nRequestID) = 0;
+    // Ends the login and every subscription; the connection stays.
+    virtual int ReqUserLogout(CThostFtdcUserLogoutField* pUserLogout, int nRequestID) = 0;
 
 protected:
     virtual ~CThostFtdcMdApi() {}

@@ -86,6 +86,10 @@ int MdClient::ReqUserLogin(CThostFtdcReqUserLoginField* p, int id) {
     return send(wire::Request{wire::RequestKind::MdUserLogin, id, login, {}});
 }
 
+int MdClient::ReqUserLogout(CThostFtdcUserLogoutField* p, int id) {
+    return send(wire::Request{wire::RequestKind::UserLogout, id, p ? *p : CThostFtdcUserLogoutField{}, {}});
+}
+
 // One request per instrument, numbered 0 as the vendor's client numbers
 // them; each answer comes with the last flag.
 int MdClient::subscription(wire::RequestKind kind, char* ids[], int count) {
@@ -124,6 +128,11 @@ void MdClient::dispatch(CThostFtdcMdSpi* spi, const wire::Notice& notice) {
         if (spi) spi->OnRspUserLogin(login, info, notice.requestId, notice.isLast);
         break;
     }
+    case wire::NoticeKind::RspUserLogout:
+        if (spi)
+            spi->OnRspUserLogout(std::get_if<CThostFtdcUserLogoutField>(&copy.body), info, notice.requestId,
+                                 notice.isLast);
+        break;
     case wire::NoticeKind::RspSubMarketData:
         if (spi) spi->OnRspSubMarketData(instrument, info, notice.requestId, notice.isLast);
         break;

@@ -36,6 +36,7 @@ public:
     int SubscribeMarketData(char* ppInstrumentID[], int nCount) override;
     int UnSubscribeMarketData(char* ppInstrumentID[], int nCount) override;
     int ReqUserLogin(CThostFtdcReqUserLoginField* pReqUserLoginField, int nRequestID) override;
+    int ReqUserLogout(CThostFtdcUserLogoutField* pUserLogout, int nRequestID) override;
 
 private:
     struct LinkLost {

@@ -60,6 +60,9 @@ public:
     void OnRspUserLogin(CThostFtdcRspUserLoginField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         record(MdCall("OnRspUserLogin", id, last, i ? i->ErrorID : -1, r ? r->TradingDay : ""));
     }
+    void OnRspUserLogout(CThostFtdcUserLogoutField*, CThostFtdcRspInfoField* i, int id, bool last) override {
+        record(MdCall("OnRspUserLogout", id, last, i ? i->ErrorID : -1));
+    }
     void OnRspSubMarketData(CThostFtdcSpecificInstrumentField* r, CThostFtdcRspInfoField* i, int id,
                             bool last) override {
         record(MdCall("OnRspSubMarketData", id, last, i ? i->ErrorID : -1, r ? r->InstrumentID : ""));
@@ -219,6 +222,26 @@ TEST(MarketData, NuvfrontServesTheSameTicksOnItsMarketDataAddress) {
         overTcp[i].UpdateMillisec = inProcess[i].UpdateMillisec;
         EXPECT_EQ(std::memcmp(&overTcp[i], &inProcess[i], sizeof overTcp[i]), 0) << "tick " << i;
     }
+}
+
+TEST(MarketData, ALogoutEndsTheSubscriptions) {
+    const std::string address = testAddress();
+    MdSession md(address);
+    ASSERT_EQ(md.subscribe({"m2505"}), 0);
+    ASSERT_TRUE(md.spi.waitCount("OnRtnDepthMarketData", 1));
+    CThostFtdcUserLogoutField logout = {};
+    ASSERT_EQ(md.api->ReqUserLogout(&logout, 2), 0);
+    ASSERT_TRUE(md.spi.waitCount("OnRspUserLogout", 1));
+    EXPECT_EQ(md.spi.calls("OnRspUserLogout")[0].errorId, 0);
+    Client trader(address);
+    trader.open("8002");
+    ASSERT_EQ(trader.insert(limitOrder("m2505", '0', '0', 2702, 1, "1")), 0);
+    ASSERT_TRUE(trader.spi.waitCount("OnRtnTrade", 1));
+    trader.barrier();
+    ASSERT_EQ(md.subscribe({"m2505"}), 0);  // refused now: the session is no longer logged in
+    ASSERT_TRUE(md.spi.waitCount("OnRspSubMarketData", 2));
+    EXPECT_EQ(md.spi.calls("OnRspSubMarketData")[1].errorId, 6);
+    EXPECT_EQ(md.spi.count("OnRtnDepthMarketData"), 1u) << "no tick after the logout";
 }
 
 TEST(MarketData, RecordedTicksReachTheSubscribersAsTheyArePlayed) {
