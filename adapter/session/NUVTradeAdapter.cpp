@@ -11,13 +11,31 @@
 
 char gUpperURL[256];
 
+namespace {
+
+// Adapters made and not yet stopped or destroyed. The bridge, the code maps
+// and the order registry are one per process, so a second live adapter shares
+// them with the first: that is kept as it is, and said.
+std::atomic<int> gLiveAdapters{0};
+
+}  // namespace
+
 NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderApi("")) {
     handler = std::make_unique<CQBHandler>(traderApi);
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
     CThostFtdcTraderApi* api = traderApi;
     api->RegisterSpi(handler.get());
+    if (gLiveAdapters.fetch_add(1, std::memory_order_acq_rel) > 0) {
+        // Reaches the live adapter's server: this one has none before init.
+        gCallbackObj.log(2,
+                         "NUVTradeAdapter: a second adapter is made while another is live; the callback bridge and "
+                         "the code maps are one per process: its init takes over every callback of the other, and "
+                         "the stop of either releases the code maps both use (one adapter per process)");
+    }
 }
+
+int NUVTradeAdapter::liveInProcess() { return gLiveAdapters.load(std::memory_order_acquire); }
 
 NUVTradeAdapter::~NUVTradeAdapter() { releaseApi(); }
 
@@ -36,6 +54,8 @@ CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
     if (stopCall) stopped = true;
     CThostFtdcTraderApi* api = traderApi;
     traderApi = nullptr;
+    // The first take ends this adapter's life in the count.
+    if (api != nullptr) gLiveAdapters.fetch_sub(1, std::memory_order_acq_rel);
     return api;
 }
 

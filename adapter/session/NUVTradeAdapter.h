@@ -53,6 +53,12 @@ public:
     // is destroyed only once none is (see NUVTradeAdapterDN::Dispose).
     std::atomic<int> facadeCalls{0};
 
+    // Adapters of this process made and not yet stopped or destroyed. A second
+    // one shares the bridge, the code maps and the registry with the first:
+    // its construction logs a warning (through the bridge, to the live
+    // adapter's server).
+    static int liveInProcess();
+
     // True once stop() or releaseApi() has begun.
     bool stopping() const { return closing.load(std::memory_order_acquire); }
 
