@@ -1,12 +1,10 @@
 #include "session/front_config.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "session/config_file.h"
 
 namespace {
 
@@ -58,6 +56,19 @@ bool storeValue(FrontConfig& config, const std::string& key, const std::string& 
     return config.problem.empty();
 }
 
+// A key that takes one value, given again: the later value is used, as it
+// always was, and the earlier one is named.
+void warnOfRepeat(FrontConfig& config, std::map<std::string, int>& firstLineOf, const std::string& key, int line) {
+    static const char* const singleKeys[] = {"AppID", "AuthCode", "UserProductInfo", "FlowPath", "GTCTimeCondition"};
+    bool single = false;
+    for (const char* k : singleKeys) single = single || key == k;
+    if (!single) return;
+    const auto [first, isNew] = firstLineOf.emplace(key, line);
+    if (isNew) return;
+    config.warnings.push_back("line " + std::to_string(line) + ": " + key + " is given again (first on line " +
+                              std::to_string(first->second) + "); this later value is used");
+}
+
 // AppID and AuthCode work only together.
 void checkAuthentication(FrontConfig& config) {
     if (!config.problem.empty()) return;
@@ -70,6 +81,7 @@ void checkAuthentication(FrontConfig& config) {
 FrontConfig parseFrontConfig(const std::string& text) {
     FrontConfig config;
     config.present = true;
+    std::map<std::string, int> firstLineOf;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -81,6 +93,7 @@ FrontConfig parseFrontConfig(const std::string& text) {
             continue;
         }
         const std::string key = trimmed(content.substr(0, equals));
+        warnOfRepeat(config, firstLineOf, key, number);
         if (!storeValue(config, key, trimmed(content.substr(equals + 1)), number)) {
             config.problem = "line " + std::to_string(number) + ": " + config.problem;
             return config;
@@ -91,17 +104,15 @@ FrontConfig parseFrontConfig(const std::string& text) {
 }
 
 FrontConfig readFrontConfig(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return FrontConfig{};
-    std::ostringstream text;
-    text << file.rdbuf();
-    FrontConfig config = parseFrontConfig(text.str());
-    struct stat info {};
-    if (::stat(path, &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "readable by group or others (mode %03o): it holds the AuthCode; chmod 600",
-                      static_cast<unsigned>(info.st_mode & 0777));
-        config.warnings.push_back(line);
+    const configfile::Contents file = configfile::read(path);
+    if (file.outcome == configfile::Outcome::Absent) return FrontConfig{};
+    if (file.outcome == configfile::Outcome::Refused) {
+        FrontConfig config;
+        config.present = true;
+        config.problem = file.problem;
+        return config;
     }
+    FrontConfig config = parseFrontConfig(file.text);
+    if (!file.exposure.empty()) config.warnings.push_back(file.exposure + ": it holds the AuthCode; " + file.narrowing);
     return config;
 }

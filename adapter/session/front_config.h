@@ -34,8 +34,11 @@ struct FrontConfig {
 // are refused by name.
 FrontConfig parseFrontConfig(const std::string& text);
 
-// Reads the file at path; a missing file gives a config with present false.
-// A file that the group or others may read adds a warning.
+// Reads the file at path (config_file.h): a missing file gives a config with
+// present false; one that is there but cannot be read as a file (a folder, a
+// FIFO, a device, a link to nothing, no permission, over 64 KiB) a config
+// whose problem says why. A file that the group or others may read adds a
+// warning, and so does a key that takes one value given twice.
 FrontConfig readFrontConfig(const char* path);
 
 #endif

@@ -67,9 +67,8 @@ TEST(TwoAdapters, TheSecondTakesTheCallbacksAndItsStopReleasesTheMapsBothUse) {
     int32_t orderID = 0;
     ASSERT_EQ(0, first.placeOrder(orderCommand("G101", "SQ-cu2501"), orderID));
     EXPECT_TRUE(secondHost->waitMessage("ORDER001@G101@@@20000@@@@\x01"));
-    EXPECT_TRUE(secondHost->waitFor([](const Entry& e) {
-        return e.kind == Kind::Log && e.text.rfind("OnRspOrderInsert() : code=16 ", 0) == 0;
-    }));
+    EXPECT_TRUE(secondHost->waitFor(
+        [](const Entry& e) { return e.kind == Kind::Log && e.text.rfind("OnRspOrderInsert() : code=16 ", 0) == 0; }));
     for (const Entry& e : firstHost->entries())
         EXPECT_EQ(std::string::npos, e.text.find("G101")) << "reached the first server: " << e.text;
     first.stop();
