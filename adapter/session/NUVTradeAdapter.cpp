@@ -44,7 +44,9 @@ void NUVTradeAdapter::releaseApi() {
     // handler, so the API is released here (the good-till-cancel file is left
     // as it was: only stop() writes it).
     bool firstStop = false;
-    if (CThostFtdcTraderApi* api = takeApi(false, firstStop)) api->Release();
+    CThostFtdcTraderApi* api = takeApi(false, firstStop);
+    handler->stopDeadlines();
+    if (api != nullptr) api->Release();
 }
 
 CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
@@ -106,14 +108,15 @@ FrontConfig NUVTradeAdapter::applyFrontConfig() {
         return config;
     }
     if (config.authenticates()) {
-        handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str());
+        handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str(),
+                                   config.authTimeoutMs);
     }
     validityTwoAsGFD.store(config.validityTwoAsGFD, std::memory_order_release);
     if (!config.flowPath.empty()) replaceApi(config.flowPath.c_str());
     std::snprintf(text, sizeof text,
-                  "%s: authentication %s (AppID %s), %zu more front addresses, flow path \"%s\", "
-                  "validity 2 sent as %s",
-                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(),
+                  "%s: authentication %s (AppID %s, answer awaited %d ms), %zu more front addresses, flow path "
+                  "\"%s\", validity 2 sent as %s",
+                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(), config.authTimeoutMs,
                   config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
     gCallbackObj.log(2, text);
     return config;
@@ -136,6 +139,9 @@ void NUVTradeAdapter::stop() {
     bool firstStop = false;
     CThostFtdcTraderApi* api = takeApi(true, firstStop);
     if (!firstStop) return logRefusal("stop", "the adapter is already stopped");
+    // No login can arm the deadline again now (requests are refused); one that
+    // is passing, on its own thread, has returned from the host when this does.
+    handler->stopDeadlines();
     gtcStore.persistGTC();
     if (api != nullptr) api->Release();
     releaseCodeMap();

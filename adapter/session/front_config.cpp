@@ -27,6 +27,15 @@ std::string tooLong(const std::string& key, std::size_t limit) {
     return key + " is longer than " + std::to_string(limit) + " bytes";
 }
 
+// Digits alone, within 1 to kLongestAuthTimeoutMs.
+bool readTimeout(const std::string& value, int& timeoutMs) {
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int read = std::stoi(value);
+    if (read < 1 || read > kLongestAuthTimeoutMs) return false;
+    timeoutMs = read;
+    return true;
+}
+
 // Stores one key's value; false with config.problem set when it is refused.
 bool storeValue(FrontConfig& config, const std::string& key, const std::string& value, int line) {
     struct Text {
@@ -47,6 +56,11 @@ bool storeValue(FrontConfig& config, const std::string& key, const std::string& 
     if (key == "FrontAddress") {
         if (value.size() > kAddressChars) config.problem = tooLong(key, kAddressChars);
         config.frontAddresses.push_back(value);
+    } else if (key == "AuthTimeoutMs") {
+        if (!readTimeout(value, config.authTimeoutMs)) {
+            config.problem = "AuthTimeoutMs must be a whole number of milliseconds from 1 to " +
+                             std::to_string(kLongestAuthTimeoutMs);
+        }
     } else if (key == "GTCTimeCondition") {
         if (value != "GTC" && value != "GFD") config.problem = "GTCTimeCondition must be GTC or GFD";
         config.validityTwoAsGFD = value == "GFD";
@@ -59,7 +73,8 @@ bool storeValue(FrontConfig& config, const std::string& key, const std::string& 
 // A key that takes one value, given again: the later value is used, as it
 // always was, and the earlier one is named.
 void warnOfRepeat(FrontConfig& config, std::map<std::string, int>& firstLineOf, const std::string& key, int line) {
-    static const char* const singleKeys[] = {"AppID", "AuthCode", "UserProductInfo", "FlowPath", "GTCTimeCondition"};
+    static const char* const singleKeys[] = {"AppID",    "AuthCode",         "UserProductInfo",
+                                             "FlowPath", "GTCTimeCondition", "AuthTimeoutMs"};
     bool single = false;
     for (const char* k : singleKeys) single = single || key == k;
     if (!single) return;

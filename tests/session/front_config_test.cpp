@@ -84,6 +84,25 @@ TEST(FrontConfig, RefusesAValueLongerThanItsFieldByNameOnly) {
     EXPECT_EQ("", fits.problem);
 }
 
+TEST(FrontConfig, AuthTimeoutIsWholeMillisecondsWithinItsRange) {
+    EXPECT_EQ(10000, parseFrontConfig("").authTimeoutMs);
+    static const struct {
+        const char* value;
+        int timeoutMs;  // 0: refused
+    } cases[] = {{"1", 1},  {"250", 250}, {"600000", 600000}, {"0", 0}, {"600001", 0},
+                 {"-5", 0}, {"10s", 0},   {"abc", 0},         {"", 0},  {"99999999999", 0}};
+    for (const auto& c : cases) {
+        const FrontConfig config = parseFrontConfig(std::string("AuthTimeoutMs=") + c.value + "\n");
+        if (c.timeoutMs > 0) {
+            EXPECT_EQ("", config.problem) << c.value;
+            EXPECT_EQ(c.timeoutMs, config.authTimeoutMs) << c.value;
+        } else {
+            EXPECT_EQ("line 1: AuthTimeoutMs must be a whole number of milliseconds from 1 to 600000", config.problem)
+                << c.value;
+        }
+    }
+}
+
 TEST(FrontConfig, AnUnknownKeyOrALineWithoutEqualsIsAWarningWithItsLineNumber) {
     const FrontConfig c = parseFrontConfig("AppID=app\nAuthCod=code\nAuthCode=code\njust text\n");
     EXPECT_EQ("", c.problem);
