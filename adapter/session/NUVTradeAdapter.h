@@ -49,9 +49,6 @@ public:
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
     void releaseApi() EXCLUDES(apiMutex);
-    // Host calls through the facade in progress, on any thread: the adapter
-    // is destroyed only once none is (see NUVTradeAdapterDN::Dispose).
-    std::atomic<int> facadeCalls{0};
 
     // Adapters of this process made and not yet stopped or destroyed. A second
     // one shares the bridge, the code maps and the registry with the first:
