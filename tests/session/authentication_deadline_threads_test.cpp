@@ -100,8 +100,9 @@ TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLogin
     answerAuthentication(1);
     EXPECT_TRUE(front->logins().empty());
     EXPECT_EQ(0u, eventCount(3));
-    EXPECT_TRUE(logged("OnRspAuthenticate: the answer to request 1, errorcode=0, came after the login gave up on it; "
-                       "ignored"));
+    EXPECT_TRUE(
+        logged("OnRspAuthenticate: the answer to request 1, errorcode=0, came after the login gave up on it; "
+               "ignored"));
 
     // The host's next login sends a new authentication, whose answer logs in.
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
