@@ -11,8 +11,11 @@ MarketFeed::MarketFeed(std::vector<RecordedTick> ticks, int speed, std::shared_p
       clock_(std::move(clock)),
       apply_(std::move(apply)),
       startMs_(clock_->nowMs()) {
+    // The clock calls this with its own lock held: it takes ours, so the
+    // thread never asks the clock for the time while holding ours.
     wakerHandle_ = clock_->addWaker([this] {
         std::lock_guard<std::mutex> lock(mutex_);
+        woken_ = true;
         wake_.notify_all();
     });
     thread_ = std::thread(&MarketFeed::run, this);
@@ -28,19 +31,27 @@ MarketFeed::~MarketFeed() {
     clock_->removeWaker(wakerHandle_);
 }
 
-void MarketFeed::run() {
-    if (ticks_.empty()) return;
-    const int64_t startMs = startMs_;  // taken when made, however late the thread starts
-    const int64_t firstMs = ticks_.front().timeMs;
-    for (const RecordedTick& tick : ticks_) {
-        const int64_t dueMs = startMs + (tick.timeMs - firstMs) / speed_;
+bool MarketFeed::waitUntil(int64_t dueMs) {
+    for (;;) {
+        const int64_t now = clock_->nowMs();  // never under mutex_: see the waker
         std::unique_lock<std::mutex> lock(mutex_);
+        if (stopping_) return false;
+        if (now >= dueMs) return true;
         // A manual clock wakes us when it moves; the system clock is looked
         // at again at least every 10 ms.
-        while (!stopping_ && clock_->nowMs() < dueMs)
-            wake_.wait_for(lock, std::chrono::milliseconds(std::clamp<int64_t>(dueMs - clock_->nowMs(), 1, 10)));
-        if (stopping_) return;
-        lock.unlock();
+        if (!woken_)
+            wake_.wait_for(lock, std::chrono::milliseconds(std::clamp<int64_t>(dueMs - now, 1, 10)),
+                           [&] { return stopping_ || woken_; });
+        woken_ = false;
+    }
+}
+
+void MarketFeed::run() {
+    if (ticks_.empty()) return;
+    const int64_t firstMs = ticks_.front().timeMs;
+    for (const RecordedTick& tick : ticks_) {
+        // From the moment the feed was made, however late the thread starts.
+        if (!waitUntil(startMs_ + (tick.timeMs - firstMs) / speed_)) return;
         apply_(tick);
     }
 }

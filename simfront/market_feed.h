@@ -28,6 +28,8 @@ public:
 
 private:
     void run();
+    // False when the feed stops first.
+    bool waitUntil(int64_t dueMs);
 
     const std::vector<RecordedTick> ticks_;
     const int speed_;
@@ -38,6 +40,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;  // guarded by mutex_
+    bool woken_ = false;     // guarded by mutex_: the clock moved
     std::thread thread_;
 };
 
