@@ -76,7 +76,8 @@ TEST(OpenRequests, TheNextReplayShowsWhatTheFrontTookAndFailsOnlyWhatItDoesNotHa
         ASSERT_EQ(client.action(cancel), 0);
         ASSERT_TRUE(client.spi.waitUntil([](const std::vector<Call>& calls) {
             for (const Call& c : calls)
-                if (auto* o = std::get_if<CThostFtdcOrderField>(&c.body); o && o->OrderStatus == THOST_FTDC_OST_Canceled)
+                if (auto* o = std::get_if<CThostFtdcOrderField>(&c.body);
+                    o && o->OrderStatus == THOST_FTDC_OST_Canceled)
                     return true;
             return false;
         }));
