@@ -36,9 +36,7 @@ FlowSequencer::Outcome FlowSequencer::replayEnds(int frontLast) {
         outcome.whole = !catchingUp();
         return outcome;
     }
-    Outcome outcome = gapAt(frontLast);
-    outcome.verdict = Verdict::Give;
-    return outcome;
+    return gapAt(frontLast);
 }
 
 FlowSequencer::Outcome FlowSequencer::gapAt(int sequence) {

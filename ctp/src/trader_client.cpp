@@ -28,8 +28,9 @@ TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> cl
 TraderClient::~TraderClient() = default;
 
 // Every address is kept, in the order registered: the first is tried first.
+// The list is the client thread's once Init has started it.
 void TraderClient::RegisterFront(char* pszFrontAddress) {
-    if (pszFrontAddress) addresses_.emplace_back(pszFrontAddress);
+    if (pszFrontAddress && !thread_.joinable()) addresses_.emplace_back(pszFrontAddress);
 }
 
 void TraderClient::RegisterSpi(CThostFtdcTraderSpi* pSpi) { spi_ = pSpi; }
