@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,24 @@ protected:
     ScriptedFront* front = nullptr;
 };
 
-TEST(CInterfaceVersion, IsTheHeadersVersion) { EXPECT_EQ(uint32_t{NUVTRADE_ABI_VERSION}, nuvtrade_abi_version()); }
+// The managed facade refuses a native library of another interface version, so
+// the version it expects must move with the header's. (That the installed
+// library reports its installed header's version is checked by the consumer
+// host built against an install.)
+TEST(CInterfaceVersion, TheManagedFacadeExpectsTheHeadersVersion) {
+    std::ifstream file(NUVTRADE_SOURCE_DIR "/bindings/dotnet/NUVTradeInterface/NativeMethods.cs");
+    ASSERT_TRUE(file) << "the managed facade's native methods are not where this test looks";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    // "AbiVersion = N;" (std::regex is left out: g++ 12 warns inside it under ASan).
+    const std::size_t name = source.find("AbiVersion");
+    ASSERT_NE(std::string::npos, name);
+    const std::size_t digits = source.find_first_of("0123456789", name);
+    ASSERT_NE(std::string::npos, digits);
+    const std::string version = source.substr(digits, source.find_first_not_of("0123456789", digits) - digits);
+    EXPECT_EQ(std::to_string(NUVTRADE_ABI_VERSION), version);
+}
 
 TEST(CInterfaceNullHandle, EveryOperationRefusesIt) {
     const nuvtrade_host host{nullptr, nullptr, nullptr, nullptr};
