@@ -33,15 +33,39 @@ std::set<std::string> refsSeen(Client& client) {
     return refs;
 }
 
-// Order "1" reaches the front but its answers do not come back; order "2"
-// never reaches it; then the link is cut. A session of the same investor
-// straight to the front sees the front take "1".
+CThostFtdcInputOrderActionField cancelOf(const CThostFtdcOrderField& order) {
+    CThostFtdcInputOrderActionField cancel = {};
+    cancel.FrontID = order.FrontID;
+    cancel.SessionID = order.SessionID;
+    put(cancel.OrderRef, order.OrderRef);
+    put(cancel.InstrumentID, "m2505");
+    cancel.ActionFlag = THOST_FTDC_AF_Delete;
+    return cancel;
+}
+
+bool cancelledIn(const std::vector<Call>& calls, const std::string& ref) {
+    for (const Call& c : calls)
+        if (auto* o = std::get_if<CThostFtdcOrderField>(&c.body);
+            o && o->OrderRef == ref && o->OrderStatus == THOST_FTDC_OST_Canceled)
+            return true;
+    return false;
+}
+
+// Order "1" rests, answered. Then order "2" and the cancel of "1" reach the
+// front but their answers do not come back; order "3" never reaches it;
+// then the link is cut. A session of the same investor straight to the
+// front sees the front take "2" and the cancel.
 void loseTheAnswers(Client& client, LinkBreaker& breaker, Client& watcher) {
-    breaker.deafen();
+    advanceToNextSecond();  // three order requests in this second, one in the next
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "1")), 0);
-    ASSERT_TRUE(watcher.spi.waitCount("OnRtnOrder", 2)) << "the front took it";
-    breaker.freeze();
+    ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 2));
+    breaker.deafen();
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0);
+    ASSERT_EQ(client.action(cancelOf(client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back())), 0);
+    ASSERT_TRUE(watcher.spi.waitCount("OnRtnOrder", 5)) << "the front took them";
+    breaker.freeze();
+    advanceToNextSecond();
+    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "3")), 0);
     breaker.cut();
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
 }
@@ -59,56 +83,49 @@ TEST(OpenRequests, TheNextReplayShowsWhatTheFrontTookAndFailsOnlyWhatItDoesNotHa
         testClock().advance(100);
         ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", 2));  // told after the loss and its answers
         EXPECT_TRUE(failures(client, kNoAnswer).empty()) << "open while the client cannot know";
-        EXPECT_TRUE(refsSeen(client).empty());
+        EXPECT_EQ(refsSeen(client), (std::set<std::string>{"1"}));
+        client.spi.clear();
         client.open("8001");
-        EXPECT_EQ(refsSeen(client), (std::set<std::string>{"1"})) << "the front's record of it, as usual";
-        EXPECT_EQ(failures(client, kNoAnswer), (std::vector<std::pair<std::string, std::string>>{{"2", kNoAnswerText}}))
+        EXPECT_TRUE(refsSeen(client).count("2")) << "the front's record of the insert, as usual";
+        EXPECT_TRUE(cancelledIn(client.spi.calls("OnRtnOrder"), "1")) << "and of the cancel";
+        for (const Call& c : client.spi.calls("OnRspOrderAction")) EXPECT_GE(c.info.ErrorID, 0);
+        EXPECT_EQ(failures(client, kNoAnswer), (std::vector<std::pair<std::string, std::string>>{{"3", kNoAnswerText}}))
             << "the one the front does not have, once";
         EXPECT_EQ(client.spi.count("OnErrRtnOrderInsert"), 1u);
         // Later notices of the order the front took still come, in every mode.
-        CThostFtdcInputOrderActionField cancel = {};
-        auto resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
-        cancel.FrontID = resting.FrontID;
-        cancel.SessionID = resting.SessionID;
-        put(cancel.OrderRef, "1");
-        put(cancel.InstrumentID, "m2505");
-        cancel.ActionFlag = THOST_FTDC_AF_Delete;
-        ASSERT_EQ(client.action(cancel), 0);
-        ASSERT_TRUE(client.spi.waitUntil([](const std::vector<Call>& calls) {
-            for (const Call& c : calls)
-                if (auto* o = std::get_if<CThostFtdcOrderField>(&c.body);
-                    o && o->OrderStatus == THOST_FTDC_OST_Canceled)
-                    return true;
-            return false;
-        }));
+        CThostFtdcOrderField taken = {};
+        for (const auto& o : client.spi.records<CThostFtdcOrderField>("OnRtnOrder"))
+            if (std::string(o.OrderRef) == "2") taken = o;
+        ASSERT_EQ(client.action(cancelOf(taken)), 0);
+        ASSERT_TRUE(client.spi.waitUntil([](const std::vector<Call>& calls) { return cancelledIn(calls, "2"); }));
     }
 }
 
 TEST(OpenRequests, ASessionThatEndsBeforeTheClientKnowsAnswersAtReleaseThatTheFrontMayHaveThem) {
-    ServedFront front("order_rate=2&reconnect_ms=100");
+    ServedFront front("order_rate=3&reconnect_ms=100");
     LinkBreaker breaker(front.port);
     Client watcher(front.address(), "", THOST_TERT_QUICK);
     watcher.open("8001");
     Client client(tcpAddress(breaker.port()));
     client.open("8001");
-    advanceToNextSecond();
     loseTheAnswers(client, breaker, watcher);
     testClock().advance(100);
     ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", 2));
-    client.open("8001");  // "1" and "2" settled by the replay
+    client.open("8001");  // "2" and "3" settled by the replay
     advanceToNextSecond();
     breaker.freeze();
-    for (const char* ref : {"3", "4", "5"})  // two a second: "5" is held
+    for (const char* ref : {"4", "5", "6", "7"})  // three a second: "7" is held
         ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, ref)), 0);
     size_t before = client.spi.count("OnRspOrderInsert");
     client.release();
 
-    EXPECT_EQ(client.spi.count("OnRspOrderInsert"), before + 3) << "each open request answered, within Release";
-    EXPECT_EQ(failures(client, kNoAnswer), (std::vector<std::pair<std::string, std::string>>{
-                                               {"2", kNoAnswerText}, {"3", kMayHaveItText}, {"4", kMayHaveItText}}));
+    EXPECT_EQ(client.spi.count("OnRspOrderInsert"), before + 4) << "each open request answered, within Release";
+    EXPECT_EQ(failures(client, kNoAnswer),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"3", kNoAnswerText}, {"4", kMayHaveItText}, {"5", kMayHaveItText}, {"6", kMayHaveItText}}));
     auto held = failures(client, kNotSent);
     ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(held[0].first, "5") << "held, never sent: as before";
+    EXPECT_EQ(held[0].first, "7") << "held, never sent: as before";
 }
 
 }  // namespace
