@@ -186,7 +186,15 @@ void TraderClient::run() {
         waitForWork(nextDeadlineMs(), afterBurst);
         afterBurst = false;
     }
-    answerAtRelease();
+    bool fromOwnCallback;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        fromOwnCallback = deleteWhenDone_;
+    }
+    // Released from one of its callbacks, the client's Release has returned
+    // already, and no callback may follow it: the open requests stay
+    // unanswered. Otherwise Release is still waiting for this thread.
+    if (!fromOwnCallback) answerAtRelease();
     bool deleteSelf;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);

@@ -92,8 +92,9 @@ private:
     Failed forgetLink();
     // `evenReleasing`: the answers given as the session ends.
     void answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& failed, bool evenReleasing = false);
-    // As the thread ends: every request still open is answered, the written
-    // ones as possibly at the front, the held ones as never sent.
+    // As the thread ends while Release waits for it: every request still
+    // open is answered, the written ones as possibly at the front, the held
+    // ones as never sent.
     void answerAtRelease();
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
     void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
