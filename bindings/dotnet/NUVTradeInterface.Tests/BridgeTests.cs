@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.IO;
 using Xunit;
 
@@ -41,28 +42,88 @@ namespace NUVTradeInterface.Tests
             Assert.Equal(new[] { "ORDER001@G1@@@20000@@@@\u0001合约不存在" }, server.Messages());
         }
 
-        [Fact]
-        public void WhatAHostMethodThrowsIsReportedAndGoesNoFurther()
+        // Calls each of the host record's three entry points once with the text "x".
+        private static void CallEach(HostRecord host)
         {
-            HostRecord host = HostBridge.RecordFor(new ThrowingServer());
+            byte x = (byte)'x';
+            host.SendString(host.Context, &x, 1);
+            host.UpperEvent(host.Context, 1, &x, 1);
+            host.WriteLog(host.Context, 2, &x, 1);
+        }
+
+        // Runs the calls with standard error captured; returns what was written to it.
+        private static string WithStandardError(Action calls)
+        {
             var error = new StringWriter();
             TextWriter saved = Console.Error;
             Console.SetError(error);
             try
             {
-                byte x = (byte)'x';
-                host.SendString(host.Context, &x, 1);
-                host.UpperEvent(host.Context, 1, &x, 1);
-                host.WriteLog(host.Context, 2, &x, 1);
+                calls();
             }
             finally
             {
                 Console.SetError(saved);
             }
-            string reported = error.ToString();
+            return error.ToString();
+        }
+
+        [Fact]
+        public void WhatAHostMethodThrowsIsReportedWholeToTheHookAndGoesNoFurther()
+        {
+            var server = new ThrowingServer();
+            HostRecord host = HostBridge.RecordFor(server);
+            var seen = new List<(object? Sender, HostExceptionEventArgs Args, int Thread)>();
+            EventHandler<HostExceptionEventArgs> hook = (sender, args) => seen.Add((sender, args, Environment.CurrentManagedThreadId));
+            NUVTradeAdapterDN.HostException += hook;
+            string reported;
+            try
+            {
+                reported = WithStandardError(() => CallEach(host));
+            }
+            finally
+            {
+                NUVTradeAdapterDN.HostException -= hook;
+            }
             Assert.Contains("nuvtrade: host SendString threw System.InvalidOperationException: host is busy", reported);
             Assert.Contains("nuvtrade: host onUpperEvent threw System.FormatException: bad event", reported);
             Assert.Contains("nuvtrade: host writeLog threw System.OutOfMemoryException", reported);
+
+            var cases = new[]
+            {
+                (Method: "SendString", Type: typeof(InvalidOperationException), Thrower: nameof(ThrowingServer.SendString)),
+                (Method: "onUpperEvent", Type: typeof(FormatException), Thrower: nameof(ThrowingServer.onUpperEvent)),
+                (Method: "writeLog", Type: typeof(OutOfMemoryException), Thrower: nameof(ThrowingServer.writeLog)),
+            };
+            Assert.Equal(cases.Length, seen.Count);
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                Assert.Same(server, seen[i].Sender);
+                Assert.Equal(cases[i].Method, seen[i].Args.Method);
+                Assert.IsType(cases[i].Type, seen[i].Args.Exception);
+                // The whole exception: its stack names the host method that threw.
+                Assert.Contains($"ThrowingServer.{cases[i].Thrower}", seen[i].Args.Exception.StackTrace);
+                // On the thread that called the host method.
+                Assert.Equal(Environment.CurrentManagedThreadId, seen[i].Thread);
+            }
+        }
+
+        [Fact]
+        public void AHookThatThrowsIsReportedAndGoesNoFurther()
+        {
+            HostRecord host = HostBridge.RecordFor(new ThrowingServer());
+            EventHandler<HostExceptionEventArgs> hook = (_, _) => throw new ArgumentException("hook broke");
+            NUVTradeAdapterDN.HostException += hook;
+            string reported;
+            try
+            {
+                reported = WithStandardError(() => CallEach(host));
+            }
+            finally
+            {
+                NUVTradeAdapterDN.HostException -= hook;
+            }
+            Assert.Equal(3, reported.Split("nuvtrade: a HostException handler threw System.ArgumentException: hook broke").Length - 1);
         }
 
         [Fact]

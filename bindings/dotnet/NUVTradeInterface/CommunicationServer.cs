@@ -27,6 +27,11 @@ namespace NUVTradeInterface
         // NextEvent calls not yet answered.
         private readonly List<(int Code, TaskCompletionSource<string> Source)> next = new();
 
+        /// <summary>For the host's derived class; no event has been seen yet.</summary>
+        protected CommunicationServer()
+        {
+        }
+
         /// <summary>One host message: a report or an answer from the front.</summary>
         /// <param name="message">Layout A: eight '@'-terminated header fields (message type,
         /// local system code, result code in the fifth), the character U+0001, then an
