@@ -146,9 +146,9 @@ namespace NUVTradeInterface
         /// "ORDER001", 1 local system code, 6 exchange, 15 host contract code, 16 direction, 17
         /// quantity, 18 limit price, 20 price type, 24 validity, 25 offset).</param>
         /// <param name="orderID">Receives the order reference sent (the host's next order number).</param>
-        /// <returns>0 sent; -1 not connected, -2 or -3 too many requests (refused by the trader
-        /// API, with a layout-B message); -4 refused by the adapter (not logged in, stopped, or a
-        /// bad command, with a message saying why).</returns>
+        /// <returns>0 sent; -1 not connected (yet), -2 or -3 too many requests
+        /// (refused by the trader API, with a layout-B message); -4 refused by the adapter (a
+        /// command it cannot take, or a stopped adapter; a message or a log line says why).</returns>
         /// <exception cref="ArgumentNullException"><paramref name="orderCmd"/> is null.</exception>
         /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
         /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
