@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using Xunit;
 
 namespace NUVTradeInterface.Tests
@@ -35,11 +36,22 @@ namespace NUVTradeInterface.Tests
         [Fact]
         public void TextIsReadToItsLengthAsUtf8()
         {
-            var server = new RecordingServer();
-            HostRecord host = HostBridge.RecordFor(server);
-            byte[] bytes = System.Text.Encoding.UTF8.GetBytes("ORDER001@G1@@@20000@@@@\u0001合约不存在@tail");
-            fixed (byte* text = bytes) host.SendString(host.Context, text, (nuint)(bytes.Length - 5));
-            Assert.Equal(new[] { "ORDER001@G1@@@20000@@@@\u0001合约不存在" }, server.Messages());
+            // Each case is read only to its length, with a tail after it that must not show.
+            var cases = new[]
+            {
+                (Bytes: System.Text.Encoding.UTF8.GetBytes("ORDER001@G1@@@20000@@@@\u0001合约不存在"), Text: "ORDER001@G1@@@20000@@@@\u0001合约不存在"),
+                (Bytes: System.Text.Encoding.UTF8.GetBytes("ORDER001@G1@@@00000@@@@\u00018001@@@G1@\u007f"), Text: "ORDER001@G1@@@00000@@@@\u00018001@@@G1@\u007f"),
+                (Bytes: new byte[] { (byte)'a', 0xFF, (byte)'b' }, Text: "a\uFFFDb"),
+                (Bytes: new byte[] { (byte)'x' }, Text: "x"),
+            };
+            foreach (var c in cases)
+            {
+                var server = new RecordingServer();
+                HostRecord host = HostBridge.RecordFor(server);
+                byte[] withTail = c.Bytes.Concat(System.Text.Encoding.UTF8.GetBytes("@tail")).ToArray();
+                fixed (byte* text = withTail) host.SendString(host.Context, text, (nuint)c.Bytes.Length);
+                Assert.Equal(new[] { c.Text }, server.Messages());
+            }
         }
 
         // Calls each of the host record's three entry points once with the text "x".
