@@ -82,7 +82,9 @@ namespace NUVTradeInterface
         /// for it: for an event that comes again, such as 0 after a reconnect.</summary>
         /// <param name="code">The event code (see <see cref="onUpperEvent"/>).</param>
         /// <returns>The task; its continuations run on the thread pool, never on the adapter's
-        /// API thread. It never fails and never times out by itself.</returns>
+        /// API thread. It never fails and never times out by itself, and stays with the server
+        /// until an event of the code comes (a host that gave up waiting need not ask again:
+        /// the same code's next task is answered by the same event).</returns>
         public Task<string> NextEvent(int code)
         {
             TaskCompletionSource<string> source = NewSource();
