@@ -49,6 +49,8 @@ public:
 // The link for a front address: "sim://..." the in-process simulated front,
 // "tcp://HOST:PORT" a front server; anything else a link that never connects.
 std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared_ptr<wire::Clock> clock);
+// A link that never connects: each attempt fails with `reason`.
+std::unique_ptr<FrontLink> makeUnreachableLink(std::string reason);
 
 }  // namespace nuvtrade
 

@@ -14,10 +14,8 @@ namespace nuvtrade {
 
 // A changed flow point waits at most this long (real time) to be written.
 constexpr int kFlowWriteIntervalMs = 20;
-// How long the client thread watches for the next event after a burst
-// before it sleeps: longer than a host's round of taking a report and
-// sending its next order, short enough to cost nothing when the host pauses.
-constexpr int kBurstWatchMicros = 50;
+// The spinning policy looks at its deadlines this often.
+constexpr int64_t kSpinSliceNanos = 1'000'000;
 // Events whose room a batch keeps between bursts (about 700 bytes each).
 constexpr std::size_t kKeptBatchEvents = 1024;
 
@@ -38,9 +36,12 @@ void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE) {
 
 void TraderClient::Init() {
     if (thread_.joinable()) return;
+    std::string why;
+    bool settingsRead = takeClientSettings(address_, settings_, why);
+    watch_ = BurstWatch(settings_.wait);
     {
         std::lock_guard<SpinningMutex> lock(flowMutex_);
-        link_ = makeFrontLink(address_, clock_);
+        link_ = settingsRead ? makeFrontLink(address_, clock_) : makeUnreachableLink(why);
     }
     wakerHandle_ = clock_->addWaker([this] { wake(); });
     thread_ = std::thread(&TraderClient::run, this);
@@ -161,7 +162,7 @@ void TraderClient::wake() {
 void TraderClient::run() {
     tryConnect();
     std::vector<Event> batch;  // taken whole: one lock per burst, not per event
-    bool afterBurst = false;
+    bool afterBurst = false, dispatchedOne = false;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
@@ -170,8 +171,11 @@ void TraderClient::run() {
             eventsQueued_.store(false, std::memory_order_relaxed);
         }
         if (!batch.empty()) {
+            if (dispatchedOne)
+                watch_.batchAfter(std::chrono::nanoseconds(std::chrono::steady_clock::now() - batchDone_).count());
             dispatchBatch(batch);
-            afterBurst = true;
+            batchDone_ = std::chrono::steady_clock::now();
+            afterBurst = dispatchedOne = true;
             continue;
         }
         saveFlowPoint();
@@ -355,8 +359,8 @@ int64_t TraderClient::nextDeadlineMs() {
     return deadline;
 }
 
-bool TraderClient::watchForEvents() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kBurstWatchMicros);
+bool TraderClient::watchForEvents(int64_t nanos) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanos);
     do {
         for (int i = 0; i < 64; ++i) {
             if (eventsQueued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed)) return true;
@@ -367,7 +371,9 @@ bool TraderClient::watchForEvents() {
 }
 
 void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
-    if (afterBurst && watchForEvents()) return;
+    int64_t watchNanos = watch_.watchNanos();
+    bool spinning = watchNanos < 0;
+    if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
@@ -378,6 +384,7 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
         if (retry) tryConnect();
         return;
     }
+    if (spinning) return;  // the loop sees to its deadlines, then watches again
     // The deadline is in the client's clock; a manual clock wakes the thread
     // when it moves, so the real wait below is only an upper bound. A
     // changed flow point is written on real time.

@@ -4,6 +4,8 @@
 #define NUVTRADE_CTP_TRADER_CLIENT_H
 
 #include "ThostFtdcTraderApi.h"
+#include "burst_watch.h"
+#include "client_settings.h"
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
@@ -93,11 +95,12 @@ private:
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     // Waits for an event, the deadline (client clock) or a wake. Right after
-    // a burst (`afterBurst`) it first watches the queue for a few
-    // microseconds without sleeping.
+    // a burst (`afterBurst`) it first watches the queue without sleeping for
+    // as long as the waiting policy says (spin: it never sleeps, and returns
+    // after a slice of watching so that the loop sees to its deadlines).
     void waitForWork(int64_t deadlineMs, bool afterBurst);
-    // Watches eventsQueued_ for at most kBurstWatchMicros; true when an event came.
-    bool watchForEvents();
+    // Watches eventsQueued_ for at most `nanos`; true when an event came.
+    bool watchForEvents(int64_t nanos);
     void shutDown();
 
     // Host side of a request: flow control, then the link.
@@ -122,6 +125,7 @@ private:
     const std::shared_ptr<wire::Clock> clock_;
     std::atomic<CThostFtdcTraderSpi*> spi_{nullptr};  // may be replaced while the thread runs
     std::string address_;                             // set before Init
+    ClientSettings settings_;                         // taken from address_ by Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;
     int wakerHandle_ = 0;
@@ -180,6 +184,10 @@ private:
     bool flowPointDirty_ = false;
     std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;
+    // Client thread only: how long it watches after a batch, learnt from how
+    // soon the batches came after the one before.
+    BurstWatch watch_{WaitPolicy::Adaptive};
+    std::chrono::steady_clock::time_point batchDone_;  // when the last batch was dispatched
 };
 
 }  // namespace nuvtrade
