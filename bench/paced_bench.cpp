@@ -130,6 +130,11 @@ Result runScenario(bool overTcp, int rate, int orders, const std::string& client
     return result;
 }
 
+// Whether --only selects the scenario "PATH RATE".
+bool selected(const char* only, const char* path, int rate) {
+    return !only || std::strstr((std::string(path) + " " + std::to_string(rate)).c_str(), only);
+}
+
 const char* verdict(bool holds) { return holds ? "holds" : "MISSED"; }
 
 struct Rate {
@@ -186,11 +191,11 @@ int main(int argc, char** argv) {
     std::string summary;
     for (const Rate& rate : kRates) {
         int orders = brief ? rate.briefOrders : rate.orders;
+        if (!selected(only, "sim://", rate.perSecond) && !selected(only, "tcp://", rate.perSecond)) continue;
         Floors floors = floorsAt(rate, orders);
         for (bool overTcp : {false, true}) {
             const char* path = overTcp ? "tcp://" : "sim://";
-            std::string name = std::string(path) + " " + std::to_string(rate.perSecond);
-            if (only && !std::strstr(name.c_str(), only)) continue;
+            if (!selected(only, path, rate.perSecond)) continue;
             Result r;
             r.failures = orders;
             benche2e::inChild(
