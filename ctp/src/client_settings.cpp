@@ -5,7 +5,16 @@
 namespace nuvtrade {
 namespace {
 
+bool applyDelivery(const std::string& value, ClientSettings& settings, std::string& why) {
+    if (value == "client" || value == "reader")
+        settings.deliverOnReader = value == "reader";
+    else
+        why = "client setting delivery=" + value + ": expected client or reader";
+    return true;
+}
+
 bool applySetting(const std::string& key, const std::string& value, ClientSettings& settings, std::string& why) {
+    if (key == "delivery") return applyDelivery(value, settings, why);
     if (key != "wait") return false;
     if (value == "sleep")
         settings.wait = WaitPolicy::Sleep;

@@ -7,6 +7,13 @@
 //               sleeping, only while notices keep coming sooner than a
 //               wake-up costs, and otherwise sleeps at once;
 //     spin      never sleeps: for a host that gives the client a core.
+//   delivery=client|reader  where a tcp:// front's notices reach the host:
+//     client    (the default) on the client's own thread, as every callback,
+//               the socket's reading thread only hands them over;
+//     reader    on the thread that read them, saving the wake-up of the
+//               client's thread per notice; callbacks still run one at a
+//               time and in order (those of the connection, its loss and
+//               what was queued stay on the client's thread).
 #ifndef NUVTRADE_CTP_CLIENT_SETTINGS_H
 #define NUVTRADE_CTP_CLIENT_SETTINGS_H
 
@@ -18,6 +25,7 @@ enum class WaitPolicy { Sleep, Adaptive, Spin };
 
 struct ClientSettings {
     WaitPolicy wait = WaitPolicy::Adaptive;
+    bool deliverOnReader = false;
 };
 
 // Takes the client's settings out of `address`, leaving the front's address

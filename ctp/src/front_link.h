@@ -27,6 +27,9 @@ public:
     // The open link failed for `reason` and delivers nothing more. At most
     // once per open(), from any thread; like deliver(), it only queues.
     virtual void linkLost(int reason) = 0;
+    // A notice from the link's own reading thread, which holds no lock of
+    // the link's: unlike deliver(), the sink may run its callback here.
+    virtual void deliverOnReader(const wire::Notice& notice) { deliver(notice); }
 };
 
 class FrontLink {

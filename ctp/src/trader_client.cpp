@@ -48,7 +48,7 @@ void TraderClient::Init() {
 }
 
 void TraderClient::Release() {
-    bool onOwnThread = thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
+    bool onOwnThread = onCallbackThread();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         stopping_ = true;
@@ -57,6 +57,11 @@ void TraderClient::Release() {
     queueReady_.notify_all();
     if (onOwnThread) return;  // the thread ends once the running callback returns, and deletes the client
     if (thread_.joinable()) thread_.join();
+    {
+        // A callback on the reading thread returns before the link closes
+        // (closing joins that thread); none starts after stopping_.
+        std::lock_guard<std::mutex> waitForCallback(dispatchMutex_);
+    }
     shutDown();
     std::unique_lock<std::mutex> lock(queueMutex_);
     queueReady_.wait(lock, [this] { return joiners_ == 0; });
@@ -65,7 +70,7 @@ void TraderClient::Release() {
 }
 
 int TraderClient::Join() {
-    if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) return 0;
+    if (!thread_.joinable() || onCallbackThread()) return 0;
     std::unique_lock<std::mutex> lock(queueMutex_);
     ++joiners_;
     queueReady_.wait(lock, [this] { return threadEnded_; });
@@ -81,7 +86,53 @@ const char* TraderClient::GetTradingDay() {
     return day;
 }
 
+namespace {
+
+// What a callback throws is reported and goes no further: the client thread
+// and the callbacks after it go on.
+template <class Call>
+void guarded(Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
+    }
+}
+
+}  // namespace
+
 void TraderClient::deliver(const wire::Notice& notice) { post(notice); }
+
+namespace {
+// The client whose callback this (reading) thread runs now.
+thread_local const TraderClient* readerDispatching = nullptr;
+}  // namespace
+
+bool TraderClient::onCallbackThread() const {
+    return (thread_.joinable() && std::this_thread::get_id() == thread_.get_id()) || readerDispatching == this;
+}
+
+void TraderClient::deliverOnReader(const wire::Notice& notice) {
+    if (!settings_.deliverOnReader) return post(notice);
+    std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::try_to_lock);
+    // A callback on the client thread, or the link closing: after it.
+    if (!dispatching.owns_lock() || !readerMayDispatch_ || releasing()) return post(notice);
+    bool queuedBefore;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queuedBefore = !events_.empty();
+    }
+    // What is queued goes first: the client thread takes it under dispatchMutex_.
+    if (queuedBefore) return post(notice);
+    struct Dispatching {
+        explicit Dispatching(const TraderClient* client) { readerDispatching = client; }
+        ~Dispatching() { readerDispatching = nullptr; }
+    } marked(this);
+    guarded([&] { dispatchNotice(spi_.load(), notice); });
+    commitFlowPoint();
+}
 
 void TraderClient::linkLost(int reason) { post(LinkLost{reason}); }
 
@@ -164,6 +215,9 @@ void TraderClient::run() {
     std::vector<Event> batch;  // taken whole: one lock per burst, not per event
     bool afterBurst = false, dispatchedOne = false;
     for (;;) {
+        // With delivery=reader, the reading thread runs no callback meanwhile.
+        std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::defer_lock);
+        if (settings_.deliverOnReader) dispatching.lock();
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (stopping_) break;
@@ -178,6 +232,7 @@ void TraderClient::run() {
             afterBurst = dispatchedOne = true;
             continue;
         }
+        if (dispatching.owns_lock()) dispatching.unlock();
         saveFlowPoint();
         sendHeldOrders();
         waitForWork(nextDeadlineMs(), afterBurst);
@@ -234,23 +289,6 @@ void TraderClient::tryConnect() {
     post(Disconnected{kReasonNetworkReadFailed});
 }
 
-namespace {
-
-// What a callback throws is reported and goes no further: the client thread
-// and the callbacks after it go on.
-template <class Call>
-void guarded(Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
-    } catch (...) {
-        std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
-    }
-}
-
-}  // namespace
-
 void TraderClient::dispatchBatch(std::vector<Event>& batch) {
     for (Event& event : batch) {
         if (releasing()) break;  // after Release no callback follows
@@ -267,9 +305,11 @@ void TraderClient::dispatch(Event& event) {
         commitFlowPoint();  // a login from these callbacks resumes after every notice given
     if (std::holds_alternative<Connected>(event)) {
         if (spi) guarded([&] { spi->OnFrontConnected(); });
+        readerMayDispatch_ = settings_.deliverOnReader;  // under dispatchMutex_ when it is true
     } else if (auto* failed = std::get_if<Disconnected>(&event)) {
         if (spi) guarded([&] { spi->OnFrontDisconnected(failed->reason); });
     } else if (auto* lost = std::get_if<LinkLost>(&event)) {
+        readerMayDispatch_ = false;
         auto undelivered = forgetLink();
         if (spi) guarded([&] { spi->OnFrontDisconnected(lost->reason); });
         answerUndelivered(spi_.load(), undelivered);

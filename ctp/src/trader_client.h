@@ -71,6 +71,13 @@ private:
     void deliver(const wire::Notice& notice) override;
     void deliverAll(std::span<const wire::Notice> notices) override;
     void linkLost(int reason) override;
+    // With delivery=reader the notice's callback runs on the reading thread
+    // when no callback runs on the client's thread and nothing is queued
+    // before it; otherwise (and by default) it is queued.
+    void deliverOnReader(const wire::Notice& notice) override;
+    // This thread runs this client's callbacks (its own thread, or the
+    // reading thread inside a callback).
+    bool onCallbackThread() const;
     void post(Event event);
     // Under queueMutex_, after events were queued: whether the client thread
     // must be woken.
@@ -156,6 +163,16 @@ private:
     alignas(kCacheLine) bool deleteWhenDone_ = false;
     bool threadEnded_ = false;
     int joiners_ = 0;
+
+    // With delivery=reader, held by whichever thread runs callbacks: the
+    // client thread while it takes and dispatches a batch, the reading thread
+    // while it dispatches a notice; the reading thread only tries it (the
+    // client thread holds it while it closes a lost link, which joins the
+    // reading thread). Taken before queueMutex_ and sendMutex_.
+    std::mutex dispatchMutex_;
+    // Under dispatchMutex_: the reading thread may run callbacks (the link's
+    // OnFrontConnected was given and it was not lost since).
+    bool readerMayDispatch_ = false;
 
     // Held while a request goes to the front, and while the link closes, so
     // that requests reach it in the order they were accepted and none after

@@ -12,16 +12,19 @@ TEST(ClientSettings, TakesItsOwnKeysAndLeavesTheFrontsAddress) {
     static const struct {
         const char *address, *front;
         WaitPolicy wait;
+        bool deliverOnReader;
     } cases[] = {
-        {"sim://", "sim://", WaitPolicy::Adaptive},
-        {"sim://?wait=spin", "sim://", WaitPolicy::Spin},
-        {"sim://?name=a&wait=sleep&order_rate=9", "sim://?name=a&order_rate=9", WaitPolicy::Sleep},
-        {"sim://?name=a&wait=adaptive", "sim://?name=a", WaitPolicy::Adaptive},
-        {"sim://?name=a", "sim://?name=a", WaitPolicy::Adaptive},  // untouched, '?' and all
-        {"sim://?", "sim://?", WaitPolicy::Adaptive},
-        {"tcp://127.0.0.1:4000?wait=spin", "tcp://127.0.0.1:4000", WaitPolicy::Spin},
-        {"tcp://[::1]:4000/?wait=sleep", "tcp://[::1]:4000/", WaitPolicy::Sleep},
-        {"sim://?wait=spin&wait=sleep", "sim://", WaitPolicy::Sleep},  // the last one counts
+        {"sim://", "sim://", WaitPolicy::Adaptive, false},
+        {"sim://?wait=spin", "sim://", WaitPolicy::Spin, false},
+        {"sim://?name=a&wait=sleep&order_rate=9", "sim://?name=a&order_rate=9", WaitPolicy::Sleep, false},
+        {"sim://?name=a&wait=adaptive", "sim://?name=a", WaitPolicy::Adaptive, false},
+        {"sim://?name=a", "sim://?name=a", WaitPolicy::Adaptive, false},  // untouched, '?' and all
+        {"sim://?", "sim://?", WaitPolicy::Adaptive, false},
+        {"tcp://127.0.0.1:4000?wait=spin", "tcp://127.0.0.1:4000", WaitPolicy::Spin, false},
+        {"tcp://[::1]:4000/?wait=sleep", "tcp://[::1]:4000/", WaitPolicy::Sleep, false},
+        {"sim://?wait=spin&wait=sleep", "sim://", WaitPolicy::Sleep, false},  // the last one counts
+        {"tcp://h:1?delivery=reader", "tcp://h:1", WaitPolicy::Adaptive, true},
+        {"tcp://h:1?delivery=client&wait=spin", "tcp://h:1", WaitPolicy::Spin, false},
     };
     for (const auto& c : cases) {
         std::string address = c.address, why;
@@ -29,16 +32,25 @@ TEST(ClientSettings, TakesItsOwnKeysAndLeavesTheFrontsAddress) {
         ASSERT_TRUE(nuvtrade::takeClientSettings(address, settings, why)) << c.address << ": " << why;
         EXPECT_EQ(address, c.front) << c.address;
         EXPECT_EQ(settings.wait, c.wait) << c.address;
+        EXPECT_EQ(settings.deliverOnReader, c.deliverOnReader) << c.address;
     }
 }
 
 TEST(ClientSettings, RefusesAValueItDoesNotKnowAndSaysWhich) {
-    for (const char* address : {"sim://?wait=fast", "sim://?wait=", "tcp://h:1?wait=Spin"}) {
-        std::string given = address, why;
+    static const struct {
+        const char *address, *named, *expected;
+    } cases[] = {
+        {"sim://?wait=fast", "wait=fast", "sleep, adaptive or spin"},
+        {"sim://?wait=", "wait=", "sleep, adaptive or spin"},
+        {"tcp://h:1?wait=Spin", "wait=Spin", "sleep, adaptive or spin"},
+        {"tcp://h:1?delivery=io", "delivery=io", "client or reader"},
+    };
+    for (const auto& c : cases) {
+        std::string given = c.address, why;
         ClientSettings settings;
-        EXPECT_FALSE(nuvtrade::takeClientSettings(given, settings, why)) << address;
-        EXPECT_NE(why.find("wait="), std::string::npos) << why;
-        EXPECT_NE(why.find("sleep, adaptive or spin"), std::string::npos) << why;
+        EXPECT_FALSE(nuvtrade::takeClientSettings(given, settings, why)) << c.address;
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        EXPECT_NE(why.find(c.expected), std::string::npos) << why;
     }
 }
 

@@ -86,8 +86,9 @@ TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront) {
 }
 
 // The waiting policy changes how the client's thread waits, never what it
-// delivers: each gives the session of the default, over either front.
-TEST(TcpFront, EveryWaitingPolicyGivesTheSameCallbacks) {
+// delivers: each gives the session of the default, over either front; so
+// does delivery on the reading thread.
+TEST(TcpFront, EveryWaitingPolicyAndDeliveryGivesTheSameCallbacks) {
     const std::string settings = "order_rate=100";
     std::set<std::thread::id> threads;
     std::vector<std::string> reference = playSession(testAddress(settings), threads);
@@ -101,6 +102,11 @@ TEST(TcpFront, EveryWaitingPolicyGivesTheSameCallbacks) {
         EXPECT_EQ(playSession(front.address() + "?" + query, tcpThreads), reference) << wait;
         EXPECT_EQ(tcpThreads.size(), 1u) << wait;
     }
+    // Delivered on the reading thread, the same callbacks in the same order.
+    ServedFront front(settings);
+    std::set<std::thread::id> readerThreads;
+    EXPECT_EQ(playSession(front.address() + "?delivery=reader", readerThreads), reference);
+    EXPECT_EQ(readerThreads.count(std::this_thread::get_id()), 0u);
 }
 
 TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself) {
