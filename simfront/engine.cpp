@@ -223,6 +223,7 @@ void Engine::handle(int connectionId, const Request& request) {
         case RequestKind::QryTradingAccount: s.queryAccount(session, request); break;
         case RequestKind::OrderInsert: s.insertOrder(session, request); break;
         case RequestKind::OrderAction: s.actOnOrder(session, request); break;
+        case RequestKind::ResubscribePrivateFlow: s.resubscribe(session, request); break;
         case RequestKind::UserLogout: s.logout(session, request); break;
         case RequestKind::UserPasswordUpdate: s.updatePassword(session, request); break;
         case RequestKind::QrySettlementInfoConfirm: s.querySettlementConfirm(session, request); break;

@@ -27,6 +27,9 @@ public:
     // The open link failed for `reason` and delivers nothing more. At most
     // once per open(), from any thread; like deliver(), it only queues.
     virtual void linkLost(int reason) = 0;
+    // A notice from the link's own reading thread, which holds no lock of
+    // the link's: unlike deliver(), the sink may run its callback here.
+    virtual void deliverOnReader(const wire::Notice& notice) { deliver(notice); }
 };
 
 class FrontLink {
@@ -58,6 +61,8 @@ public:
 #endif
 NUVTRADE_LINKS_EXPORT std::unique_ptr<FrontLink> makeFrontLink(const std::string& address,
                                                                std::shared_ptr<wire::Clock> clock);
+// A link that never connects: each attempt fails with `reason`.
+std::unique_ptr<FrontLink> makeUnreachableLink(std::string reason);
 
 }  // namespace nuvtrade
 
