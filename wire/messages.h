@@ -83,12 +83,12 @@ using RequestBody =
     std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField, CThostFtdcSettlementInfoConfirmField,
                  CThostFtdcQryInstrumentField, CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
                  CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField,
-                 PrivateFlowResubscription,
-                 CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcQrySettlementInfoConfirmField,
-                 CThostFtdcQryOrderField, CThostFtdcQryTradeField, CThostFtdcQryInvestorPositionDetailField,
-                 CThostFtdcQryInstrumentMarginRateField, CThostFtdcQryInstrumentCommissionRateField,
-                 CThostFtdcQryDepthMarketDataField, CThostFtdcQryExchangeField, CThostFtdcQryProductField,
-                 MdLoginRequest, SubscribeMarketDataRequest, UnSubscribeMarketDataRequest>;
+                 PrivateFlowResubscription, CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField,
+                 CThostFtdcQrySettlementInfoConfirmField, CThostFtdcQryOrderField, CThostFtdcQryTradeField,
+                 CThostFtdcQryInvestorPositionDetailField, CThostFtdcQryInstrumentMarginRateField,
+                 CThostFtdcQryInstrumentCommissionRateField, CThostFtdcQryDepthMarketDataField,
+                 CThostFtdcQryExchangeField, CThostFtdcQryProductField, MdLoginRequest, SubscribeMarketDataRequest,
+                 UnSubscribeMarketDataRequest>;
 
 struct Request {
     RequestKind kind;
