@@ -179,6 +179,13 @@ void Engine::disconnect(int connectionId) {
     state_->sessions.erase(it);
 }
 
+Engine::LoginState Engine::loginState(int connectionId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = state_->sessions.find(connectionId);
+    if (it == state_->sessions.end()) return {};
+    return {it->second.investor != nullptr};
+}
+
 void Engine::handle(int connectionId, const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     EngineState& s = *state_;

@@ -45,6 +45,11 @@ public:
     // Carries out one request of the connection; answers and notices reach the
     // sinks before it returns.
     void handle(int connectionId, const Request& request) override;
+    // Whether the connection's session has an accepted login.
+    struct LoginState {
+        bool loggedIn = false;
+    };
+    LoginState loginState(int connectionId);
     wire::FrontLimits limits() const override {
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }

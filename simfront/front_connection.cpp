@@ -42,6 +42,12 @@ void FrontConnection::tick(int64_t nowMs) {
         end("no hello within " + std::to_string(setup_.helloTimeoutMs) + " ms");
         return;
     }
+    // Heartbeats alone would keep a connection that never logs in open for
+    // good, holding a place other clients need.
+    if (!loggedIn_ && nowMs - startedMs_ >= setup_.loginTimeoutMs) {
+        end("no accepted login within " + std::to_string(setup_.loginTimeoutMs) + " ms");
+        return;
+    }
     link_->tick();
 }
 
@@ -52,7 +58,7 @@ void FrontConnection::end(const std::string& why) {
     link_->close();
     {
         std::lock_guard<std::mutex> lock(deliveredMutex_);
-        delivered_ = {};
+        wire::freeRoom(delivered_);
     }
     log("connection from " + peer_ + " ended: " + why);
     if (setup_.onEnded) setup_.onEnded(this);
@@ -93,6 +99,7 @@ bool FrontConnection::handleFrame(const wire::Frame& frame) {
         end(std::string("request failed in the engine: ") + error.what());
         return true;
     }
+    if (request.kind == RequestKind::UserLogin) noteLogin(request);
     // This session's answers go to the outbox, and under its limits, before
     // the next request is read.
     flushDelivered();
@@ -111,6 +118,10 @@ bool FrontConnection::answerHello(const wire::Frame& frame) {
     if (!link_->send(wire::encodeHello(answer))) return true;  // the link has ended already
     connectionId_ = setup_.engine->connect(this);
     return true;
+}
+
+void FrontConnection::noteLogin(const Request&) {
+    loggedIn_ = loggedIn_ || setup_.engine->loginState(connectionId_).loggedIn;
 }
 
 void FrontConnection::log(const std::string& line) const {

@@ -51,6 +51,7 @@ struct FrontServer::Impl {
     void acceptFailed(const asio::error_code& error);
     void serve(asio::ip::tcp::socket socket);
     void refuse(asio::ip::tcp::socket socket);
+    FrontConnection* oldestWithoutLogin() const;
     void ended(FrontConnection* connection);
     bool dropWorstReader();
     void startTicking();
@@ -58,6 +59,16 @@ struct FrontServer::Impl {
     void closeAll();
     void log(const std::string& line) const {
         if (options.log) options.log(line);
+    }
+    // The answer, worked out on the io thread (which alone changes what it
+    // reads) while that thread runs.
+    template <class Answer>
+    Answer ask(const std::function<Answer()>& question) {
+        if (!thread.joinable()) return question();
+        std::promise<Answer> answer;
+        std::future<Answer> result = answer.get_future();
+        asio::post(io, [&] { answer.set_value(question()); });
+        return result.get();
     }
 
     std::shared_ptr<Engine> engine;
@@ -74,6 +85,7 @@ struct FrontServer::Impl {
     int acceptRetryMs = 0;  // 0 after an accept that worked
     bool atLimit = false;   // the connection limit was reached and said so
     size_t releasedSinceTrim = 0;
+    uint64_t accepted = 0;  // connections served so far, numbering them
     wire::OutboxBudget budget;
     // The open connections, which end themselves.
     std::map<FrontConnection*, std::shared_ptr<FrontConnection>> connections;
@@ -87,6 +99,10 @@ void FrontServer::Impl::accept() {
             return;
         }
         acceptRetryMs = 0;
+        FrontConnection* displaced = nullptr;
+        if (int(connections.size()) >= options.maxConnections && (displaced = oldestWithoutLogin()))
+            displaced->end("its place was taken by a new connection: " + std::to_string(options.maxConnections) +
+                           " are open, and it has no accepted login");
         if (int(connections.size()) >= options.maxConnections)
             refuse(std::move(socket));
         else
@@ -113,6 +129,8 @@ void FrontServer::Impl::serve(asio::ip::tcp::socket socket) {
     setup.engine = engine.get();
     setup.heartbeatMs = options.heartbeatMs;
     setup.helloTimeoutMs = options.helloTimeoutMs;
+    setup.loginTimeoutMs = options.loginTimeoutMs;
+    setup.serial = ++accepted;
     setup.maxUnsentBytes = options.maxUnsentBytes;
     setup.shared = &budget;
     setup.log = options.log;
@@ -121,6 +139,17 @@ void FrontServer::Impl::serve(asio::ip::tcp::socket socket) {
     connections[connection.get()] = connection;
     open = int(connections.size());
     connection->start();
+}
+
+// Of the connections that hold a place without a client's login, the one
+// that has held it longest: it has had the most time to log in.
+FrontConnection* FrontServer::Impl::oldestWithoutLogin() const {
+    FrontConnection* oldest = nullptr;
+    for (const auto& entry : connections) {
+        FrontConnection* c = entry.first;
+        if (!c->loggedIn() && (!oldest || c->serial() < oldest->serial())) oldest = c;
+    }
+    return oldest;
 }
 
 void FrontServer::Impl::refuse(asio::ip::tcp::socket socket) {
@@ -235,13 +264,19 @@ void FrontServer::stop() {
 int FrontServer::connectionCount() const { return impl_->open.load(); }
 
 size_t FrontServer::unsentTotalBytes() const {
-    Impl& s = *impl_;
-    if (!s.thread.joinable()) return s.budget.used;
-    // Asked on the io thread, which alone changes it.
-    std::promise<size_t> answer;
-    std::future<size_t> used = answer.get_future();
-    asio::post(s.io, [&] { answer.set_value(s.budget.used); });
-    return used.get();
+    return impl_->ask<size_t>([this] {
+        size_t sum = 0;
+        for (const auto& entry : impl_->connections) sum += entry.first->unsentBytes();
+        return sum;
+    });
+}
+
+size_t FrontServer::heldTotalBytes() const {
+    return impl_->ask<size_t>([this] { return impl_->budget.used; });
+}
+
+size_t FrontServer::peakHeldTotalBytes() const {
+    return impl_->ask<size_t>([this] { return impl_->budget.peak; });
 }
 
 int FrontServer::frontId() const { return impl_->engine->settings().frontId; }

@@ -22,6 +22,7 @@ struct Options {
     std::string instruments;
     int heartbeatMs = 5000;
     int helloTimeoutMs = 5000;
+    int loginTimeoutMs = 30000;
     int maxConnections = 256;
     int maxUnreadMiB = 64;
     int maxUnreadTotalMiB = 256;
@@ -97,6 +98,7 @@ int serve(const Options& o) {
     }
     options.heartbeatMs = o.heartbeatMs;
     options.helloTimeoutMs = o.helloTimeoutMs;
+    options.loginTimeoutMs = o.loginTimeoutMs;
     options.maxConnections = o.maxConnections;
     options.maxUnsentBytes = size_t(o.maxUnreadMiB) << 20;
     options.maxUnsentTotalBytes = size_t(o.maxUnreadTotalMiB) << 20;
@@ -140,7 +142,12 @@ int main(int argc, char** argv) {
     app.add_option("--hello-timeout-ms", o.helloTimeoutMs, "a connection that says no hello by then is closed")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600000));
-    app.add_option("--max-connections", o.maxConnections, "connections beyond this many are closed at once")
+    app.add_option("--login-timeout-ms", o.loginTimeoutMs,
+                   "a connection without an accepted login by then is closed (heartbeats do not keep it)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--max-connections", o.maxConnections,
+                   "at most this many connections; a new one takes the place of the oldest without a login")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
     app.add_option("--max-unread-mib", o.maxUnreadMiB, "a client leaving more notices unread (MiB) is dropped")
