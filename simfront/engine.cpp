@@ -179,11 +179,21 @@ void Engine::disconnect(int connectionId) {
     state_->sessions.erase(it);
 }
 
+size_t Engine::investorCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_->investors.size();
+}
+
+std::string Engine::broker() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_->broker;
+}
+
 Engine::LoginState Engine::loginState(int connectionId) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return {};
-    return {it->second.investor != nullptr};
+    return {it->second.investor != nullptr, it->second.loginRefusal};
 }
 
 void Engine::handle(int connectionId, const Request& request) {

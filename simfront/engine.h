@@ -45,9 +45,11 @@ public:
     // Carries out one request of the connection; answers and notices reach the
     // sinks before it returns.
     void handle(int connectionId, const Request& request) override;
-    // Whether the connection's session has an accepted login.
+    // Whether the connection's session has an accepted login, and why its
+    // last login was refused ("" when none was).
     struct LoginState {
         bool loggedIn = false;
+        std::string refusal;
     };
     LoginState loginState(int connectionId);
     wire::FrontLimits limits() const override {
@@ -55,6 +57,9 @@ public:
     }
 
     const Settings& settings() const { return settings_; }
+    // The investors its accounts hold, and their broker.
+    size_t investorCount();
+    std::string broker();
     Clock& clock() const { return *clock_; }
     const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
 

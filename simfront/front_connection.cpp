@@ -120,8 +120,16 @@ bool FrontConnection::answerHello(const wire::Frame& frame) {
     return true;
 }
 
-void FrontConnection::noteLogin(const Request&) {
-    loggedIn_ = loggedIn_ || setup_.engine->loginState(connectionId_).loggedIn;
+// A refused login is answered with a bare ErrorID; the log says why, so that
+// a client that reached another front than it meant (one whose accounts do
+// not hold it) is told apart from a fault of this one.
+void FrontConnection::noteLogin(const Request& request) {
+    Engine::LoginState state = setup_.engine->loginState(connectionId_);
+    if (!state.refusal.empty()) {
+        const auto& login = std::get<CThostFtdcReqUserLoginField>(request.body);
+        log("connection from " + peer_ + ": login of " + textOf(login.UserID) + " refused: " + state.refusal);
+    }
+    loggedIn_ = loggedIn_ || state.loggedIn;
 }
 
 void FrontConnection::log(const std::string& line) const {

@@ -236,6 +236,9 @@ uint16_t FrontServer::start() {
         throw std::runtime_error("cannot listen on " + where + ": " + error.what());
     }
     uint16_t port = s.acceptor.local_endpoint().port();
+    // Said once, so that a login refused for an investor the accounts do not
+    // hold is told apart from one the operator meant this server to have.
+    s.log("accounts: broker " + s.engine->broker() + ", " + std::to_string(s.engine->investorCount()) + " investors");
     s.accept();
     s.startTicking();
     s.wakerHandle = s.engine->clock().addWaker([&s] {

@@ -50,7 +50,8 @@ struct ServerOptions {
     // have grown to, not only the bytes queued): when a notice would need
     // more, the connection holding the most unread is dropped.
     size_t maxUnsentTotalBytes = 256u << 20;
-    // Connection openings and endings, one line each; null keeps quiet.
+    // The accounts served (once, at start), connection openings and endings
+    // and refused logins, one line each; null keeps quiet.
     std::function<void(const std::string&)> log;
 };
 

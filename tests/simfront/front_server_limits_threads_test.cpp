@@ -318,6 +318,31 @@ TEST(FrontServerLimits, AConnectionWithoutAnAcceptedLoginIsClosedAtItsDeadlineHe
     EXPECT_EQ(front.server->connectionCount(), 1);
 }
 
+TEST(FrontServerLimits, ARefusedLoginIsLoggedWithItsReasonAndNeverThePassword) {
+    LogLines log;
+    ServedFront front("", optionsWith(log));
+    const struct {
+        const char* user;
+        const char* password;
+        const char* reason;
+    } cases[] = {
+        {"8432", "p8432", "login of 8432 refused: no investor 8432 among this front's 3"},
+        {"8002", "secret-guess", "login of 8002 refused: wrong password for investor 8002"},
+    };
+    for (const auto& c : cases) {
+        RawPeer peer;
+        peer.connect(front.port);
+        ASSERT_EQ(logIn(peer, c.user, c.password), 3) << c.user;
+        EXPECT_TRUE(waitFor([&] { return log.countContaining(c.reason) == 1; })) << c.reason;
+        EXPECT_EQ(log.countContaining(c.password), 0u);
+    }
+    RawPeer accepted;
+    accepted.connect(front.port);
+    ASSERT_EQ(logIn(accepted, "8002"), 0);
+    ping(accepted, 1);
+    EXPECT_EQ(log.countContaining("refused"), 2u) << "an accepted login logs no refusal";
+}
+
 TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive) {
     const int heartbeatMs = 1000;
     const struct {
