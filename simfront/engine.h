@@ -8,6 +8,8 @@
 
 #include "simfront/accounts_file.h"
 #include "simfront/instrument.h"
+#include "simfront/journal.h"
+#include "simfront/pinned_clock.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
 #include "wire/local_front.h"
@@ -56,6 +58,16 @@ public:
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }
 
+    // From now on every connection, disconnection and request is appended to
+    // `journal`, after `past` (what it held) has been carried out again with
+    // the times it holds: the day it kept is back, its notices delivered to
+    // no one. Sessions the past left open are closed, as their clients are
+    // gone. Throws std::runtime_error when `past` does not fit this engine.
+    // Call before the first connection.
+    void resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past);
+    // The trading day its clock gave when it was made.
+    std::string tradingDay();
+
     const Settings& settings() const { return settings_; }
     // The investors its accounts hold, and their broker.
     size_t investorCount();
@@ -64,10 +76,18 @@ public:
     const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
 
 private:
+    int connectLocked(NoticeSink* sink);
+    void disconnectLocked(int connectionId);
+    void handleLocked(int connectionId, const Request& request);
+    // Appends to the journal, if there is one, with the pinned time.
+    void keep(JournalEntry::Kind kind, int connectionId, const Request* request = nullptr);
+
     const Settings settings_;
     std::shared_ptr<Clock> clock_;
     std::mutex mutex_;
+    PinnedClock engineClock_;             // what the state reads; pinned under mutex_
     std::unique_ptr<EngineState> state_;  // guarded by mutex_
+    std::unique_ptr<Journal> journal_;    // guarded by mutex_; null: the day is not kept
 };
 
 }  // namespace simfront

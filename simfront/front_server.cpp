@@ -19,11 +19,22 @@
 
 namespace simfront {
 
-std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock) {
+std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock,
+                                         const std::function<void(const std::string&)>& log) {
     Settings settings = parseSimAddress(source.address);
     if (!source.accountsFile.empty()) settings.accountsFile = source.accountsFile;
     if (!source.instrumentsFile.empty()) settings.instrumentsFile = source.instrumentsFile;
-    return std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
+    auto engine = std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
+    if (source.journalFolder.empty()) return engine;
+    std::vector<JournalEntry> past;
+    auto journal =
+        std::make_unique<Journal>(journalPath(source.journalFolder, engine->tradingDay()),
+                                  source.journalSyncEachRecord ? JournalSync::Always : JournalSync::Never, log, past);
+    if (log)
+        log("journal " + journal->path() + ": " + std::to_string(past.size()) +
+            " records of the day carried out again");
+    engine->resumeJournal(std::move(journal), past);
+    return engine;
 }
 
 // The longest wait before accepting again after the system refused an

@@ -23,10 +23,20 @@ struct FrontSource {
     std::string address = "sim://";
     std::string accountsFile;
     std::string instrumentsFile;
+    // A folder where the day is journaled ("" keeps it in memory only): a
+    // server started again on the same trading day takes it up where the
+    // last one left it, killed or stopped.
+    std::string journalFolder;
+    // Each record is put on the disk before its request is carried out;
+    // otherwise the system writes it (it survives a killed server, not a
+    // power loss).
+    bool journalSyncEachRecord = false;
 };
 
-// The engine of a source. Throws a std::exception naming the problem.
-std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock);
+// The engine of a source, with the day its journal kept. Throws a
+// std::exception naming the problem. `log` hears of a torn journal record.
+std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock,
+                                         const std::function<void(const std::string&)>& log = {});
 
 struct ServerOptions {
     std::string host = "127.0.0.1";  // an IP address; loopback unless told otherwise

@@ -38,8 +38,8 @@ void writeAccounts(const std::string& path, int count) {
         std::ofstream out(temporary);
         out << "broker = \"9999\"\n";
         for (int i = 0; i < count; ++i)
-            out << "\n[[investors]]\nid = \"" << kFirstInvestor + i << "\"\npassword = \"" << passwordFor(kFirstInvestor + i)
-                << "\"\nfunds = 1000000.0\n";
+            out << "\n[[investors]]\nid = \"" << kFirstInvestor + i << "\"\npassword = \""
+                << passwordFor(kFirstInvestor + i) << "\"\nfunds = 1000000.0\n";
     }
     std::filesystem::rename(temporary, path);
 }
@@ -113,8 +113,8 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
         };
-        server_ = std::make_unique<simfront::FrontServer>(simfront::makeServedEngine(source, sharedTestClock()),
-                                                          options);
+        server_ =
+            std::make_unique<simfront::FrontServer>(simfront::makeServedEngine(source, sharedTestClock()), options);
         this->port = server_->start();
     }
     size_t linesContaining(const std::string& text) {
@@ -172,8 +172,8 @@ TEST(LoginRestartStress, AValidLoginIsNeverRefusedAcrossRestartsReconnectsAndRew
     int next = 0;                 // walks the investors, newest ones included
     auto addSession = [&] {
         // Spread over the file, and the last three of it in every round.
-        int investor = next % 3 == 0 ? kFirstInvestor + investors - 1 - (next / 3) % 3
-                                     : kFirstInvestor + (next * 37) % investors;
+        int investor =
+            next % 3 == 0 ? kFirstInvestor + investors - 1 - (next / 3) % 3 : kFirstInvestor + (next * 37) % investors;
         ++next;
         if (expected.count(investor)) return;  // one session per investor
         sessions.push_back(std::make_unique<LoginSession>(investor, tcpAddress(port)));
@@ -208,8 +208,8 @@ TEST(LoginRestartStress, AValidLoginIsNeverRefusedAcrossRestartsReconnectsAndRew
     for (const auto& s : sessions) {
         refused += s->refusals().size();
         accepted += size_t(s->accepted());
-        EXPECT_TRUE(s->refusals().empty()) << "investor " << s->investor() << " refused with "
-                                           << (s->refusals().empty() ? 0 : s->refusals().front());
+        EXPECT_TRUE(s->refusals().empty())
+            << "investor " << s->investor() << " refused with " << (s->refusals().empty() ? 0 : s->refusals().front());
     }
     EXPECT_EQ(refused, 0u);
     EXPECT_EQ(front->linesContaining("refused"), 0u);
@@ -225,7 +225,8 @@ TEST(LoginRestartStress, AClientThatReachesAnotherFrontAtItsAddressIsRefusedAndT
     auto front = std::make_unique<FileFront>(many, 0);
     const uint16_t port = front->port;
     std::vector<std::unique_ptr<LoginSession>> sessions;
-    for (int investor : {8432, 8433, 8434}) sessions.push_back(std::make_unique<LoginSession>(investor, tcpAddress(port)));
+    for (int investor : {8432, 8433, 8434})
+        sessions.push_back(std::make_unique<LoginSession>(investor, tcpAddress(port)));
     ASSERT_TRUE(advanceUntil([&] {
         for (auto& s : sessions)
             if (s->accepted() < 1) return false;
