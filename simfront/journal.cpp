@@ -17,7 +17,7 @@ namespace simfront {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'U', 'V', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHeaderBytes = 8;           // payload length, CRC
+constexpr size_t kHeaderBytes = 8;               // payload length, CRC
 constexpr size_t kFixedPayload = 1 + 8 + 4 + 1;  // kind, time, connection, secret accepted
 // No record is near this; a length past it is a torn or damaged one.
 constexpr uint32_t kMaxPayload = 1u << 16;
@@ -78,7 +78,8 @@ Journal::Journal(std::string path, JournalSync sync, std::function<void(const st
     try {
         readAll(entries);
         // It holds every login's password: no one but its owner reads it.
-        if (::fchmod(fd_, 0600) != 0) throw std::runtime_error(systemError("cannot make owner-only the journal", path_));
+        if (::fchmod(fd_, 0600) != 0)
+            throw std::runtime_error(systemError("cannot make owner-only the journal", path_));
     } catch (...) {
         ::close(fd_);
         throw;
@@ -120,8 +121,7 @@ void Journal::readAll(std::vector<JournalEntry>& entries) {
     }
     if (at < all.size()) {
         log("journal " + path_ + ": " + std::to_string(all.size() - at) + " bytes at offset " + std::to_string(at) +
-            " are not a whole record (torn by a kill); dropped, " + std::to_string(entries.size()) +
-            " records kept");
+            " are not a whole record (torn by a kill); dropped, " + std::to_string(entries.size()) + " records kept");
         if (::ftruncate(fd_, off_t(at)) != 0) throw std::runtime_error(systemError("cannot cut the journal", path_));
     }
     if (::lseek(fd_, 0, SEEK_END) < 0) throw std::runtime_error(systemError("cannot append to the journal", path_));

@@ -20,6 +20,11 @@
 
 using namespace simtest;
 
+// Given by the build when it builds nuvfront (tests/CMakeLists.txt).
+#ifndef NUVTRADE_NUVFRONT_BINARY
+#define NUVTRADE_NUVFRONT_BINARY ""
+#endif
+
 namespace {
 
 // nuvfront as a child process; `port` 0 picks one.
@@ -35,7 +40,8 @@ public:
             dup2(out[1], STDOUT_FILENO);
             if (log >= 0) dup2(log, STDERR_FILENO);
             execl(NUVTRADE_NUVFRONT_BINARY, NUVTRADE_NUVFRONT_BINARY, "--listen", listen.c_str(), "--settings",
-                  "reconnect_ms=200", "--journal", journal.c_str(), "--journal-fsync", fsync, static_cast<char*>(nullptr));
+                  "reconnect_ms=200", "--journal", journal.c_str(), "--journal-fsync", fsync,
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -147,7 +153,8 @@ static void killedMidSession(const char* fsync) {
     put(cancel.InstrumentID, "m2505");
     cancel.ActionFlag = THOST_FTDC_AF_Delete;
     ASSERT_EQ(host.action(cancel), 0);
-    ASSERT_TRUE(host.spi.waitUntil([&](const std::vector<Call>& calls) { return transcriptOf(calls).size() == before.size() + 1; }));
+    ASSERT_TRUE(host.spi.waitUntil(
+        [&](const std::vector<Call>& calls) { return transcriptOf(calls).size() == before.size() + 1; }));
     const std::vector<std::string> after = transcript(host);
     EXPECT_EQ(after.back().rfind("order 1 sys " + std::string(resting.OrderSysID) + " status 5", 0), 0u)
         << "the resting order of before the kill is cancelled: " << after.back();
@@ -172,6 +179,8 @@ static void killedMidSession(const char* fsync) {
 }
 
 TEST(JournalRestart, AKilledServerComesBackWithTheDayAndAResumeGetsOnlyWhatItHasNotSeen) {
+    if (std::string(NUVTRADE_NUVFRONT_BINARY).empty())
+        GTEST_SKIP() << "nuvfront is not built (NUVTRADE_BUILD_TOOLS=OFF)";
     for (const char* fsync : {"never", "always"}) {
         SCOPED_TRACE(std::string("--journal-fsync ") + fsync);
         killedMidSession(fsync);

@@ -23,7 +23,8 @@ std::vector<JournalEntry> sampleEntries() {
     CThostFtdcInputOrderField order = simtest::limitOrder("m2505", '0', '0', 2690, 1, "7");
     std::vector<JournalEntry> entries(4);
     entries[0] = {JournalEntry::Kind::Connect, 1000, 1, {}};
-    entries[1] = {JournalEntry::Kind::Request, 1001, 1, {RequestKind::UserLogin, 5, login, {THOST_TERT_RESUME, 3, "20250106"}}};
+    entries[1] = {
+        JournalEntry::Kind::Request, 1001, 1, {RequestKind::UserLogin, 5, login, {THOST_TERT_RESUME, 3, "20250106"}}};
     entries[2] = {JournalEntry::Kind::Request, 1002, 1, {RequestKind::OrderInsert, 6, order, {}}};
     entries[3] = {JournalEntry::Kind::Disconnect, 1003, 1, {}};
     entries[1].secretAccepted = true;
@@ -39,7 +40,11 @@ void writeEntries(const std::string& path, const std::vector<JournalEntry>& entr
 std::vector<JournalEntry> readEntries(const std::string& path, std::vector<std::string>* log = nullptr) {
     std::vector<JournalEntry> entries;
     Journal journal(
-        path, JournalSync::Never, [log](const std::string& line) { if (log) log->push_back(line); }, entries);
+        path, JournalSync::Never,
+        [log](const std::string& line) {
+            if (log) log->push_back(line);
+        },
+        entries);
     return entries;
 }
 
@@ -54,7 +59,8 @@ std::string describe(const JournalEntry& e) {
                 std::to_string(e.request.flow.mode) + "/" + std::to_string(e.request.flow.lastSequence) + "/" +
                 e.request.flow.tradingDay;
     if (const auto* o = std::get_if<CThostFtdcInputOrderField>(&e.request.body))
-        text += std::string(" order ") + o->InstrumentID + " ref " + o->OrderRef + " price " + std::to_string(o->LimitPrice);
+        text += std::string(" order ") + o->InstrumentID + " ref " + o->OrderRef + " price " +
+                std::to_string(o->LimitPrice);
     return text;
 }
 
