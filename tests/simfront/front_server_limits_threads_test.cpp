@@ -404,6 +404,9 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
         << log.countContaining(dropped) << " dropped";
     EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
     EXPECT_EQ(front.server->unsentTotalBytes(), 0u) << "what the dropped clients held is given back";
+    EXPECT_LE(front.server->peakHeldTotalBytes(), options.maxUnsentTotalBytes) << "the room held never passed the cap";
+    EXPECT_GT(front.server->peakHeldTotalBytes(), options.maxUnsentTotalBytes / 2) << "the cap was what stopped them";
+    EXPECT_LT(front.server->heldTotalBytes(), options.maxUnsentTotalBytes / 4) << "the reader's room alone is left";
     for (auto& peer : greedy) EXPECT_TRUE(peer->closedWithin(5000));
     good.barrier();  // the client that reads is served throughout
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);

@@ -108,6 +108,10 @@ TEST(Journal, ARecordTornOrDamagedAtTheEndIsDroppedLoggedAndCutOff) {
         {"its header without the payload", whole.substr(0, lastStart + 8)},
         {"all but its last byte", whole.substr(0, whole.size() - 1)},
         {"its last byte changed", whole.substr(0, whole.size() - 1) + char(whole.back() ^ 0x40)},
+        // The last record is a disconnection: 14 bytes of payload, its time
+        // from the 2nd; a changed time still reads as a record, but not whole.
+        {"a byte of its time changed",
+         whole.substr(0, whole.size() - 12) + char(whole[whole.size() - 12] ^ 0x01) + whole.substr(whole.size() - 11)},
         {"a length far past the file", whole.substr(0, lastStart) + std::string("\xff\xff\xff\x7f\0\0\0\0", 8)},
     };
     for (const auto& c : cases) {
@@ -117,6 +121,7 @@ TEST(Journal, ARecordTornOrDamagedAtTheEndIsDroppedLoggedAndCutOff) {
         EXPECT_EQ(described(readEntries(path, &log)), described({written[0], written[1], written[2]})) << c.what;
         ASSERT_EQ(log.size(), 1u) << c.what;
         EXPECT_NE(log[0].find("not a whole record"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("at offset " + withoutLast), std::string::npos) << log[0];
         EXPECT_EQ(std::filesystem::file_size(path), lastStart) << c.what << ": cut back to the last whole record";
         std::vector<JournalEntry> none;
         {
