@@ -204,10 +204,14 @@ bool withoutSecret(const EngineState& s, Request& request) {
     return accepted;
 }
 
-// The secret put back for the engine to check: the investor's when it was
-// accepted, none (which no investor has) when it was not.
-Request withSecret(const EngineState& s, const JournalEntry& entry) {
+// A journaled request as it is carried out again: its secret put back for
+// the engine to check (the investor's when it was accepted, none, which no
+// investor has, when it was not), and a login's replay of the private flow
+// left out, since it would go to no one (a day of many logins would unpack
+// its flow again for each).
+Request asCarriedOutAgain(const EngineState& s, const JournalEntry& entry) {
     Request request = entry.request;
+    if (request.kind == RequestKind::UserLogin) request.flow.mode = THOST_TERT_QUICK;
     const Investor* investor = entry.secretAccepted ? namedInvestor(s, request) : nullptr;
     if (!investor) return request;
     if (auto* login = std::get_if<CThostFtdcReqUserLoginField>(&request.body))
@@ -267,9 +271,10 @@ void Engine::disconnect(int connectionId) {
     disconnectLocked(connectionId);
 }
 
-void Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past) {
+int Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past) {
     std::lock_guard<std::mutex> lock(mutex_);
     EngineState& s = *state_;
+    int refusedNow = 0;
     for (const JournalEntry& entry : past) {
         PinnedFor then(engineClock_, entry.timeMs);
         switch (entry.kind) {
@@ -281,7 +286,11 @@ void Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<J
         case JournalEntry::Kind::Disconnect: disconnectLocked(entry.connectionId); break;
         case JournalEntry::Kind::Request: {
             try {
-                handleLocked(entry.connectionId, withSecret(s, entry));
+                handleLocked(entry.connectionId, asCarriedOutAgain(s, entry));
+                auto session = s.sessions.find(entry.connectionId);
+                if (entry.request.kind == RequestKind::UserLogin && entry.secretAccepted &&
+                    session != s.sessions.end() && !session->second.loginRefusal.empty())
+                    ++refusedNow;
             } catch (const std::exception&) {
                 // It ended its connection the first time as well; what it
                 // changed before it failed stays, as then.
@@ -298,6 +307,7 @@ void Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<J
         keep(JournalEntry::Kind::Disconnect, connectionId);
         disconnectLocked(connectionId);
     }
+    return refusedNow;
 }
 
 std::string Engine::tradingDay() {

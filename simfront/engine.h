@@ -63,8 +63,10 @@ public:
     // the times it holds: the day it kept is back, its notices delivered to
     // no one. Sessions the past left open are closed, as their clients are
     // gone. Throws std::runtime_error when `past` does not fit this engine.
-    // Call before the first connection.
-    void resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past);
+    // Call before the first connection. Returns how many logins the journal
+    // holds as accepted that these accounts refuse (another accounts file
+    // than the day's: the day then differs from what its clients saw).
+    int resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past);
     // The trading day its clock gave when it was made.
     std::string tradingDay();
 

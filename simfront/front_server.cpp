@@ -30,10 +30,13 @@ std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_
     auto journal =
         std::make_unique<Journal>(journalPath(source.journalFolder, engine->tradingDay()),
                                   source.journalSyncEachRecord ? JournalSync::Always : JournalSync::Never, log, past);
-    if (log)
-        log("journal " + journal->path() + ": " + std::to_string(past.size()) +
-            " records of the day carried out again");
-    engine->resumeJournal(std::move(journal), past);
+    std::string path = journal->path();
+    int refusedNow = engine->resumeJournal(std::move(journal), past);
+    if (!log) return engine;
+    log("journal " + path + ": " + std::to_string(past.size()) + " records of the day carried out again");
+    if (refusedNow > 0)
+        log("journal " + path + ": " + std::to_string(refusedNow) +
+            " logins it holds as accepted are refused by these accounts; the day differs from what its clients saw");
     return engine;
 }
 

@@ -9,6 +9,7 @@
 #include "wire/wire_format.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace simfront;
@@ -137,4 +138,35 @@ TEST(JournalReplay, ADayCarriedOutAgainFromItsJournalIsTheSameDay) {
     const auto asSeenAgain = dayAsSeen(*again, investors);
     ASSERT_EQ(asSeenAgain.size(), asFirstSaw.size());
     for (size_t i = 0; i < asFirstSaw.size(); ++i) ASSERT_TRUE(asSeenAgain[i] == asFirstSaw[i]) << "notice " << i;
+}
+
+TEST(JournalReplay, LoginsTheAccountsNowRefuseAreLogged) {
+    const struct {
+        const char* accounts;  // "" for the bundled ones, the day's
+        size_t refusedLines;
+    } cases[] = {
+        {"", 0},
+        {"broker = \"9999\"\n[[investors]]\nid = \"8003\"\npassword = \"sim8003\"\n", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = freshFolder();
+        {
+            auto day = journaledEngine(folder);
+            Transcript seen;
+            logIn(*day, day->connect(&seen), "8002", THOST_TERT_QUICK);
+        }
+        FrontSource source;
+        source.address = testAddress();
+        source.journalFolder = folder;
+        if (*c.accounts) {
+            source.accountsFile = folder + "accounts.toml";
+            std::ofstream(source.accountsFile) << c.accounts;
+        }
+        std::vector<std::string> lines;
+        makeServedEngine(source, sharedTestClock(), [&](const std::string& line) { lines.push_back(line); });
+        size_t refused = 0;
+        for (const std::string& line : lines)
+            refused += line.find("1 logins it holds as accepted are refused by these accounts") != std::string::npos;
+        EXPECT_EQ(refused, c.refusedLines) << (*c.accounts ? "other accounts" : "the day's accounts");
+    }
 }
