@@ -307,7 +307,13 @@ int Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<Jo
         keep(JournalEntry::Kind::Disconnect, connectionId);
         disconnectLocked(connectionId);
     }
+    journal_->flush();
     return refusedNow;
+}
+
+void Engine::flushJournal() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (journal_) journal_->flush();
 }
 
 std::string Engine::tradingDay() {
@@ -336,8 +342,8 @@ void Engine::handle(int connectionId, const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!state_->sessions.count(connectionId)) return;
     PinnedFor now(engineClock_, clock_->nowMs());
-    // Before it is carried out: a request whose answers went out is kept.
-    // Queries change nothing and are not kept.
+    // Kept in order with what the engine carried out; written before its
+    // answers go out (flushJournal). Queries change nothing and are not kept.
     if (!isQuery(request.kind)) keep(JournalEntry::Kind::Request, connectionId, &request);
     handleLocked(connectionId, request);
 }

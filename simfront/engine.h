@@ -67,6 +67,10 @@ public:
     // holds as accepted that these accounts refuse (another accounts file
     // than the day's: the day then differs from what its clients saw).
     int resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past);
+    // Writes the journal's waiting records. Call it before the answers of
+    // the requests carried out go out (the server does, after each read's
+    // requests): a request whose answers a client saw is then kept.
+    void flushJournal();
     // The trading day its clock gave when it was made.
     std::string tradingDay();
 

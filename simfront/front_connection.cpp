@@ -33,6 +33,9 @@ void FrontConnection::start() {
     handlers.ended = [this](wire::FramedSocket::End end, const std::string& detail) {
         end == wire::FramedSocket::End::PeerClosed ? this->end("closed by the client") : this->end(detail);
     };
+    // What this read's requests changed is journaled before their answers,
+    // and those they made for other connections, are written.
+    handlers.settled = [this] { setup_.engine->flushJournal(); };
     link_->start(std::move(handlers), setup_.heartbeatMs);
 }
 

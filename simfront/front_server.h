@@ -27,9 +27,9 @@ struct FrontSource {
     // server started again on the same trading day takes it up where the
     // last one left it, killed or stopped.
     std::string journalFolder;
-    // Each record is put on the disk before its request is carried out;
-    // otherwise the system writes it (it survives a killed server, not a
-    // power loss).
+    // The records of a read's requests are put on the disk before their
+    // answers go out; otherwise the system writes them (they survive a
+    // killed server, not a power loss).
     bool journalSyncEachRecord = false;
 };
 

@@ -21,13 +21,25 @@ constexpr size_t kHeaderBytes = 8;               // payload length, CRC
 constexpr size_t kFixedPayload = 1 + 8 + 4 + 1;  // kind, time, connection, secret accepted
 // No record is near this; a length past it is a torn or damaged one.
 constexpr uint32_t kMaxPayload = 1u << 16;
+// Records kept waiting for a flush before they are written anyway.
+constexpr size_t kMaxPending = 1u << 20;
+
+// CRC-32 (the polynomial of zip and Ethernet), a byte at a time from a table.
+struct CrcTable {
+    uint32_t entries[256];
+    constexpr CrcTable() : entries() {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            entries[n] = c;
+        }
+    }
+};
+constexpr CrcTable kCrcTable;
 
 uint32_t crc32(const uint8_t* bytes, size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (size_t i = 0; i < size; ++i) crc = kCrcTable.entries[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -87,10 +99,10 @@ Journal::Journal(std::string path, JournalSync sync, std::function<void(const st
 }
 
 Journal::~Journal() {
-    if (fd_ >= 0) {
-        ::fsync(fd_);
-        ::close(fd_);
-    }
+    if (fd_ < 0) return;
+    flush();
+    ::fsync(fd_);
+    ::close(fd_);
 }
 
 void Journal::readAll(std::vector<JournalEntry>& entries) {
@@ -128,30 +140,38 @@ void Journal::readAll(std::vector<JournalEntry>& entries) {
 }
 
 void Journal::append(const JournalEntry& entry) {
-    record_.assign(kHeaderBytes, 0);
-    record_.push_back(uint8_t(entry.kind));
-    putLe(record_, uint64_t(entry.timeMs), 8);
-    putLe(record_, uint32_t(entry.connectionId), 4);
-    record_.push_back(entry.secretAccepted ? 1 : 0);
+    size_t start = pending_.size();
+    pending_.resize(start + kHeaderBytes);
+    pending_.push_back(uint8_t(entry.kind));
+    putLe(pending_, uint64_t(entry.timeMs), 8);
+    putLe(pending_, uint32_t(entry.connectionId), 4);
+    pending_.push_back(entry.secretAccepted ? 1 : 0);
     if (entry.kind == JournalEntry::Kind::Request) {
         std::vector<uint8_t> frame = wire::encodeRequest(entry.request);
-        record_.insert(record_.end(), frame.begin(), frame.end());
+        pending_.insert(pending_.end(), frame.begin(), frame.end());
     }
-    size_t length = record_.size() - kHeaderBytes;
-    uint32_t crc = crc32(record_.data() + kHeaderBytes, length);
-    for (int i = 0; i < 4; ++i) {
-        record_[size_t(i)] = uint8_t(length >> (8 * i));
-        record_[size_t(4 + i)] = uint8_t(crc >> (8 * i));
+    size_t length = pending_.size() - start - kHeaderBytes;
+    uint32_t crc = crc32(pending_.data() + start + kHeaderBytes, length);
+    for (size_t i = 0; i < 4; ++i) {
+        pending_[start + i] = uint8_t(length >> (8 * i));
+        pending_[start + 4 + i] = uint8_t(crc >> (8 * i));
     }
-    // One write per record, so that a kill leaves at most the last one torn;
-    // a write cut short is taken back, so that the next record follows a
-    // whole one.
+    if (pending_.size() >= kMaxPending) flush();
+}
+
+void Journal::flush() {
+    if (pending_.empty()) return;
+    // One write for what waits, so that a kill leaves at most the last
+    // record torn; a write cut short is taken back, so that the next records
+    // follow whole ones.
     off_t before = ::lseek(fd_, 0, SEEK_CUR);
-    bool written = ::write(fd_, record_.data(), record_.size()) == ssize_t(record_.size());
+    bool written = ::write(fd_, pending_.data(), pending_.size()) == ssize_t(pending_.size());
     if (!written && before >= 0 && ::ftruncate(fd_, before) == 0) ::lseek(fd_, before, SEEK_SET);
     if (written && sync_ == JournalSync::Always) written = ::fdatasync(fd_) == 0;
     if (!written && !failing_) log(systemError("cannot write the journal; the day goes on unkept from here", path_));
     failing_ = !written;
+    pending_.clear();
+    if (pending_.capacity() > kMaxPending) std::vector<uint8_t>().swap(pending_);
 }
 
 }  // namespace simfront

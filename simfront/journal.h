@@ -38,7 +38,7 @@ struct JournalEntry {
 // When the journal asks the system to put what it wrote on the disk.
 enum class JournalSync {
     Never,   // left to the system: survives a killed server, not a power loss
-    Always,  // after each record, before the request is carried out
+    Always,  // at each flush, before the answers of what it holds go out
 };
 
 // The journal's file of a trading day in `folder`.
@@ -58,9 +58,13 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Appends one record (and syncs it as the policy says). A failed write
-    // is logged, once until a write succeeds again; the day goes on in memory.
+    // Adds one record; it reaches the file at the next flush (or when a
+    // megabyte is waiting), and with the file closed.
     void append(const JournalEntry& entry);
+    // Writes what was added in one write, and syncs it as the policy says.
+    // A failed write is logged, once until a write succeeds again, and taken
+    // back whole; the day goes on in memory.
+    void flush();
 
     const std::string& path() const { return path_; }
 
@@ -75,7 +79,7 @@ private:
     std::function<void(const std::string&)> log_;
     int fd_ = -1;
     bool failing_ = false;
-    std::vector<uint8_t> record_;  // reused for each append
+    std::vector<uint8_t> pending_;  // whole records not yet written
 };
 
 }  // namespace simfront

@@ -152,14 +152,15 @@ void FramedSocket::takeBytes(size_t size) {
         bool bad =
             result == FrameReader::Result::Malformed || (frame.kind == FrameKind::Heartbeat && !frame.payload.empty());
         if (bad || !handlers_.frame(frame)) {
+            if (handlers_.settled) handlers_.settled();
             finish(End::BadFrame, "malformed frame refused");
             return;
         }
-        if (closed_) return;
+        if (closed_ || held_) break;
         lastFrameMs_ = clock_.nowMs();
-        if (held_) return;
     }
-    readMore();
+    if (handlers_.settled) handlers_.settled();
+    if (!closed_ && !held_) readMore();
 }
 
 // The write starts after the handlers the io thread has queued now, so that

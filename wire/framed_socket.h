@@ -72,6 +72,10 @@ public:
         std::function<bool(const Frame&)> frame;
         // The link ended on its own (not by close()); called at most once.
         std::function<void(End, const std::string& detail)> ended;
+        // The frames of one read have been handled, before anything they
+        // answered is written (by a link ended for a bad frame too); may be
+        // null.
+        std::function<void()> settled;
     };
 
     // `clock` outlives the socket.

@@ -125,6 +125,7 @@ TEST(JournalReplay, ADayCarriedOutAgainFromItsJournalIsTheSameDay) {
         testClock().advance(int64_t(random() % 700));
     }
     // Taken before the first engine asks for the day, which it journals too.
+    first->flushJournal();
     const std::string copy = freshFolder("-copy");
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::copy(entry.path(), copy + entry.path().filename().string());

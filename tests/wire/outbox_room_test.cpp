@@ -57,7 +57,7 @@ struct UnreadLink {
         acceptor.accept(sending);
         sending.set_option(asio::socket_base::send_buffer_size(4096));
         link = std::make_shared<FramedSocket>(std::move(sending), *systemClock(), OutboxLimits{64u << 20, &budget});
-        link->start({[](const Frame&) { return true; }, nullptr}, 0);
+        link->start({[](const Frame&) { return true; }, nullptr, nullptr}, 0);
     }
     // Sends chunks until `count` are queued or the link ends; how many went.
     int sendChunks(int count) {

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
                    "folder where the day is journaled (owner-only files); a restart on the same day takes it up");
     app.add_option("--journal-fsync", o.journalFsync,
                    "never: the system writes the journal to disk (survives a kill, not a power loss); "
-                   "always: each record is on disk before its request is carried out")
+                   "always: the records of a read's requests are on disk before their answers go out")
         ->capture_default_str()
         ->check(CLI::IsMember({"never", "always"}));
     app.add_flag("--allow-remote", o.allowRemote,
