@@ -161,8 +161,8 @@ void Journal::append(const JournalEntry& entry) {
 
 void Journal::flush() {
     if (pending_.empty()) return;
-    // One write for what waits, so that a kill leaves at most the last
-    // record torn; a write cut short is taken back, so that the next records
+    // One write for what waits: a kill leaves whole records and at most one
+    // torn at the end; a write cut short is taken back, so that the next records
     // follow whole ones.
     off_t before = ::lseek(fd_, 0, SEEK_CUR);
     bool written = ::write(fd_, pending_.data(), pending_.size()) == ssize_t(pending_.size());
