@@ -80,7 +80,12 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
     int awaited = awaitedAuthentication.load();
     for (;;) {
         if (awaited != 0 && std::abs(awaited) != nRequestID) {
-            logLateAuthentication(nRequestID, pRspInfo);
+            char text[192];
+            std::snprintf(text, sizeof text,
+                          "OnRspAuthenticate: the answer to request %d, errorcode=%d, is not the one the login waits "
+                          "for (request %d); ignored",
+                          nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0, std::abs(awaited));
+            gCallbackObj.log(2, text);
             return;
         }
         if (awaitedAuthentication.compare_exchange_weak(awaited, 0)) break;

@@ -135,7 +135,7 @@ TEST_F(AuthenticationDeadline, ALateAnswerAfterTheNextLoginIsNotTakenForItsAnswe
         EXPECT_TRUE(front->logins().empty());
         EXPECT_EQ(1u, eventCount(4));
         EXPECT_TRUE(logged("OnRspAuthenticate: the answer to request 1, errorcode=" + std::to_string(c.lateErrorID) +
-                           ", came after the login gave up on it; ignored"));
+                           ", is not the one the login waits for (request " + std::to_string(next) + "); ignored"));
 
         answerAuthentication(next);
         EXPECT_EQ(1u, front->logins().size());
