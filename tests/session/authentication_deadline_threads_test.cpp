@@ -124,7 +124,9 @@ TEST_F(AuthenticationDeadline, ALateAnswerAfterTheNextLoginIsNotTakenForItsAnswe
     } cases[] = {{"late acceptance", 0}, {"late refusal", 63}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        start(20);
+        // Long enough that the second login's own deadline does not pass
+        // while the two answers are delivered, even in a sanitizer build.
+        start(300);
         ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
         ASSERT_TRUE(waitEvents(4, 1));
         ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
