@@ -24,4 +24,6 @@ set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
 set(tomlplusplus_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
 
 # Windows 10 and later; the Win32 calls used are all older than that.
-add_compile_definitions(_WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
+# The C99 printf family of MinGW (%zu, two-digit exponents as on Linux) in
+# place of msvcrt's.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX __USE_MINGW_ANSI_STDIO=1)

@@ -1,12 +1,11 @@
 #include "session/front_config.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "base/owner_only.h"
 
 namespace {
 
@@ -96,12 +95,6 @@ FrontConfig readFrontConfig(const char* path) {
     std::ostringstream text;
     text << file.rdbuf();
     FrontConfig config = parseFrontConfig(text.str());
-    struct stat info {};
-    if (::stat(path, &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "readable by group or others (mode %03o): it holds the AuthCode; chmod 600",
-                      static_cast<unsigned>(info.st_mode & 0777));
-        config.warnings.push_back(line);
-    }
+    if (std::string warning = owneronly::othersMayRead(path); !warning.empty()) config.warnings.push_back(warning);
     return config;
 }

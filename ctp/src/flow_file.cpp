@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace nuvtrade {
@@ -77,15 +74,6 @@ FlowPoint lowestPoint(const std::vector<unsigned char>& bytes) {
     return lowest;
 }
 
-bool lockSlot(int fd, int slot) {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(slot) * off_t(kSlotSize);
-    lock.l_len = off_t(kSlotSize);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
 }  // namespace
 
 std::string flowFilePath(const std::string& flowPath, const std::string& broker, const std::string& user) {
@@ -106,27 +94,25 @@ FlowFile::FlowFile(std::string path) : path_(std::move(path)) {
 }
 
 FlowFile::~FlowFile() {
-    if (fd_ < 0) return;
-    if (slot_ >= 0) ::fdatasync(fd_);
-    ::close(fd_);  // gives the slot's lock back
+    if (file_.isOpen() && slot_ >= 0) file_.flush();
+    // file_ closes itself, which gives the slot's lock back.
 }
 
 void FlowFile::open() {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    writable_ = fd_ >= 0;
+    std::string why;
+    writable_ = file_.openReadWrite(path_, why);
     if (writable_) return;
-    int why = errno;
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    complain(std::string("cannot open it for writing: ") + std::strerror(why));
+    file_.openReadOnly(path_);
+    complain("cannot open it for writing: " + why);
 }
 
 void FlowFile::readStart() {
-    if (fd_ < 0) return;
+    if (!file_.isOpen()) return;
     std::vector<unsigned char> bytes;
     unsigned char buffer[4096];
-    off_t at = 0;
-    ssize_t got;
-    while ((got = ::pread(fd_, buffer, sizeof buffer, at)) > 0 && bytes.size() < kMaxFlowSlots * kSlotSize + 1) {
+    uint64_t at = 0;
+    long long got;
+    while ((got = file_.readAt(buffer, sizeof buffer, at)) > 0 && bytes.size() < kMaxFlowSlots * kSlotSize + 1) {
         bytes.insert(bytes.end(), buffer, buffer + got);
         at += got;
     }
@@ -135,7 +121,7 @@ void FlowFile::readStart() {
 
 void FlowFile::claimSlot() {
     for (int slot = 0; slot < kMaxFlowSlots; ++slot) {
-        if (lockSlot(fd_, slot)) {
+        if (file_.holdSlot(slot, kSlotSize)) {
             slot_ = slot;
             return;
         }
@@ -147,9 +133,10 @@ void FlowFile::write(const FlowPoint& point) {
     if (point == written_ || slot_ < 0) return;
     unsigned char slot[kSlotSize];
     encodeSlot(point, slot);
-    ssize_t put = ::pwrite(fd_, slot, kSlotSize, off_t(slot_) * off_t(kSlotSize));
-    if (put != ssize_t(kSlotSize)) {
-        complain(std::string("cannot write it: ") + (put < 0 ? std::strerror(errno) : "short write"));
+    std::string why;
+    const long long put = file_.writeAt(slot, kSlotSize, uint64_t(slot_) * kSlotSize, why);
+    if (put != static_cast<long long>(kSlotSize)) {
+        complain("cannot write it: " + (put < 0 ? why : std::string("short write")));
         return;
     }
     written_ = point;

@@ -20,6 +20,8 @@
 
 #include <string>
 
+#include "wire/slot_file.h"
+
 namespace nuvtrade {
 
 struct FlowPoint {
@@ -58,7 +60,7 @@ private:
     void complain(const std::string& what);
 
     std::string path_;
-    int fd_ = -1;
+    wire::SlotFile file_;
     int slot_ = -1;
     bool writable_ = false;
     bool complained_ = false;

@@ -1,9 +1,8 @@
 #include "base/text_codec.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <cerrno>
+#include "base/system_gbk.h"
 #include <string>
 #include <string_view>
 
@@ -79,26 +78,15 @@ TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {
     for (const auto& c : cases) EXPECT_EQ(c.utf8, textcodec::nativeToHost(c.gbk)) << c.gbk;
 }
 
-// The host form of gbk as one iconv call over the whole text gives it, each
-// byte it cannot take written as U+FFFD: what the adapter's conversion must
-// match, however it cuts the text.
+// The host form of gbk as one call of the system's conversion over the whole
+// text gives it (iconv, or code page 936 on Windows), each byte it cannot take
+// written as U+FFFD: what the adapter's conversion must match, however it
+// cuts the text.
 std::string wholeTextConversion(std::string_view gbk) {
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
-    std::string out(gbk.size() * 3 + 3, '\0');
-    char* src = const_cast<char*>(gbk.data());
-    std::size_t srcLeft = gbk.size();
+    std::string out(gbk.size() * 3, '\0');
     char* dst = out.data();
     std::size_t dstLeft = out.size();
-    while (srcLeft > 0 && iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-        EXPECT_NE(E2BIG, errno);
-        for (char r : std::string_view("\xEF\xBF\xBD")) *dst++ = r;
-        dstLeft -= 3;
-        ++src;
-        --srcLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    iconv_close(cd);
+    EXPECT_TRUE(systemgbk::toUtf8(gbk, dst, dstLeft));
     out.resize(out.size() - dstLeft);
     return out;
 }

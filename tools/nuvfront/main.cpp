@@ -1,12 +1,13 @@
 // nuvfront: serves one simulated front over TCP, so that trader API clients
 // in other processes reach it as tcp://HOST:PORT. Every connection is one
-// client session of the same engine. Runs until SIGINT or SIGTERM.
+// client session of the same engine. Runs until SIGINT or SIGTERM (Ctrl-C or
+// Ctrl-Break on Windows).
 #include "simfront/front_server.h"
 #include "wire/clock.h"
+#include "wire/stop_request.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -103,20 +104,14 @@ int serve(const Options& o) {
     options.log = logLine;
     auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock());
 
-    // Signals are taken by sigwait below, not by a handler on a random thread.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    wire::holdStopRequests();
 
     simfront::FrontServer server(engine, options);
     uint16_t port = server.start();
     std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms, at most %d connections); Ctrl-C stops\n",
                 server.frontId(), options.host.c_str(), unsigned(port), options.heartbeatMs, options.maxConnections);
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    wire::waitForStopRequest();
     logLine("stopping");
     server.stop();
     return 0;
