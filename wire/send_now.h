@@ -1,9 +1,8 @@
 // Writing to a connected socket on the calling thread without waiting: what
 // the socket takes at once goes out, the rest is left to the socket's io
-// thread. On Linux a non-blocking send (send_now_posix.cpp); on Windows
-// nothing is written here (send_now_win32.cpp): Asio's sockets there are
-// driven by completion ports, and a send of the caller's own would race
-// their writes, so every frame takes the io thread's path.
+// thread. A non-blocking send on both: MSG_DONTWAIT on Linux
+// (send_now_posix.cpp), the socket's non-blocking mode on Windows
+// (send_now_win32.cpp). The caller makes sure the io thread is not writing.
 #ifndef NUVTRADE_WIRE_SEND_NOW_H
 #define NUVTRADE_WIRE_SEND_NOW_H
 

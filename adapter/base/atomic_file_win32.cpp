@@ -109,7 +109,7 @@ Result replace(const std::string& dir, const std::string& name, std::string_view
         result.problem = failure("no directory", dir, ERROR_PATH_NOT_FOUND);
         return result;
     }
-    const std::wstring target = followLinks(folder + L"\\" + wide(name), result.problem);
+    const std::wstring target = followLinks(folder + L"/" + wide(name), result.problem);
     if (!result.problem.empty()) return result;
     const std::wstring tmp = target + L".tmp";
     result.problem = writeTemporary(tmp, content);

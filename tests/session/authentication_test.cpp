@@ -13,6 +13,7 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
 #include "support/recording_host.h"
+#include "support/platform_files.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
 
@@ -27,7 +28,7 @@ protected:
     void start(const std::string& config = kConfig) {
         if (!config.empty()) {
             ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-            ::chmod("config/NUVFront.cfg", 0600);
+            testsupport::letOthersRead("config/NUVFront.cfg", false);
         }
         adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
         adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");

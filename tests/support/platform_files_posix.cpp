@@ -1,0 +1,21 @@
+#include <sys/stat.h>
+
+#include "support/platform_files.h"
+
+namespace testsupport {
+
+bool letOthersRead(const std::string& path, bool othersMayRead) {
+    return ::chmod(path.c_str(), othersMayRead ? 0644 : 0600) == 0;
+}
+
+std::string othersMayReadWarning() {
+    return "readable by group or others (mode 644): it holds the AuthCode; chmod 600";
+}
+
+std::string reasonNoSuchFolder() { return "No such file or directory"; }
+std::string reasonFolderInTheWay() { return "Is a directory"; }
+const bool kFilesHaveModeBits = true;
+
+bool canMakeSymlinks() { return true; }
+
+}  // namespace testsupport
