@@ -39,8 +39,8 @@ bool setAcl(const std::string& path, bool everyoneReads) {
     if (SetEntriesInAclW(everyoneReads ? 2 : 1, entries, nullptr, &acl) != ERROR_SUCCESS) return false;
     std::wstring name = wide(path);
     const DWORD result = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                               nullptr, nullptr, acl, nullptr);
+                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, acl, nullptr);
     LocalFree(acl);
     return result == ERROR_SUCCESS;
 }
