@@ -48,7 +48,9 @@ using Version = const char* (*)();
 // The factory's form the SDK's header declares: with the production-mode
 // flag from 6.7.11 on.
 template <class Api>
-constexpr bool takesModeFlag = requires { static_cast<Api* (*)(const char*, bool)>(&Api::CreateFtdcTraderApi); };
+constexpr bool takesModeFlag = requires {
+    static_cast<Api* (*)(const char*, bool)>(&Api::CreateFtdcTraderApi);
+};
 constexpr bool kTwoArgumentFactory = takesModeFlag<CThostFtdcTraderApi>;
 
 std::string reason(DWORD error) {
