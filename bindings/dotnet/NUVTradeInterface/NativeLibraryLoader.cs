@@ -8,15 +8,19 @@ namespace NUVTradeInterface
 {
     /// <summary>
     /// Finds the native libraries beside this assembly or in the package's
-    /// runtimes/linux-x64/native folder below it. The trader API library is
+    /// runtimes/linux-x64/native (runtimes/win-x64/native on Windows) folder
+    /// below it. The trader API library is
     /// loaded first, so the adapter library finds it by its name wherever the
     /// two were put.
     /// </summary>
     internal static class NativeLibraryLoader
     {
-        internal const string AdapterFile = "libnuvtrade_adapter.so";
-        internal const string TraderApiFile = "libnuvtrade_traderapi.so";
-        private const string PackageFolder = "runtimes/linux-x64/native";
+        internal static readonly string AdapterFile =
+            OperatingSystem.IsWindows() ? "nuvtrade_adapter.dll" : "libnuvtrade_adapter.so";
+        internal static readonly string TraderApiFile =
+            OperatingSystem.IsWindows() ? "nuvtrade_traderapi.dll" : "libnuvtrade_traderapi.so";
+        private static readonly string PackageFolder =
+            OperatingSystem.IsWindows() ? "runtimes/win-x64/native" : "runtimes/linux-x64/native";
 
         /// <summary>The assembly's resolver: the adapter library from the search folders.</summary>
         internal static IntPtr Resolve(string libraryName, Assembly assembly, DllImportSearchPath? searchPath) =>
