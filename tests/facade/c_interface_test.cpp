@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,24 @@ protected:
     ScriptedFront* front = nullptr;
 };
 
-TEST(CInterfaceVersion, IsTheHeadersVersion) { EXPECT_EQ(uint32_t{NUVTRADE_ABI_VERSION}, nuvtrade_abi_version()); }
+// The managed facade refuses a native library of another interface version, so
+// the version it expects must move with the header's. (That the installed
+// library reports its installed header's version is checked by the consumer
+// host built against an install.)
+TEST(CInterfaceVersion, TheManagedFacadeExpectsTheHeadersVersion) {
+    std::ifstream file(NUVTRADE_SOURCE_DIR "/bindings/dotnet/NUVTradeInterface/NativeMethods.cs");
+    ASSERT_TRUE(file) << "the managed facade's native methods are not where this test looks";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    // "AbiVersion = N;" (std::regex is left out: g++ 12 warns inside it under ASan).
+    const std::size_t name = source.find("AbiVersion");
+    ASSERT_NE(std::string::npos, name);
+    const std::size_t digits = source.find_first_of("0123456789", name);
+    ASSERT_NE(std::string::npos, digits);
+    const std::string version = source.substr(digits, source.find_first_not_of("0123456789", digits) - digits);
+    EXPECT_EQ(std::to_string(NUVTRADE_ABI_VERSION), version);
+}
 
 TEST(CInterfaceNullHandle, EveryOperationRefusesIt) {
     const nuvtrade_host host{nullptr, nullptr, nullptr, nullptr};
@@ -193,6 +212,9 @@ TEST_F(CInterface, AMissingHostFunctionLeavesThatCallUndelivered) {
     EXPECT_TRUE(received.snapshot().empty());
 }
 
+// A second adapter made while one is live is warned about twice: at its
+// making, to the live adapter's server, and at its init, to its own, which
+// from then on receives every callback of both.
 TEST_F(CInterface, ASecondAdaptersInitRedirectsBoth) {
     nuvtrade_adapter* second = nuvtrade_create(1);
     ASSERT_NE(nullptr, second);
@@ -201,8 +223,32 @@ TEST_F(CInterface, ASecondAdaptersInitRedirectsBoth) {
     ASSERT_EQ(0, initWith(second, &host));
     gCallbackObj.triggerEvent(0, "after the second init");
     nuvtrade_destroy(second);
-    EXPECT_TRUE(received.snapshot().empty());
-    ASSERT_EQ(1u, other.snapshot().size());
+    const auto first = received.snapshot();
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ('l', first[0].kind);
+    EXPECT_EQ(0u, first[0].text.rfind("NUVTradeAdapter: a second adapter is made while another is live;", 0))
+        << first[0].text;
+    const auto calls = other.snapshot();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ('l', calls[0].kind);
+    EXPECT_EQ(0u, calls[0].text.rfind("init: another adapter is live in this process;", 0)) << calls[0].text;
+    EXPECT_EQ('e', calls[1].kind);
+    EXPECT_EQ("after the second init", calls[1].text);
+}
+
+// Once the second is gone, a new one is a second again only while the first
+// still lives: after its stop the first no longer counts.
+TEST_F(CInterface, AnAdapterMadeAfterTheOthersStopIsNotWarnedAbout) {
+    ASSERT_EQ(0, nuvtrade_start(adapter));
+    ASSERT_EQ(0, nuvtrade_stop(adapter));
+    nuvtrade_adapter* next = nuvtrade_create(1);
+    ASSERT_NE(nullptr, next);
+    CHost other;
+    const nuvtrade_host host{&other, onMessage, onEvent, onLog};
+    ASSERT_EQ(0, initWith(next, &host));
+    nuvtrade_destroy(next);
+    for (const auto& call : received.snapshot()) EXPECT_EQ(std::string::npos, call.text.find("another")) << call.text;
+    EXPECT_TRUE(other.snapshot().empty());
 }
 
 }  // namespace

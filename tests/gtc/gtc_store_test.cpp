@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/CallbackWrapper.h"
-#include "base/owner_only.h"
 #include "gtc_files.h"
+#include "session/config_file.h"
 #include "support/platform_files.h"
 #include "support/recording_host.h"
 
@@ -285,7 +285,7 @@ TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
     EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
 }
 
-// The permission check's view of the file (mode bits or ACL) survives the
+// The config reader's view of who may read the file (mode bits or ACL) survives the
 // replace: a file its owner alone may read stays so, and one others may read
 // stays so.
 TEST_F(GTCStoreTest, ReplacedFileKeepsWhoMayReadIt) {
@@ -294,9 +294,9 @@ TEST_F(GTCStoreTest, ReplacedFileKeepsWhoMayReadIt) {
         ASSERT_TRUE(testsupport::writeFile(kFile, kGtc7 + "\n"));
         if (!testsupport::letOthersRead(kFile, othersMayRead))
             GTEST_SKIP() << "this system does not keep the permissions asked for (Wine keeps no ACL)";
-        ASSERT_EQ(othersMayRead, !owneronly::othersMayRead(kFile.c_str()).empty());
+        ASSERT_EQ(othersMayRead, !configfile::read(kFile.c_str()).exposure.empty());
         EXPECT_EQ(kGtc7 + CRLF, roundTrip());
-        EXPECT_EQ(othersMayRead, !owneronly::othersMayRead(kFile.c_str()).empty()) << othersMayRead;
+        EXPECT_EQ(othersMayRead, !configfile::read(kFile.c_str()).exposure.empty()) << othersMayRead;
         EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
     }
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -176,6 +178,28 @@ TEST_F(Authentication, AConfigWithAProblemRefusesTheLoginAndSaysWhyAtStart) {
     EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(),
                                     "config/NUVFront.cfg is refused: AppID is given without AuthCode; logins are "
                                     "refused until it is mended"));
+}
+
+// What cannot be read as a file at the config's path (on Linux a FIFO, which
+// made start wait for a writer, and a link to /dev/zero, which was read until
+// memory ran out; on Windows a folder) is refused at start like a bad value: start returns, says
+// why, and every login is refused until it is mended.
+TEST_F(Authentication, AConfigPathThatIsNoFileRefusesTheLoginInsteadOfStallingStart) {
+    for (const auto& c : testsupport::notAFileCases()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("config/NUVFront.cfg");
+        c.place("config/NUVFront.cfg");
+        const std::string log =
+            std::string("config/NUVFront.cfg is refused: ") + c.problem + "; logins are refused until it is mended";
+        start("");
+        EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        EXPECT_TRUE(front->authentications().empty());
+        EXPECT_TRUE(front->logins().empty());
+        const auto logs = host->logs();
+        EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), log));
+        TearDown();
+        host->clear();
+    }
 }
 
 }  // namespace

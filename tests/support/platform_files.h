@@ -6,6 +6,7 @@
 #define NUVTRADE_TESTS_SUPPORT_PLATFORM_FILES_H
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -27,6 +28,16 @@ std::string reasonFolderInTheWay();
 
 // Whether files have mode bits (Linux) rather than ACLs.
 extern const bool kFilesHaveModeBits;
+
+// Something the platform can put at a path that is there but is no regular
+// file, and the config reader's reason for refusing it: on Linux a FIFO and a
+// link to /dev/zero, on Windows a folder.
+struct NotAFile {
+    const char* name;
+    void (*place)(const char* path);
+    const char* problem;
+};
+std::vector<NotAFile> notAFileCases();
 
 // Whether this system (and this user) can make a symbolic link: Windows needs
 // a privilege or developer mode, and Wine does not make them at all.

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/platform_files.h"
 
@@ -17,5 +18,13 @@ std::string reasonFolderInTheWay() { return "Is a directory"; }
 const bool kFilesHaveModeBits = true;
 
 bool canMakeSymlinks() { return true; }
+
+std::vector<NotAFile> notAFileCases() {
+    return {
+        {"FIFO", [](const char* path) { ::mkfifo(path, 0600); }, "it is a FIFO, not a regular file"},
+        {"link to /dev/zero", [](const char* path) { static_cast<void>(::symlink("/dev/zero", path)); },
+         "it is a character device, not a regular file"},
+    };
+}
 
 }  // namespace testsupport

@@ -92,6 +92,13 @@ std::string reasonNoSuchFolder() { return reason(ERROR_PATH_NOT_FOUND); }
 std::string reasonFolderInTheWay() { return reason(ERROR_ACCESS_DENIED); }
 const bool kFilesHaveModeBits = false;
 
+std::vector<NotAFile> notAFileCases() {
+    return {
+        {"folder", [](const char* path) { std::filesystem::create_directory(path); },
+         "it is a directory, not a regular file"},
+    };
+}
+
 bool canMakeSymlinks() {
     const std::filesystem::path probe = std::filesystem::temp_directory_path() / "nuvtrade-symlink-probe";
     std::error_code error;
