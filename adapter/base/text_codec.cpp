@@ -1,5 +1,7 @@
 #include "base/text_codec.h"
 
+#include "base/thread_own.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -118,7 +120,7 @@ private:
 // and the byte after it that this thread has met are written from memory;
 // from the first other byte at or above 0x80 the converter takes the rest.
 bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft) {
-    thread_local RecentPairs recent;
+    RecentPairs& recent = threadOwn<RecentPairs>();
     std::size_t at = 0;
     while (at < stretch.size()) {
         const auto lead = static_cast<unsigned char>(stretch[at]);
@@ -208,7 +210,7 @@ private:
 void nativeToHost(std::string_view gbk, std::string& out) {
     if (isAscii(gbk)) return static_cast<void>(out.assign(gbk));
     if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk, out);
-    thread_local RecentConversions recent;
+    RecentConversions& recent = threadOwn<RecentConversions>();
     if (const std::string* known = recent.find(gbk)) return static_cast<void>(out.assign(*known));
     convertToHost(gbk, out);
     recent.keep(gbk, out);
