@@ -54,6 +54,18 @@ void checkOrder(const CThostFtdcOrderField& o) {
 }
 
 void Sink::deliver(const wire::Notice& notice) {
+    // A replay starts after a number no later than the flow's end, and its
+    // end mark is the number of the last notice it gave (or of the point).
+    if (notice.kind == wire::NoticeKind::FlowReplayStart) {
+        require(notice.flowSequence >= 0);
+        lastSequence = notice.flowSequence;
+        return;
+    }
+    if (notice.kind == wire::NoticeKind::FlowReplayEnd) {
+        require(notice.flowSequence >= lastSequence);
+        lastSequence = notice.flowSequence;
+        return;
+    }
     if (notice.flowSequence > 0) {
         require(notice.flowSequence > lastSequence);  // a login that replays starts again from 0
         lastSequence = notice.flowSequence;
@@ -69,6 +81,8 @@ void Sink::deliver(const wire::Notice& notice) {
         require(std::isfinite(a->Balance) && std::isfinite(a->Available));
     if (auto* p = std::get_if<CThostFtdcInvestorPositionField>(&notice.body))
         require(p->Position >= 0 && p->TodayPosition >= 0 && p->YdPosition >= 0);
+    if (auto* d = std::get_if<CThostFtdcInvestorPositionDetailField>(&notice.body))
+        require(d->Volume > 0 && d->CloseVolume >= 0);
 }
 
 struct Session {
@@ -201,7 +215,7 @@ void Driver::act(Session& s, Bytes& in) {
 }
 
 void Driver::query(Session& s, Bytes& in) {
-    switch (in.next() % 4) {
+    switch (in.next() % 15) {
     case 0: {
         CThostFtdcQryInvestorPositionField q = {};
         wire::setText(q.InvestorID, kInvestors[s.investor]);
@@ -211,6 +225,44 @@ void Driver::query(Session& s, Bytes& in) {
     }
     case 1: request(s, wire::RequestKind::QryTradingAccount, CThostFtdcQryTradingAccountField{}); break;
     case 2: request(s, wire::RequestKind::QrySettlementInfo, CThostFtdcQrySettlementInfoField{}); break;
+    case 3: {
+        // The flow again from any point of the day, past its end included.
+        wire::Request again{wire::RequestKind::ResubscribePrivateFlow, 0, wire::PrivateFlowResubscription{}, {}};
+        again.flow.mode = THOST_TERT_RESUME;
+        again.flow.lastSequence = in.next();
+        wire::setText(again.flow.tradingDay, "20250106");
+        engine_.handle(s.connection, again);
+        break;
+    }
+    case 4: request(s, wire::RequestKind::QryOrder, CThostFtdcQryOrderField{}); break;
+    case 5: request(s, wire::RequestKind::QryTrade, CThostFtdcQryTradeField{}); break;
+    case 6: {
+        CThostFtdcQryInvestorPositionDetailField q = {};
+        if (in.next() & 1) wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);
+        request(s, wire::RequestKind::QryInvestorPositionDetail, q);
+        break;
+    }
+    case 7: request(s, wire::RequestKind::QryInstrumentMarginRate, CThostFtdcQryInstrumentMarginRateField{}); break;
+    case 8:
+        request(s, wire::RequestKind::QryInstrumentCommissionRate, CThostFtdcQryInstrumentCommissionRateField{});
+        break;
+    case 9: {
+        CThostFtdcQryDepthMarketDataField q = {};
+        wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);
+        request(s, wire::RequestKind::QryDepthMarketData, q);
+        break;
+    }
+    case 10: request(s, wire::RequestKind::QryExchange, CThostFtdcQryExchangeField{}); break;
+    case 11: request(s, wire::RequestKind::QryProduct, CThostFtdcQryProductField{}); break;
+    case 12: request(s, wire::RequestKind::QrySettlementInfoConfirm, CThostFtdcQrySettlementInfoConfirmField{}); break;
+    case 13: {
+        // A logout: the session's next requests are refused until it logs in again.
+        CThostFtdcUserLogoutField r = {};
+        wire::setText(r.BrokerID, "9999");
+        wire::setText(r.UserID, kInvestors[s.investor]);
+        request(s, wire::RequestKind::UserLogout, r);
+        break;
+    }
     default: {
         CThostFtdcQryInstrumentField q = {};
         wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace simfront {
 
 struct Investor;
+struct Market;
 
 struct Session {
     int connectionId = 0;
@@ -19,6 +21,13 @@ struct Session {
     Investor* investor = nullptr;   // set by an accepted login
     std::string authenticatedUser;  // set by an accepted authentication
     int64_t maxOrderRef = 0;        // OrderRefs of this session must rise above it
+    // Why the session's last login was refused, for the server's log (never
+    // a password); empty after an accepted one.
+    std::string loginRefusal;
+    // A market-data session: logged in by the market-data API, and the
+    // markets whose ticks it takes.
+    bool marketData = false;
+    std::vector<Market*> subscriptions;
 };
 
 }  // namespace simfront

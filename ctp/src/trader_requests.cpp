@@ -4,6 +4,8 @@
 
 #include "wire/text_field.h"
 
+#include <algorithm>
+
 namespace nuvtrade {
 namespace {
 
@@ -45,8 +47,16 @@ int TraderClient::send(wire::Request request) {
             flowPoint_ = flowFile_->start();
             flowPointDirty_ = false;
         }
-        request.flow.mode = privateMode_;
+        // A QUICK session with requests carried over from a lost link asks
+        // for the flow after its point, to learn their fate; it gives the
+        // spi only their notices from it.
+        settlingQuick_ = privateMode_ == THOST_TERT_QUICK && unanswered_.anyCarried();
+        request.flow.mode = settlingQuick_ ? THOST_TERT_RESUME : privateMode_;
+        loginPoint_ = request.flow.mode == THOST_TERT_RESUME ? flowPoint_.lastSequence : 0;
         request.flow.lastSequence = flowPoint_.lastSequence;
+        std::vector<wire::SessionIdentity> fence = unanswered_.fenceCarried(wire::PrivateFlowStart::kMaxEndedSessions);
+        request.flow.endedCount = int32_t(fence.size());
+        std::copy(fence.begin(), fence.end(), request.flow.ended);
         wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
     }
     lock.unlock();
@@ -60,7 +70,7 @@ std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs) {
     // them.
     std::vector<wire::Request> admitted;
     while (!heldOrders_.empty() && link_->up() && flow_.admitOrder(nowMs)) {
-        unanswered_.written(heldOrders_.front());
+        unanswered_.written(heldOrders_.front(), flowPoint_.lastSequence);
         admitted.push_back(std::move(heldOrders_.front()));
         heldOrders_.pop_front();
     }
@@ -102,6 +112,50 @@ int TraderClient::ReqQryInstrument(CThostFtdcQryInstrumentField* p, int id) {
 
 int TraderClient::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* p, int id) {
     return send(makeRequest(RequestKind::QrySettlementInfo, p, id));
+}
+
+int TraderClient::ReqUserLogout(CThostFtdcUserLogoutField* p, int id) {
+    return send(makeRequest(RequestKind::UserLogout, p, id));
+}
+
+int TraderClient::ReqUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* p, int id) {
+    return send(makeRequest(RequestKind::UserPasswordUpdate, p, id));
+}
+
+int TraderClient::ReqQrySettlementInfoConfirm(CThostFtdcQrySettlementInfoConfirmField* p, int id) {
+    return send(makeRequest(RequestKind::QrySettlementInfoConfirm, p, id));
+}
+
+int TraderClient::ReqQryOrder(CThostFtdcQryOrderField* p, int id) {
+    return send(makeRequest(RequestKind::QryOrder, p, id));
+}
+
+int TraderClient::ReqQryTrade(CThostFtdcQryTradeField* p, int id) {
+    return send(makeRequest(RequestKind::QryTrade, p, id));
+}
+
+int TraderClient::ReqQryInvestorPositionDetail(CThostFtdcQryInvestorPositionDetailField* p, int id) {
+    return send(makeRequest(RequestKind::QryInvestorPositionDetail, p, id));
+}
+
+int TraderClient::ReqQryInstrumentMarginRate(CThostFtdcQryInstrumentMarginRateField* p, int id) {
+    return send(makeRequest(RequestKind::QryInstrumentMarginRate, p, id));
+}
+
+int TraderClient::ReqQryInstrumentCommissionRate(CThostFtdcQryInstrumentCommissionRateField* p, int id) {
+    return send(makeRequest(RequestKind::QryInstrumentCommissionRate, p, id));
+}
+
+int TraderClient::ReqQryDepthMarketData(CThostFtdcQryDepthMarketDataField* p, int id) {
+    return send(makeRequest(RequestKind::QryDepthMarketData, p, id));
+}
+
+int TraderClient::ReqQryExchange(CThostFtdcQryExchangeField* p, int id) {
+    return send(makeRequest(RequestKind::QryExchange, p, id));
+}
+
+int TraderClient::ReqQryProduct(CThostFtdcQryProductField* p, int id) {
+    return send(makeRequest(RequestKind::QryProduct, p, id));
 }
 
 }  // namespace nuvtrade
