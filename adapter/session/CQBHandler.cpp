@@ -12,12 +12,19 @@ namespace {
 // GBK bytes of the full-width colon (U+FF1A) the confirmation lines carry.
 #define FULLWIDTH_COLON "\xA3\xBA"
 
+// How deep the calling thread is in the handler's callbacks.
+thread_local int callbackDepth = 0;
+
 }  // namespace
 
-CQBHandler::CQBHandler(CThostFtdcTraderApi* api)
+CQBHandler::FrontCallback::FrontCallback() { ++callbackDepth; }
+CQBHandler::FrontCallback::~FrontCallback() { --callbackDepth; }
+bool CQBHandler::insideFrontCallback() { return callbackDepth > 0; }
+
+CQBHandler::CQBHandler(ApiGate gate)
     : loginReq(std::make_unique<CThostFtdcReqUserLoginField>()),
       authReq(std::make_unique<CThostFtdcReqAuthenticateField>()),
-      traderApi(api) {}
+      apiGate(std::move(gate)) {}
 
 CQBHandler::~CQBHandler() = default;
 
@@ -42,24 +49,36 @@ void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
 }
 
 void CQBHandler::OnFrontConnected() {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     gCallbackObj.log(2, "Upper Server connected!");
+    if (isSilenced()) return;
     gCallbackObj.triggerEvent(0, "Upper Server connected!");
 }
 
 void CQBHandler::OnFrontDisconnected(int nReason) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     loginAfterAuthentication.store(false);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
     gCallbackObj.log(2, text);
+    if (isSilenced()) return;
     gCallbackObj.triggerEvent(1, text);
 }
 
 void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
     gCallbackObj.log(2, "Log into upper server completed!");
     gCallbackObj.triggerEvent(3, "Log into upper server completed!");
+    if (isSilenced()) return;  // the host stopped the adapter
     if (pRspUserLogin != nullptr) {
         frontID.store(pRspUserLogin->FrontID, std::memory_order_release);
         sessionID.store(pRspUserLogin->SessionID, std::memory_order_release);
@@ -71,7 +90,7 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
                       "FrontID and SessionID unchanged");
     }
     gCallbackObj.log(2, text);
-    confirmRisk();
+    if (!isSilenced()) confirmRisk();
 }
 
 int CQBHandler::confirmRisk() {
@@ -82,14 +101,17 @@ int CQBHandler::confirmRisk() {
     copyRecordField(query.BrokerID, login.BrokerID);
     copyRecordField(query.InvestorID, login.UserID);
     copyRecordField(query.TradingDay, login.TradingDay);
-    int ret = traderApi->ReqQrySettlementInfo(&query, getRequestID());
+    const int queryID = getRequestID();
+    int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqQrySettlementInfo(&query, queryID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqQrySettlementInfo(), ret=%d", ret);
     gCallbackObj.log(2, text);
+    if (isSilenced()) return 0;
 
     CThostFtdcSettlementInfoConfirmField confirm{};
     copyRecordField(confirm.BrokerID, login.BrokerID);
     copyRecordField(confirm.InvestorID, login.UserID);
-    ret = traderApi->ReqSettlementInfoConfirm(&confirm, getRequestID());
+    const int confirmID = getRequestID();
+    ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqSettlementInfoConfirm(&confirm, confirmID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqSettlementInfoConfirm(), ret=%d", ret);
     gCallbackObj.log(2, text);
     return 0;
@@ -97,6 +119,9 @@ int CQBHandler::confirmRisk() {
 
 void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*, int,
                                         bool) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
@@ -109,7 +134,11 @@ void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettleme
 
 void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
                                             CThostFtdcRspInfoField*, int, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
+    if (isSilenced()) return;
     if (pSettlementInfoConfirm != nullptr) {
         char text[128];
         std::snprintf(text, sizeof text, "SettlementInfoConfirm: %.*s,%.*s,%.*s,%.*s",
@@ -122,6 +151,9 @@ void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
 }
 
 void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     char text[256];
     if (pRspInfo == nullptr) {
         std::snprintf(text, sizeof text, "OnRspError() : without response information");

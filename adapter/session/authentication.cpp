@@ -27,23 +27,32 @@ int CQBHandler::requestLogin() {
         login = *loginReq;
         authenticate = *authReq;
     }
-    if (!first) return traderApi->ReqUserLogin(&login, getRequestID());
+    if (!first) {
+        const int loginID = getRequestID();
+        return apiGate([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, loginID); });
+    }
     copyRecordField(authenticate.BrokerID, login.BrokerID);
     copyRecordField(authenticate.UserID, login.UserID);
     loginAfterAuthentication.store(true);
-    const int ret = traderApi->ReqAuthenticate(&authenticate, getRequestID());
+    const int authenticateID = getRequestID();
+    const int ret =
+        apiGate([&](CThostFtdcTraderApi& api) { return api.ReqAuthenticate(&authenticate, authenticateID); });
     if (ret != 0) loginAfterAuthentication.store(false);
     return ret;
 }
 
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                    bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
+
     const bool loginWaits = loginAfterAuthentication.exchange(false);
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
     gCallbackObj.log(2, "Client authentication completed!");
-    if (!loginWaits) return;  // an answer no login of this connection waits for
+    if (!loginWaits || isSilenced()) return;  // an answer no login of this connection waits for
     CThostFtdcReqUserLoginField login = loginSnapshot();
-    const int ret = traderApi->ReqUserLogin(&login, getRequestID());
+    const int loginID = getRequestID();
+    const int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, loginID); });
     char text[512];
     std::snprintf(text, sizeof text, "ReqUserLogin() after authentication, ret=%d", ret);
     gCallbackObj.log(2, text);

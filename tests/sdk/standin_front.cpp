@@ -1,5 +1,7 @@
 #include "standin_front.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -217,9 +219,21 @@ void recordLine(const std::string& line) {
     std::ofstream(name != nullptr ? name : "standin_records.txt", std::ios::app) << line << "\n";
 }
 
+void recordFactory(const char* flowPath) {
+    const std::string path = flowPath;
+    recordLine("CreateFtdcTraderApi pszFlowPath=\"" + path + "\"");
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct stat info {};
+    if (!folder.empty() && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+        recordLine("CreateFtdcTraderApi: the flow folder \"" + folder + "\" does not exist");
+    }
+}
+
 Front::Front() = default;
 
-Front::~Front() { Release(); }
+Front::~Front() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) Release();
+}
 
 void Front::Init() {
     recordLine("Init");
@@ -227,15 +241,20 @@ void Front::Init() {
     post([](CThostFtdcTraderSpi& spi) { spi.OnFrontConnected(); });
 }
 
-void Front::Release() {
+bool Front::Release() {
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
+        recordLine("Release on the API's own thread failed: Resource deadlock avoided");
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) return true;
         stopping_ = true;
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
     recordLine("Release");
+    return true;
 }
 
 void Front::RegisterFront(const char* address) { recordLine(std::string("RegisterFront ") + address); }
