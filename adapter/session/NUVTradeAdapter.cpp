@@ -13,12 +13,15 @@
 
 char gUpperURL[256];
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderApi("")) {
+// Another library than the one an SDK build was made for is never called
+// beyond its version text: even its factory may have another signature.
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
+    : libraryMismatch(traderLibraryMismatch()), traderApi(libraryMismatch.empty() ? createTraderApi("") : nullptr) {
     handler = std::make_unique<CQBHandler>([this](const CQBHandler::ApiCall& call) { return withApi(call); });
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
     CThostFtdcTraderApi* api = traderApi;
-    api->RegisterSpi(handler.get());
+    if (api != nullptr) api->RegisterSpi(handler.get());
 }
 
 NUVTradeAdapter::~NUVTradeAdapter() { releaseApi(); }
@@ -65,6 +68,9 @@ CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
 }
 
 void NUVTradeAdapter::start() {
+    // Another library than the one built for would take requests through
+    // other virtual functions: nothing is loaded or started.
+    if (!libraryMismatch.empty()) return gCallbackObj.log(2, libraryMismatch.c_str());
     const char* refusal = nullptr;
     {
         WriterLock lock(apiMutex);
@@ -76,10 +82,6 @@ void NUVTradeAdapter::start() {
         started = true;
     }
     if (refusal != nullptr) return logRefusal("start", "%s", refusal);
-    // Another library than the one built for would take requests through
-    // other virtual functions: nothing is loaded or started.
-    const std::string mismatch = traderLibraryMismatch();
-    if (!mismatch.empty()) return gCallbackObj.log(2, mismatch.c_str());
     gtcStore.loadGTC();
     loadContracts();
     char text[320];

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "ThostFtdcTraderApi.h"
@@ -28,6 +29,8 @@ class NUVTradeAdapter {
 public:
     // Creates the API object (flow path "") and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
+    // In an SDK build whose library is not the one loaded, no API object is
+    // made, and start() says so.
     explicit NUVTradeAdapter(int32_t lastOrderID);
     // Releases the API object if stop() has not (no callback follows), then
     // deletes the handler. Must not run inside a host callback of this
@@ -109,6 +112,9 @@ private:
     // A new API object for the flow path, in place of the one not yet started.
     void replaceApi(const char* flowPath) EXCLUDES(apiMutex);
 
+    // Empty, or the line start() logs: the trader API library loaded is not
+    // the one this adapter was built for.
+    const std::string libraryMismatch;
     std::unique_ptr<CQBHandler> handler;
     // Loaded by start(), written by stop(); start() and stop() alone touch it.
     GtcStore gtcStore;
