@@ -213,6 +213,22 @@ std::string exchangeNumber(int n) {
 
 }  // namespace
 
+// Marks a call in progress for its duration and records a call that meets
+// another; the yield widens the window in which two would meet.
+class OneCallAtATime {
+public:
+    OneCallAtATime(Front& front, const char* name) : front_(front) {
+        if (front_.inside_.fetch_add(1) != 0) recordLine(std::string("two calls at once, one of them ") + name);
+        std::this_thread::yield();
+    }
+    ~OneCallAtATime() { front_.inside_.fetch_sub(1); }
+    OneCallAtATime(const OneCallAtATime&) = delete;
+    OneCallAtATime& operator=(const OneCallAtATime&) = delete;
+
+private:
+    Front& front_;
+};
+
 void recordLine(const std::string& line) {
     const char* name = std::getenv("NUVTRADE_STANDIN_RECORDS");
     std::lock_guard<std::mutex> lock(recordMutex);
@@ -236,12 +252,14 @@ Front::~Front() {
 }
 
 void Front::Init() {
+    const OneCallAtATime serial(*this, "Init");
     recordLine("Init");
     thread_ = std::thread([this] { run(); });
     post([](CThostFtdcTraderSpi& spi) { spi.OnFrontConnected(); });
 }
 
 bool Front::Release() {
+    const OneCallAtATime serial(*this, "Release");
     if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
         recordLine("Release on the API's own thread failed: Resource deadlock avoided");
         return false;
@@ -257,15 +275,20 @@ bool Front::Release() {
     return true;
 }
 
-void Front::RegisterFront(const char* address) { recordLine(std::string("RegisterFront ") + address); }
+void Front::RegisterFront(const char* address) {
+    const OneCallAtATime serial(*this, "RegisterFront");
+    recordLine(std::string("RegisterFront ") + address);
+}
 void Front::RegisterSpi(CThostFtdcTraderSpi* spi) {
     spi_ = spi;
     recordLine("RegisterSpi");
 }
 void Front::SubscribePrivateTopic(THOST_TE_RESUME_TYPE type) {
+    const OneCallAtATime serial(*this, "SubscribePrivateTopic");
     recordLine("SubscribePrivateTopic " + std::to_string(int(type)));
 }
 void Front::SubscribePublicTopic(THOST_TE_RESUME_TYPE type) {
+    const OneCallAtATime serial(*this, "SubscribePublicTopic");
     recordLine("SubscribePublicTopic " + std::to_string(int(type)));
 }
 
@@ -293,6 +316,7 @@ void Front::run() {
 }
 
 int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqAuthenticate");
     const CThostFtdcReqAuthenticateField r = *f;
     std::string line = requestLine("ReqAuthenticate", id);
     FIELD(r, BrokerID);
@@ -315,6 +339,7 @@ int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
 }
 
 int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqUserLogin");
     const CThostFtdcReqUserLoginField r = *f;
     std::string line = requestLine("ReqUserLogin", id);
     FIELD(r, TradingDay);
@@ -340,6 +365,7 @@ int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
 }
 
 int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQrySettlementInfo");
     const CThostFtdcQrySettlementInfoField r = *f;
     std::string line = requestLine("ReqQrySettlementInfo", id);
     FIELD(r, BrokerID);
@@ -361,6 +387,7 @@ int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
 }
 
 int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqSettlementInfoConfirm");
     const CThostFtdcSettlementInfoConfirmField r = *f;
     std::string line = requestLine("ReqSettlementInfoConfirm", id);
     FIELD(r, BrokerID);
@@ -379,6 +406,7 @@ int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int
 }
 
 int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryInstrument");
     const CThostFtdcQryInstrumentField r = *f;
     std::string line = requestLine("ReqQryInstrument", id);
     FIELD(r, InstrumentID);
@@ -397,6 +425,7 @@ int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
 }
 
 int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryInvestorPosition");
     const CThostFtdcQryInvestorPositionField r = *f;
     std::string line = requestLine("ReqQryInvestorPosition", id);
     FIELD(r, BrokerID);
@@ -408,6 +437,7 @@ int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id)
 }
 
 int Front::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryTradingAccount");
     const CThostFtdcQryTradingAccountField r = *f;
     std::string line = requestLine("ReqQryTradingAccount", id);
     FIELD(r, BrokerID);
@@ -419,6 +449,7 @@ int Front::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* f, int id) {
 
 // A buy at 75000 or more fills at once; anything else rests in the book.
 int Front::ReqOrderInsert(CThostFtdcInputOrderField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqOrderInsert");
     const CThostFtdcInputOrderField r = *f;
     recordOrder(r, id);
     const std::string sysID = exchangeNumber(nextSysID_++);
@@ -444,6 +475,7 @@ int Front::ReqOrderInsert(CThostFtdcInputOrderField* f, int id) {
 }
 
 int Front::ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqOrderAction");
     const CThostFtdcInputOrderActionField r = *f;
     recordAction(r, id);
     const bool found = r.ActionFlag == THOST_FTDC_AF_Delete && text(r.OrderSysID) == restingSysID_;

@@ -6,6 +6,7 @@
 #ifndef NUVTRADE_TESTS_SDK_STANDIN_FRONT_H
 #define NUVTRADE_TESTS_SDK_STANDIN_FRONT_H
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -64,6 +65,9 @@ private:
     CThostFtdcTraderSpi* spi_ = nullptr;
     int nextSysID_ = 100001;
     int nextTradeID_ = 200001;
+    // Calls in progress: the vendor's library takes no two at once.
+    std::atomic<int> inside_{0};
+    friend class OneCallAtATime;
     CThostFtdcInputOrderField resting_{};  // the last order left in the book
     std::string restingSysID_;
 };

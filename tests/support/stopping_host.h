@@ -57,11 +57,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return std::vector<std::string>(lines_.begin() + static_cast<std::ptrdiff_t>(atStop_), lines_.end());
     }
-    bool saw(const std::string& start) const {
+    bool saw(const std::string& start) const { return count(start) > 0; }
+    std::size_t count(const std::string& start) const {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const std::string& line : lines_)
-            if (line.rfind(start, 0) == 0) return true;
-        return false;
+        std::size_t n = 0;
+        for (const std::string& line : lines_) n += line.rfind(start, 0) == 0 ? 1 : 0;
+        return n;
     }
 
     // A whole session, step by step, until stop() has returned: connect,
