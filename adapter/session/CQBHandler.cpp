@@ -51,7 +51,6 @@ void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
 void CQBHandler::OnFrontConnected() {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     gCallbackObj.log(2, "Upper Server connected!");
     if (isSilenced()) return;
     gCallbackObj.triggerEvent(0, "Upper Server connected!");
@@ -60,7 +59,6 @@ void CQBHandler::OnFrontConnected() {
 void CQBHandler::OnFrontDisconnected(int nReason) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     loginAfterAuthentication.store(false);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
@@ -73,7 +71,6 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
                                 int nRequestID, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
     gCallbackObj.log(2, "Log into upper server completed!");
@@ -121,7 +118,6 @@ void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettleme
                                         bool) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
@@ -133,12 +129,18 @@ void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettleme
 }
 
 void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
-                                            CThostFtdcRspInfoField*, int, bool bIsLast) {
+                                            CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
     if (isSilenced()) return;
+    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
+        // A front that refuses the confirmation says why only here.
+        char text[256];
+        std::snprintf(text, sizeof text, "OnRspSettlementInfoConfirm: errorcode=%d errormsg=%.*s requestid=%d",
+                      pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID);
+        gCallbackObj.log(2, text);
+    }
     if (pSettlementInfoConfirm != nullptr) {
         char text[128];
         std::snprintf(text, sizeof text, "SettlementInfoConfirm: %.*s,%.*s,%.*s,%.*s",
@@ -153,7 +155,6 @@ void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
 void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     char text[256];
     if (pRspInfo == nullptr) {
         std::snprintf(text, sizeof text, "OnRspError() : without response information");

@@ -120,7 +120,6 @@ void CQBHandler::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingA
                                         CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     if (pTradingAccount != nullptr) gCallbackObj.triggerEvent(104, accountText(*pTradingAccount).c_str());
     if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) logError("OnRspQryTradingAccount", *pRspInfo);
     if (bIsLast) gCallbackObj.triggerEvent(105, "OnRspQryTradingAccount query completed!");
@@ -130,7 +129,6 @@ void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInve
                                           CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     if (pInvestorPosition == nullptr) {
         // An empty answer ends here, whatever the last flag says; its error,
         // if any, goes to the log whatever the code.

@@ -7,14 +7,12 @@
 void CQBHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo, int, bool) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     reportInsertAnswer(pInputOrder, pRspInfo);
 }
 
 void CQBHandler::OnErrRtnOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     reportInsertError(pInputOrder, pRspInfo);
 }
 
@@ -22,14 +20,12 @@ void CQBHandler::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAc
                                   int, bool) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     reportActionAnswer(pInputOrderAction, pRspInfo);
 }
 
 void CQBHandler::OnErrRtnOrderAction(CThostFtdcOrderActionField* pOrderAction, CThostFtdcRspInfoField* pRspInfo) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     reportActionError(pOrderAction, pRspInfo);
 }
 
@@ -49,6 +45,5 @@ void CQBHandler::OnRspQryInstrument(CThostFtdcInstrumentField* pInstrument, CTho
                                     bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     answerInstrument(pInstrument, bIsLast);
 }

@@ -45,7 +45,6 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
                                    bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-
     const bool loginWaits = loginAfterAuthentication.exchange(false);
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
     gCallbackObj.log(2, "Client authentication completed!");
