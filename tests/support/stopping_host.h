@@ -39,16 +39,19 @@ public:
     NUVTradeInterface::NUVTradeAdapterDN* adapter = nullptr;
 
     void SendString(const std::string& message) override {
+        const bool stops = triggers(Kind::Message, message);
         add("message " + message);
-        stopOn(Kind::Message, message);
+        if (stops) stop();
     }
     void onUpperEvent(int code, const std::string& text) override {
+        const bool stops = triggers(Kind::Event, std::to_string(code));
         add("event " + std::to_string(code) + " " + text);
-        stopOn(Kind::Event, std::to_string(code));
+        if (stops) stop();
     }
     void writeLog(int, const std::string& line) override {
+        const bool stops = triggers(Kind::Log, line);
         add("log " + line);
-        stopOn(Kind::Log, line);
+        if (stops) stop();
     }
 
     bool stopReturned() const { return stopReturned_.load(); }
@@ -75,9 +78,12 @@ public:
 
 private:
     void runSession(const std::string& login, const std::string& order) {
+        // The trigger is marked before its call is kept: once the session
+        // sees a line, it knows whether stop() is under way, and sends no
+        // request that would race it (its refusal would reach the host).
         const auto step = [this](const std::string& awaited) {
-            waitUntil([&] { return stopReturned() || saw(awaited); }, std::chrono::milliseconds(10000));
-            return !stopReturned();
+            waitUntil([&] { return stopping_.load() || saw(awaited); }, std::chrono::milliseconds(10000));
+            return !stopping_.load();
         };
         int32_t orderID = 0;
         if (!step("event 0 ") || adapter->reqMiscellaneous(10, login) != 0) return;
@@ -89,10 +95,13 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(std::move(line));
     }
-    void stopOn(Kind kind, const std::string& text) {
+    // True for the first call that matches the trigger.
+    bool triggers(Kind kind, const std::string& text) {
         const bool matches = kind == trigger_.kind &&
                              (kind == Kind::Event ? text == trigger_.start : text.rfind(trigger_.start, 0) == 0);
-        if (!matches || stopping_.exchange(true)) return;
+        return matches && !stopping_.exchange(true);
+    }
+    void stop() {
         adapter->stop();
         {
             std::lock_guard<std::mutex> lock(mutex_);
