@@ -1,8 +1,11 @@
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +20,15 @@
 #include "session/order_entry.h"
 
 namespace NUVTradeInterface {
+
+struct AdapterLifetime {
+    // Calls in progress through the facade, with kDisposed set once Dispose
+    // has begun: a call counted after that never reads impl.
+    static constexpr uint64_t kDisposed = uint64_t{1} << 63;
+    std::atomic<uint64_t> state{0};
+    // Reset only once no counted call can read it.
+    std::unique_ptr<NUVTradeAdapter> impl;
+};
 
 namespace {
 
@@ -104,45 +116,52 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string&
     return forward(*impl, native.c_str());
 }
 
-// Counts a host call through the facade for as long as it runs; the adapter
-// outlives it (endAdapter below).
+// Counts a host call through the facade for as long as it runs, and gives it
+// the native adapter, or nullptr once Dispose has begun. The lifetime block
+// outlives every counted call (endAdapter below).
 class FacadeCall {
 public:
-    explicit FacadeCall(NUVTradeAdapter* impl) : impl_(impl) {
-        if (impl_) impl_->facadeCalls.fetch_add(1, std::memory_order_acq_rel);
+    explicit FacadeCall(AdapterLifetime& life) : life_(life) {
+        const uint64_t before = life_.state.fetch_add(1, std::memory_order_acquire);
+        impl_ = (before & AdapterLifetime::kDisposed) ? nullptr : life_.impl.get();
     }
-    ~FacadeCall() {
-        if (impl_) impl_->facadeCalls.fetch_sub(1, std::memory_order_acq_rel);
-    }
+    ~FacadeCall() { life_.state.fetch_sub(1, std::memory_order_release); }
     FacadeCall(const FacadeCall&) = delete;
     FacadeCall& operator=(const FacadeCall&) = delete;
 
+    NUVTradeAdapter* impl() const { return impl_; }
+
 private:
+    AdapterLifetime& life_;
     NUVTradeAdapter* impl_;
 };
 
 // Ends the API thread (a callback in progress returns first), then waits for
-// host calls still inside the adapter on other threads, then destroys it.
-void endAdapter(std::unique_ptr<NUVTradeAdapter> impl) {
-    impl->releaseApi();
-    while (impl->facadeCalls.load(std::memory_order_acquire) > 0) {
+// the host calls still inside the adapter, then destroys it. Only calls
+// counted before Dispose began read the adapter, so none reads it after this.
+void endAdapter(std::shared_ptr<AdapterLifetime> life) {
+    life->impl->releaseApi();
+    while ((life->state.load(std::memory_order_acquire) & ~AdapterLifetime::kDisposed) != 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    impl.reset();
+    life->impl.reset();
 }
 
 }  // namespace
 
-NUVTradeAdapterDN::NUVTradeAdapterDN(int32_t lastOrderID) : m_impl(std::make_unique<NUVTradeAdapter>(lastOrderID)) {}
+NUVTradeAdapterDN::NUVTradeAdapterDN(int32_t lastOrderID) : m_life(std::make_shared<AdapterLifetime>()) {
+    m_life->impl = std::make_unique<NUVTradeAdapter>(lastOrderID);
+}
 
 NUVTradeAdapterDN::~NUVTradeAdapterDN() { Dispose(); }
 
 void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const std::string& upperURL,
                              const std::string& brokerID, const std::string& userID, const std::string& psw) {
-    const FacadeCall call(m_impl.get());
+    const FacadeCall call(*m_life);
     gCallbackObj.init(server);
     commuServer = std::move(server);
-    if (!m_impl) return;
+    NUVTradeAdapter* const impl = call.impl();
+    if (!impl) return;
     // Each value on its own: one that does not fit is not stored (its earlier
     // value stays), and the others are, so the front address still reaches
     // start() and a wrong login shows at the front.
@@ -150,70 +169,73 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
     std::optional<std::string> user = initValue("userID", userID, 12);
     std::optional<std::string> password = initValue("psw", psw, 40);
     std::optional<std::string> url = initValue("upperURL", upperURL, sizeof gUpperURL - 1);
-    m_impl->getHandler().setLogin(broker ? broker->c_str() : nullptr, user ? user->c_str() : nullptr,
-                                  password ? password->c_str() : nullptr);
+    impl->getHandler().setLogin(broker ? broker->c_str() : nullptr, user ? user->c_str() : nullptr,
+                                password ? password->c_str() : nullptr);
     if (url) std::memcpy(gUpperURL, url->c_str(), url->size() + 1);
 }
 
 void NUVTradeAdapterDN::start() {
-    const FacadeCall call(m_impl.get());
-    if (!m_impl) return logRefusal("start", "the adapter is disposed");
-    m_impl->start();
+    const FacadeCall call(*m_life);
+    if (!call.impl()) return logRefusal("start", "the adapter is disposed");
+    call.impl()->start();
 }
 
 void NUVTradeAdapterDN::stop() {
-    const FacadeCall call(m_impl.get());
-    if (!m_impl) return logRefusal("stop", "the adapter is disposed");
-    m_impl->stop();
+    const FacadeCall call(*m_life);
+    if (!call.impl()) return logRefusal("stop", "the adapter is disposed");
+    call.impl()->stop();
 }
 
 int32_t NUVTradeAdapterDN::placeOrder(const std::string& orderCmd, int32_t& orderID) {
     orderID = 0;
-    const FacadeCall call(m_impl.get());
-    return orderCommand(m_impl.get(), CommandKind::Insert, orderCmd, kRefusedByAdapter,
+    const FacadeCall call(*m_life);
+    return orderCommand(call.impl(), CommandKind::Insert, orderCmd, kRefusedByAdapter,
                         [&](NUVTradeAdapter& impl, const char* cmd) { return enterOrder(impl, cmd, orderID); });
 }
 
 int32_t NUVTradeAdapterDN::cancelOrder(const std::string& orderCmd) {
-    const FacadeCall call(m_impl.get());
-    return orderCommand(m_impl.get(), CommandKind::Cancel, orderCmd, 0, enterCancel);
+    const FacadeCall call(*m_life);
+    return orderCommand(call.impl(), CommandKind::Cancel, orderCmd, 0, enterCancel);
 }
 
 int32_t NUVTradeAdapterDN::modifyOrder(const std::string& orderCmd) {
-    const FacadeCall call(m_impl.get());
-    return orderCommand(m_impl.get(), CommandKind::Modify, orderCmd, 0, enterModify);
+    const FacadeCall call(*m_life);
+    return orderCommand(call.impl(), CommandKind::Modify, orderCmd, 0, enterModify);
 }
 
 int32_t NUVTradeAdapterDN::reqMiscellaneous(int32_t cmdCode, const std::string& orderCmd) {
-    const FacadeCall call(m_impl.get());
+    const FacadeCall call(*m_life);
+    NUVTradeAdapter* const impl = call.impl();
     const NativeCommand native(orderCmd);
     if (native.holdsNul() && isMiscellaneousRequest(cmdCode)) {
         logRefusal("reqMiscellaneous", "the command holds a NUL byte");
         return kRefusedByAdapter;
     }
-    if (!m_impl || m_impl->stopping()) {
-        logRefusal("reqMiscellaneous", "the adapter is %s", m_impl ? "stopped" : "disposed");
+    if (!impl || impl->stopping()) {
+        logRefusal("reqMiscellaneous", "the adapter is %s", impl ? "stopped" : "disposed");
         return kRefusedByAdapter;
     }
     if (isMiscellaneousRequest(cmdCode)) native.logSubstitution("reqMiscellaneous");
-    return enterMiscellaneous(*m_impl, cmdCode, native.c_str());
+    return enterMiscellaneous(*impl, cmdCode, native.c_str());
 }
 
-int32_t NUVTradeAdapterDN::getCurrentOrderID() { return m_impl ? m_impl->getCurOrderRef() : 0; }
+int32_t NUVTradeAdapterDN::getCurrentOrderID() {
+    const FacadeCall call(*m_life);
+    return call.impl() ? call.impl()->getCurOrderRef() : 0;
+}
 
 void NUVTradeAdapterDN::Dispose() {
-    if (!m_impl) return;
+    const uint64_t before = m_life->state.fetch_or(AdapterLifetime::kDisposed, std::memory_order_acq_rel);
+    if (before & AdapterLifetime::kDisposed) return;
     if (CallbackWrapper::insideHostCall()) {
         // Called from a host method: the adapter code that called the host (a
         // front callback on the API thread, or a refused request's report) is
         // still on this thread's stack, and waiting here for it would wait on
         // ourselves. The adapter ends on a thread of its own once it returns.
-        std::thread(endAdapter, std::move(m_impl)).detach();
+        std::thread(endAdapter, m_life).detach();
         return;
     }
-    // The API thread ends first: a callback in progress may still read m_impl.
-    m_impl->releaseApi();
-    endAdapter(std::move(m_impl));
+    endAdapter(m_life);
 }
 
 }  // namespace NUVTradeInterface

@@ -59,9 +59,6 @@ public:
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
     void releaseApi() EXCLUDES(apiMutex);
-    // Host calls through the facade in progress, on any thread: the adapter
-    // is destroyed only once none is (see NUVTradeAdapterDN::Dispose).
-    std::atomic<int> facadeCalls{0};
 
     // True once stop() or releaseApi() has begun.
     bool stopping() const { return closing.load(std::memory_order_acquire); }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +83,20 @@ protected:
     ScriptedFront* front = nullptr;
 };
 
-TEST(CInterfaceVersion, IsTheHeadersVersion) { EXPECT_EQ(uint32_t{NUVTRADE_ABI_VERSION}, nuvtrade_abi_version()); }
+// The managed facade refuses a native library of another interface version, so
+// the version it expects must move with the header's. (That the installed
+// library reports its installed header's version is checked by the consumer
+// host built against an install.)
+TEST(CInterfaceVersion, TheManagedFacadeExpectsTheHeadersVersion) {
+    std::ifstream file(NUVTRADE_SOURCE_DIR "/bindings/dotnet/NUVTradeInterface/NativeMethods.cs");
+    ASSERT_TRUE(file) << "the managed facade's native methods are not where this test looks";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    std::smatch version;
+    ASSERT_TRUE(std::regex_search(source, version, std::regex(R"(AbiVersion\s*=\s*(\d+))")));
+    EXPECT_EQ(std::to_string(NUVTRADE_ABI_VERSION), version[1].str());
+}
 
 TEST(CInterfaceNullHandle, EveryOperationRefusesIt) {
     const nuvtrade_host host{nullptr, nullptr, nullptr, nullptr};

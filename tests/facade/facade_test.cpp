@@ -151,6 +151,22 @@ TEST_F(Facade, CommandTextWithANulIsRefusedUnsent) {
               host->logs());
 }
 
+// Every miscellaneous request, not only the login, is refused with a NUL in
+// its text: a position query cut at the NUL would ask for another contract.
+TEST_F(Facade, EveryMiscellaneousRequestWithANulIsRefusedUnsent) {
+    using namespace std::string_literals;
+    for (const int32_t code : {10, 100, 102, 104}) {
+        SCOPED_TRACE(code);
+        host->clear();
+        EXPECT_EQ(-4, adapter->reqMiscellaneous(code, "SQ-cu2501\0x"s));
+        EXPECT_EQ(std::vector<std::string>{"reqMiscellaneous: the command holds a NUL byte; refused"}, host->logs());
+    }
+    EXPECT_TRUE(front->logins().empty());
+    EXPECT_TRUE(front->instrumentQueries().empty());
+    EXPECT_TRUE(front->positionQueries().empty());
+    EXPECT_TRUE(front->accountQueries().empty());
+}
+
 // Every refusal of a host call, whatever refused it, is one log line of the
 // same shape: the operation, the problem, "; refused".
 TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {

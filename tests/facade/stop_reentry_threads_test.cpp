@@ -128,9 +128,9 @@ TEST_F(StopReentry, CallsFromCallbacksAreRefusedWhileTheAdapterEnds) {
         {"download end queries positions during stop", Trigger::DownloadEnd, Ending::Stop,
          "reqMiscellaneous: the adapter is stopped; refused"},
         {"fill places an order during Dispose", Trigger::Fill, Ending::Dispose,
-         "placeOrder: the adapter is stopped; refused"},
+         "placeOrder: the adapter is disposed; refused"},
         {"download end queries positions during destruction", Trigger::DownloadEnd, Ending::Destroy,
-         "reqMiscellaneous: the adapter is stopped; refused"},
+         "reqMiscellaneous: the adapter is disposed; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

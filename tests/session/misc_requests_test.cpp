@@ -70,6 +70,25 @@ TEST_F(MiscRequestsTest, LoginSendsUserAndPasswordUnderTheBrokerOfInit) {
     EXPECT_TRUE(host->logs().empty());
 }
 
+// A record travels whole (the TCP link sends every byte of it): after a
+// shorter password or user replaces a longer one, nothing of the old one is
+// left behind the new one's end.
+TEST_F(MiscRequestsTest, AReplacedPasswordLeavesNothingBehindInTheNextLogin) {
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "123456789012," + std::string(40, 'p')));
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8002,new"));
+    const CThostFtdcReqUserLoginField sent = front->logins().back().record;
+    const auto restIsZero = [](const char* field, std::size_t size, std::size_t from) {
+        for (std::size_t i = from; i < size; ++i) {
+            if (field[i] != 0) return false;
+        }
+        return true;
+    };
+    EXPECT_EQ("new", recordField(sent.Password));
+    EXPECT_TRUE(restIsZero(sent.Password, sizeof sent.Password, 3));
+    EXPECT_EQ("8002", recordField(sent.UserID));
+    EXPECT_TRUE(restIsZero(sent.UserID, sizeof sent.UserID, 4));
+}
+
 TEST_F(MiscRequestsTest, LaterQueriesUseTheUserOfTheLogin) {
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8002,newpw"));
     ASSERT_EQ(0, adapter->reqMiscellaneous(104, ""));

@@ -31,6 +31,8 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText) {
         int volume;
         int errorId;
         const char* text;
+        char condition = THOST_FTDC_CC_Immediately;
+        double stopPrice = 0;
     } cases[] = {
         {"unknown instrument", "xx9999", '0', '0', '2', 100, 1, 16, "CTP:\xd5\xd2\xb2\xbb\xb5\xbd\xba\xcf\xd4\xbc"},
         {"close over DCE position", "m2505", '0', '1', '2', 2700, 6, 30,
@@ -42,6 +44,8 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText) {
         {"SHFE close takes yesterday's lots", "cu2501", '1', '1', '2', 75000, 4, 51,
          "CTP:\xc6\xbd\xd7\xf2\xb2\xd6\xce\xbb\xb2\xbb\xd7\xe3"},
         {"price off the tick", "m2505", '0', '0', '2', 2700.5, 1, 15, kBadField.c_str()},
+        {"stop price off the tick", "m2505", '0', '0', THOST_FTDC_OPT_BestPrice, 0, 1, 15, kBadField.c_str(),
+         THOST_FTDC_CC_Touch, 2710.5},
         {"price over the upper limit", "m2505", '0', '0', '2', 2836, 1, 15, kBadField.c_str()},
         {"price under the lower limit", "m2505", '1', '0', '2', 2564, 1, 15, kBadField.c_str()},
         {"no volume", "m2505", '0', '0', '2', 2700, 0, 15, kBadField.c_str()},
@@ -56,6 +60,8 @@ TEST(OrderChecks, EachRefusalCarriesTheFrontsErrorAndText) {
         client.spi.clear();
         auto order = limitOrder(c.instrument, c.direction, c.offset, c.price, c.volume, std::to_string(++ref));
         order.OrderPriceType = c.priceType;
+        order.ContingentCondition = c.condition;
+        order.StopPrice = c.stopPrice;
         ASSERT_EQ(client.insert(order), 0) << c.what;
         ASSERT_TRUE(client.spi.waitCount("OnErrRtnOrderInsert", 1)) << c.what;
         auto rsp = client.spi.calls("OnRspOrderInsert");

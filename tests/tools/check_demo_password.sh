@@ -31,6 +31,12 @@ run() {
 }
 
 run env-wrong 1 "event 4 Failed to login" NUVTRADE_DEMO_PASSWORD=wrong-pw -- < /dev/null
+# A refused login ends the script there: nothing after it is sent or waited for.
+if grep -aqE "^> |timed out" <(sed -n '/login refused/,$p' "$work/env-wrong.txt"); then
+  echo "FAIL env-wrong: the script went on after the refused login"
+  sed -n '/login refused/,$p' "$work/env-wrong.txt" | head -n 12
+  failures=$((failures + 1))
+fi
 run stdin-over-env 0 "event 3 Log into upper server completed!" NUVTRADE_DEMO_PASSWORD=wrong-pw -- --password-stdin <<< "sim8001"
 # A script's login request and a mistyped verb are shown without their text.
 printf 'expect event 0\nmisc 10 8001,sim8001\nexpect event 3\nLogin 8001,sim8001\n' > "$work/script.txt"

@@ -170,7 +170,10 @@ int runSession(const Options& o) {
         std::fprintf(out, "type host commands (see --help); end with Ctrl-D\n");
         for (std::string line; std::getline(std::cin, line);) runLine(run, line);
     } else {
-        for (const std::string& line : scriptLines(o, settings)) runLine(run, line);
+        for (const std::string& line : scriptLines(o, settings)) {
+            if (run.loginRefused) break;
+            runLine(run, line);
+        }
     }
     adapter.stop();
     adapter.Dispose();

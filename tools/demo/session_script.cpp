@@ -62,8 +62,14 @@ bool login(ScriptRun& run, const std::string& credentials) {
     const auto answer = run.host.waitFor(
         run.mark, [](const HostEntry& e) { return e.kind == HostEntry::Kind::Event && (e.code == 3 || e.code == 4); },
         run.timeout);
-    if (!answer || answer->code != 3) {
-        run.host.note(answer ? "!! login refused" : "!! timed out waiting for the login answer");
+    if (!answer) {
+        run.host.note("!! timed out waiting for the login answer");
+        ++run.failures;
+        return false;
+    }
+    if (answer->code != 3) {
+        run.host.note("!! login refused; the rest of the script is not run");
+        run.loginRefused = true;
         ++run.failures;
         return false;
     }

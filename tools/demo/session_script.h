@@ -29,6 +29,9 @@ struct ScriptRun {
     std::chrono::milliseconds timeout{5000};
     std::size_t mark = 0;  // where the last command's answers start
     int failures = 0;
+    // Set when the front refused the login: a script does not go on trading
+    // on a session that has none (every later wait would only time out).
+    bool loginRefused = false;
 };
 
 // Runs one line:

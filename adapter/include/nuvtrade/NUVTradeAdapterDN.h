@@ -13,6 +13,8 @@ class NUVTradeAdapter;
 
 namespace NUVTradeInterface {
 
+struct AdapterLifetime;
+
 // One instance per process: the callback bridge, the front address, the code
 // maps and the order registry are process-wide. Call in this order:
 // constructor, init, start, any requests, stop, then Dispose or destruction.
@@ -65,11 +67,21 @@ public:
     // The host's last order number, as given to the constructor.
     int32_t getCurrentOrderID();
 
-    // Destroys the native adapter; called at most once, after stop().
+    // Destroys the native adapter, after stop(). From its start on, every call
+    // is refused ("the adapter is disposed"), whatever thread it comes from.
+    // It returns once calls in progress on other host threads have returned;
+    // called from inside a host method (whose caller is still running on this
+    // thread's stack), it waits for nothing and the native adapter is freed on
+    // a thread of its own once those calls have returned. A second call does
+    // nothing.
     void Dispose();
 
 private:
-    std::unique_ptr<NUVTradeAdapter> m_impl;
+    // The native adapter and the count of calls inside it. Set once by the
+    // constructor and never reassigned, so calls on other threads may read it
+    // while Dispose runs; shared with the thread that ends a native adapter
+    // disposed from inside a host method.
+    const std::shared_ptr<AdapterLifetime> m_life;
     std::shared_ptr<CommunicationServer> commuServer;
 };
 

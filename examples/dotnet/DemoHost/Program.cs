@@ -37,7 +37,11 @@ namespace NuvtradeDemo
             var run = new SessionScript(adapter, server);
             adapter.start();
             run.Run("expect event 0");
-            foreach (string line in script) run.Run(line);
+            foreach (string line in script)
+            {
+                if (run.LoginRefused) break;
+                run.Run(line);
+            }
             adapter.stop();
             adapter.Dispose();
             PrintSummary(server, workdir, run.Failures);

@@ -31,6 +31,10 @@ namespace NuvtradeDemo
 
         public int Failures { get; private set; }
 
+        // Set when the front refused the login: a script does not go on trading
+        // on a session that has none (every later wait would only time out).
+        public bool LoginRefused { get; private set; }
+
         public SessionScript(NUVTradeAdapterDN adapter, DemoServer server)
         {
             this.adapter = adapter;
@@ -119,9 +123,16 @@ namespace NuvtradeDemo
         {
             if (!Check("login", adapter.reqMiscellaneous(10, credentials))) return false;
             HostEntry? answer = server.WaitFor(mark, e => e.Kind == EntryKind.Event && (e.Code == 3 || e.Code == 4), timeout);
-            if (answer == null || answer.Code != 3)
+            if (answer == null)
             {
-                server.Note(answer != null ? "!! login refused" : "!! timed out waiting for the login answer");
+                server.Note("!! timed out waiting for the login answer");
+                ++Failures;
+                return false;
+            }
+            if (answer.Code != 3)
+            {
+                server.Note("!! login refused; the rest of the script is not run");
+                LoginRefused = true;
                 ++Failures;
                 return false;
             }

@@ -1,0 +1,119 @@
+// Dispose while other host threads call the adapter: every call is either
+// served by the live adapter or refused as disposed, never reads what
+// Dispose frees, and Dispose waits for the calls already inside.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "orders/command_lines.h"
+#include "support/adapter_fixture.h"
+#include "support/watchdog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class DisposeThreads : public AdapterFixture {};
+
+TEST_F(DisposeThreads, CallsOnOtherThreadsAreServedOrRefusedWhileDisposeRuns) {
+    login();
+    constexpr int kThreads = 4;
+    constexpr int kCallsAfterDispose = 20;  // each thread, once it has seen Dispose return
+    std::atomic<int> callsMade{0};
+    std::atomic<bool> disposed{false};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kThreads; ++t) {
+        callers.emplace_back([&, t] {
+            for (int i = 0, after = 0; after < kCallsAfterDispose; ++i) {
+                const bool wasDisposed = disposed.load();
+                int32_t orderID = 0;
+                const int32_t results[] = {
+                    adapter->placeOrder(newOrder(("G" + std::to_string(t * 1000000 + i)).c_str()), orderID),
+                    adapter->reqMiscellaneous(104, ""),
+                };
+                for (const int32_t result : results) {
+                    // Sent, refused by the front's flow control, or refused by the adapter.
+                    EXPECT_TRUE(result == 0 || result == -2 || result == -3 || result == -4) << result;
+                    if (wasDisposed) {
+                        EXPECT_EQ(-4, result);
+                    }
+                }
+                if (wasDisposed) {
+                    EXPECT_EQ(0, adapter->getCurrentOrderID());
+                    ++after;
+                }
+                ++callsMade;
+            }
+        });
+    }
+    // Dispose once the callers are well under way, so that it meets calls in progress.
+    while (callsMade.load() < 100 * kThreads) std::this_thread::yield();
+    runWithin(std::chrono::seconds(30), "Dispose", [&] { adapter->Dispose(); });
+    disposed = true;
+    for (std::thread& caller : callers) caller.join();
+    stopped = true;  // nothing left to stop
+}
+
+// A host whose failure report blocks until the test lets it go: the refused
+// request that reported it is still inside the adapter meanwhile.
+class BlockingHost : public RecordingHost {
+public:
+    void SendString(const std::string& message) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        inside_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        lock.unlock();
+        RecordingHost::SendString(message);
+    }
+    void waitInside() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return inside_; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
+    bool released_ = false;
+};
+
+TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturned) {
+    auto blocking = std::make_shared<BlockingHost>();
+    adapter->init(blocking, "sim://", "9999", "8001", "secret-pw");
+    std::thread caller([&] {
+        int32_t orderID = 0;
+        // Too few fields: refused with a failure report, which blocks in the host.
+        EXPECT_EQ(-4, adapter->placeOrder("ORDER001@G1@a", orderID));
+    });
+    blocking->waitInside();
+    std::atomic<bool> returned{false};
+    std::thread disposer([&] {
+        adapter->Dispose();
+        returned = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned.load()) << "Dispose returned while a call was still inside the adapter";
+    blocking->release();
+    runWithin(std::chrono::seconds(30), "Dispose after the call returned", [&] {
+        disposer.join();
+        caller.join();
+    });
+    EXPECT_TRUE(returned.load());
+    stopped = true;
+    int32_t orderID = 0;
+    EXPECT_EQ(-4, adapter->placeOrder(newOrder("G2"), orderID));
+    EXPECT_EQ(0, adapter->getCurrentOrderID());
+}
+
+}  // namespace
