@@ -48,13 +48,15 @@ public:
     // line and the API is not started.
     void start() EXCLUDES(apiMutex);
     // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
-    // code maps. From its first step on every request is refused at once and
-    // no callback reaches the host; it waits for request calls already inside
-    // the API object (which never call the host). From a host thread it waits,
-    // through Release, for a callback in progress on the API thread. From
-    // inside a host method (a callback) it returns once the store is written:
-    // Release and the code maps are left to a thread of its own, which the
-    // vendor's Release needs (it joins the API thread, and fails on it).
+    // code maps. From its first step on every request is refused at once; it
+    // waits for request calls already inside the API object (which never call
+    // the host). From a host thread (a host method called on one included) it
+    // waits, through Release, for a callback in progress on the API thread.
+    // From inside a front callback (on the API thread) it silences the handler
+    // (no callback reaches the host after it) and returns once the store is
+    // written: Release and the code maps are left to a thread of its own,
+    // which the vendor's Release needs (it joins the API thread, and fails on
+    // it).
     void stop() EXCLUDES(apiMutex);
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
@@ -100,7 +102,8 @@ private:
     // Joins the thread a stop() from a callback left Release to, if any.
     void joinReleaser() EXCLUDES(apiMutex);
     // Marks the adapter stopping and takes the API object out, so that no
-    // request reaches it again; null when it was taken already.
+    // request reaches it again; null when it was taken already, or when a
+    // stop() from a front callback has left it to the releaser thread.
     CThostFtdcTraderApi* takeApi(bool stopCall, bool& firstStop) EXCLUDES(apiMutex);
     // Reads config/NUVFront.cfg and applies it before the API starts (the
     // flow folder made first; flowFolderMade false when it cannot be);

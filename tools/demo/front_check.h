@@ -7,6 +7,7 @@
 #define NUVTRADE_TOOLS_FRONT_CHECK_H
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
