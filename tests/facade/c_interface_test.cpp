@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,9 +92,13 @@ TEST(CInterfaceVersion, TheManagedFacadeExpectsTheHeadersVersion) {
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();
-    std::smatch version;
-    ASSERT_TRUE(std::regex_search(source, version, std::regex(R"(AbiVersion\s*=\s*(\d+))")));
-    EXPECT_EQ(std::to_string(NUVTRADE_ABI_VERSION), version[1].str());
+    // "AbiVersion = N;" (std::regex is left out: g++ 12 warns inside it under ASan).
+    const std::size_t name = source.find("AbiVersion");
+    ASSERT_NE(std::string::npos, name);
+    const std::size_t digits = source.find_first_of("0123456789", name);
+    ASSERT_NE(std::string::npos, digits);
+    const std::string version = source.substr(digits, source.find_first_not_of("0123456789", digits) - digits);
+    EXPECT_EQ(std::to_string(NUVTRADE_ABI_VERSION), version);
 }
 
 TEST(CInterfaceNullHandle, EveryOperationRefusesIt) {
