@@ -162,6 +162,11 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
     commuServer = std::move(server);
     NUVTradeAdapter* const impl = call.impl();
     if (!impl) return;
+    if (!impl->stopping() && NUVTradeAdapter::liveInProcess() > 1) {
+        gCallbackObj.log(2,
+                         "init: another adapter is live in this process; every callback of both now reaches this "
+                         "server, and the stop of either releases the code maps both use (one adapter per process)");
+    }
     // Each value on its own: one that does not fit is not stored (its earlier
     // value stays), and the others are, so the front address still reaches
     // start() and a wrong login shows at the front.

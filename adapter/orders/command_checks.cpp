@@ -4,7 +4,6 @@
 
 #include "base/CallbackWrapper.h"
 #include "base/command_layout.h"
-#include "base/number_reading.h"
 #include "orders/api_failure.h"
 #include "orders/command_fields.h"
 #include "orders/order_reference.h"
@@ -49,36 +48,6 @@ bool identifierFits(CommandKind kind, const char* name, const char* value, std::
     if (length <= maxChars) return true;
     formatRefusal(problem, operationName(kind), "%s '%.40s' is %zu characters, the field holds %zu", name, value,
                   length, maxChars);
-    return false;
-}
-
-namespace {
-
-bool shapeAllowed(NumberShape shape, NumberField field) {
-    switch (shape) {
-    case NumberShape::Whole:
-    case NumberShape::ZeroFraction: return true;
-    case NumberShape::Fraction: return field != NumberField::Quantity;
-    case NumberShape::Exponent: return field == NumberField::Price;
-    case NumberShape::NotANumber:
-    case NumberShape::Trailing: return false;
-    }
-    return false;
-}
-
-const char* whyNot(NumberShape shape, NumberField field) {
-    if (shape == NumberShape::NotANumber) return "is not a number";
-    if (shape == NumberShape::Trailing) return "has characters after its number";
-    if (field == NumberField::Quantity) return "is not a whole number";
-    return "has an exponent";
-}
-
-}  // namespace
-
-bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, RefusalLine& problem) {
-    const NumberShape shape = shapeOf(value);
-    if (shapeAllowed(shape, field)) return true;
-    formatRefusal(problem, operationName(kind), "%s '%.40s' %s", name, value, whyNot(shape, field));
     return false;
 }
 

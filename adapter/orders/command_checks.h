@@ -23,16 +23,6 @@ bool referenceFits(CommandKind kind, const char* localSystemCode, RefusalLine& p
 // value has at most maxChars characters (the room of the record field `name`).
 bool identifierFits(CommandKind kind, const char* name, const char* value, std::size_t maxChars, RefusalLine& problem);
 
-// What a number field of a command must hold as a whole: a quantity is a
-// whole number ("2", or "2.0"), a trigger price a decimal without exponent
-// (its whole part is sent), a price any decimal ("3500.5", "1e3").
-enum class NumberField { Quantity, Trigger, Price };
-
-// The field `name` holds one number of its kind and nothing after it, so the
-// reading sends what the host wrote ("2.9" would send 2, "74500abc" 74500,
-// "abc" 0). Leading white space is allowed, as the reading skips it.
-bool numberFits(CommandKind kind, const char* name, const char* value, NumberField field, RefusalLine& problem);
-
 // The problem of a command that came once stop() had begun.
 void describeStopped(CommandKind kind, RefusalLine& problem);
 

@@ -59,7 +59,8 @@ void CQBHandler::OnFrontConnected() {
 void CQBHandler::OnFrontDisconnected(int nReason) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    loginAfterAuthentication.store(false);
+    const int awaited = awaitedAuthentication.exchange(0);
+    if (awaited > 0) authenticationDeadline.cancel(awaited);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
     gCallbackObj.log(2, text);

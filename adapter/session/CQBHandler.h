@@ -10,6 +10,7 @@
 
 #include "ThostFtdcTraderApi.h"
 #include "base/annotated_mutex.h"
+#include "session/deadline_timer.h"
 
 // Callbacks run on the API's thread, one at a time. The fields the host's
 // threads share with it are made safe here: the request counter, frontID and
@@ -78,8 +79,14 @@ public:
     // ReqUserLogin. Returns the API's result for the request sent.
     int requestLogin() EXCLUDES(loginMutex);
     // From now on every login authenticates first with these values; the
-    // caller has checked that each fits its record field. Set before start.
-    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) EXCLUDES(loginMutex);
+    // caller has checked that each fits its record field. A login whose
+    // authentication is not answered within timeoutMs gives up (event 4).
+    // Set before start.
+    void setAuthentication(const char* appID, const char* authCode, const char* userProductInfo, int timeoutMs)
+        EXCLUDES(loginMutex);
+    // Ends the authentication deadline's thread: no deadline passes once it
+    // has begun. stop() and the adapter's release call it, from any thread.
+    void stopDeadlines() { authenticationDeadline.shutdown(); }
     // From now on every callback returns at once: nothing reaches the host.
     void silence() { silenced.store(true, std::memory_order_release); }
     // True while the calling thread runs one of the handler's callbacks (on
@@ -122,15 +129,25 @@ private:
     // nothing copies it anywhere but into the request.
     bool authenticates GUARDED_BY(loginMutex) = false;
     const std::unique_ptr<CThostFtdcReqAuthenticateField> authReq PT_GUARDED_BY(loginMutex);
-    // A login waits for the authentication answer; cleared by that answer and
-    // by a disconnection (the next connection's login starts over).
-    std::atomic<bool> loginAfterAuthentication{false};
+    // The authentication a login waits for: its request number; 0 when none
+    // waits (cleared by its answer and by a disconnection, so the next
+    // connection's login starts over); minus its number once the login gave
+    // up on it, so that its late answer is only logged.
+    std::atomic<int> awaitedAuthentication{0};
+    std::atomic<int> authenticationTimeoutMs{10000};
     const ApiGate apiGate;
     // Set by stop(): callbacks still queued on the API thread go nowhere.
     std::atomic<bool> silenced{false};
     bool isSilenced() const { return silenced.load(std::memory_order_acquire); }
     int32_t curOrderRef = 0;
     std::atomic<int32_t> requestID{0};
+
+    // The deadline's action (authentication.cpp): the awaited authentication
+    // numbered requestID, still unanswered, is given up: event 4.
+    void giveUpAuthentication(int requestID);
+    // Last: its thread, which calls the handler, ends before anything else
+    // of the handler is destroyed.
+    DeadlineTimer authenticationDeadline{[this](int id) { giveUpAuthentication(id); }};
 };
 
 #endif

@@ -13,6 +13,15 @@
 
 char gUpperURL[256];
 
+namespace {
+
+// Adapters made and not yet stopped or destroyed. The bridge, the code maps
+// and the order registry are one per process, so a second live adapter shares
+// them with the first: that is kept as it is, and said.
+std::atomic<int> gLiveAdapters{0};
+
+}  // namespace
+
 // Another library than the one an SDK build was made for is never called
 // beyond its version text: even its factory may have another signature.
 NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
@@ -21,8 +30,18 @@ NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
     CThostFtdcTraderApi* api = traderApi;
-    if (api != nullptr) api->RegisterSpi(handler.get());
+    if (api == nullptr) return;  // the library is not the one built for: never live
+    api->RegisterSpi(handler.get());
+    if (gLiveAdapters.fetch_add(1, std::memory_order_acq_rel) > 0) {
+        // Reaches the live adapter's server: this one has none before init.
+        gCallbackObj.log(2,
+                         "NUVTradeAdapter: a second adapter is made while another is live; the callback bridge and "
+                         "the code maps are one per process: its init takes over every callback of the other, and "
+                         "the stop of either releases the code maps both use (one adapter per process)");
+    }
 }
+
+int NUVTradeAdapter::liveInProcess() { return gLiveAdapters.load(std::memory_order_acquire); }
 
 NUVTradeAdapter::~NUVTradeAdapter() { releaseApi(); }
 
@@ -31,7 +50,9 @@ void NUVTradeAdapter::releaseApi() {
     // handler, so the API is released here (the good-till-cancel file is left
     // as it was: only stop() writes it).
     bool firstStop = false;
-    if (CThostFtdcTraderApi* api = takeApi(false, firstStop)) api->Release();
+    CThostFtdcTraderApi* api = takeApi(false, firstStop);
+    handler->stopDeadlines();
+    if (api != nullptr) api->Release();
     joinReleaser();
 }
 
@@ -59,6 +80,8 @@ CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
     if (stopCall) stopped = true;
     CThostFtdcTraderApi* api = traderApi;
     traderApi = nullptr;
+    // The first take ends this adapter's life in the count.
+    if (api != nullptr) gLiveAdapters.fetch_sub(1, std::memory_order_acq_rel);
     if (!firstStop || !fromCallback) return api;
     releaser = std::thread([api] {
         if (api != nullptr) api->Release();
@@ -119,7 +142,8 @@ FrontConfig NUVTradeAdapter::applyFrontConfig(bool& flowFolderMade) {
         return config;
     }
     if (config.authenticates()) {
-        handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str());
+        handler->setAuthentication(config.appID.c_str(), config.authCode.c_str(), config.userProductInfo.c_str(),
+                                   config.authTimeoutMs);
     }
     validityTwoAsGFD.store(config.validityTwoAsGFD, std::memory_order_release);
     if (!config.flowPath.empty()) {
@@ -132,9 +156,9 @@ FrontConfig NUVTradeAdapter::applyFrontConfig(bool& flowFolderMade) {
         replaceApi(flowPathWithSeparator(config.flowPath).c_str());
     }
     std::snprintf(text, sizeof text,
-                  "%s: authentication %s (AppID %s), %zu more front addresses, flow path \"%s\", "
-                  "validity 2 sent as %s",
-                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(),
+                  "%s: authentication %s (AppID %s, answer awaited %d ms), %zu more front addresses, flow path "
+                  "\"%s\", validity 2 sent as %s",
+                  kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(), config.authTimeoutMs,
                   config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
     gCallbackObj.log(2, text);
     return config;
@@ -156,6 +180,9 @@ void NUVTradeAdapter::stop() {
     bool firstStop = false;
     CThostFtdcTraderApi* api = takeApi(true, firstStop);
     if (!firstStop) return logRefusal("stop", "the adapter is already stopped");
+    // No login can arm the deadline again now (requests are refused); one that
+    // is passing, on its own thread, has returned from the host when this does.
+    handler->stopDeadlines();
     gtcStore.persistGTC();
     if (CQBHandler::insideFrontCallback()) return;  // the releaser thread does the rest
     if (api != nullptr) api->Release();

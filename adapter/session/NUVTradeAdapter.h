@@ -62,6 +62,12 @@ public:
     // has ended before it lets go of this object. Saves nothing.
     void releaseApi() EXCLUDES(apiMutex);
 
+    // Adapters of this process made and not yet stopped or destroyed. A second
+    // one shares the bridge, the code maps and the registry with the first:
+    // its construction logs a warning (through the bridge, to the live
+    // adapter's server).
+    static int liveInProcess();
+
     // True once stop() or releaseApi() has begun.
     bool stopping() const { return closing.load(std::memory_order_acquire); }
 
@@ -132,6 +138,8 @@ private:
     //   3. CQBHandler::loginMutex: a request copies the login record under 1.
     //   Leaves, taken with nothing else held: the registry's CriticalSection
     //   (orders/XRefMap.h) and the bridge's ownersMutex (base/CallbackWrapper.h).
+    //   The authentication deadline's locks (session/deadline_timer.h) are
+    //   leaves too: a login arms it under 1; its action runs with none held.
     // No lock is held across a call into the host (the bridge) or across
     // Release(), which joins the API thread where the host's callbacks run:
     // a host method may call any facade operation, stop() included.

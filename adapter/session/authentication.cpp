@@ -1,7 +1,10 @@
 // Client authentication before the login, for fronts that require it: the
 // host's login sends ReqAuthenticate, and its accepted answer sends the
 // ReqUserLogin the host asked for. A refused authentication is reported and
-// never retried here: fronts lock an address out after repeated failures.
+// never retried here: fronts lock an address out after repeated failures. An
+// authentication left unanswered is given up after a bounded time, reported
+// as a refusal is; the host's next login authenticates afresh.
+#include <chrono>
 #include <cstdio>
 
 #include "base/CallbackWrapper.h"
@@ -9,12 +12,14 @@
 #include "session/CQBHandler.h"
 #include "session/login_refusal.h"
 
-void CQBHandler::setAuthentication(const char* appID, const char* authCode, const char* userProductInfo) {
+void CQBHandler::setAuthentication(const char* appID, const char* authCode, const char* userProductInfo,
+                                   int timeoutMs) {
     MutexLock lock(loginMutex);
     copyRecordField(authReq->AppID, appID);
     copyRecordField(authReq->AuthCode, authCode);
     copyRecordField(authReq->UserProductInfo, userProductInfo);
     authenticates = true;
+    authenticationTimeoutMs.store(timeoutMs);
 }
 
 int CQBHandler::requestLogin() {
@@ -33,19 +38,49 @@ int CQBHandler::requestLogin() {
     }
     copyRecordField(authenticate.BrokerID, login.BrokerID);
     copyRecordField(authenticate.UserID, login.UserID);
-    loginAfterAuthentication.store(true);
-    const int authenticateID = getRequestID();
-    const int ret =
-        apiGate([&](CThostFtdcTraderApi& api) { return api.ReqAuthenticate(&authenticate, authenticateID); });
-    if (ret != 0) loginAfterAuthentication.store(false);
+    const int id = getRequestID();
+    awaitedAuthentication.store(id);
+    // The trader API bounds no wait for an answer: a front that takes the
+    // request and never answers would keep the login waiting for ever.
+    authenticationDeadline.arm(id, std::chrono::milliseconds(authenticationTimeoutMs.load()));
+    const int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqAuthenticate(&authenticate, id); });
+    if (ret != 0) {
+        int expected = id;
+        awaitedAuthentication.compare_exchange_strong(expected, 0);
+        authenticationDeadline.cancel(id);
+    }
     return ret;
+}
+
+void CQBHandler::giveUpAuthentication(int id) {
+    int expected = id;
+    // The answer, a disconnection or a later login came first: nothing to give up.
+    if (!awaitedAuthentication.compare_exchange_strong(expected, -id)) return;
+    char text[160];
+    std::snprintf(text, sizeof text, "Failed to authenticate, no answer within %d ms requestid=%d",
+                  authenticationTimeoutMs.load(), id);
+    gCallbackObj.log(2, text);
+    gCallbackObj.triggerEvent(4, text);
 }
 
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                    bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    const bool loginWaits = loginAfterAuthentication.exchange(false);
+    const int awaited = awaitedAuthentication.exchange(0);
+    if (awaited > 0) authenticationDeadline.cancel(awaited);
+    if (awaited < 0 && -awaited == nRequestID) {
+        // The host was told the login failed and may have tried again: this
+        // answer neither logs in nor fails anything.
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "OnRspAuthenticate: the answer to request %d, errorcode=%d, came after the login gave up on it; "
+                      "ignored",
+                      nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0);
+        gCallbackObj.log(2, text);
+        return;
+    }
+    const bool loginWaits = awaited > 0;
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
     gCallbackObj.log(2, "Client authentication completed!");
     if (!loginWaits || isSilenced()) return;  // an answer no login of this connection waits for

@@ -1,12 +1,10 @@
 #include "session/front_config.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "session/config_file.h"
 
 namespace {
 
@@ -29,6 +27,15 @@ std::string tooLong(const std::string& key, std::size_t limit) {
     return key + " is longer than " + std::to_string(limit) + " bytes";
 }
 
+// Digits alone, within 1 to kLongestAuthTimeoutMs.
+bool readTimeout(const std::string& value, int& timeoutMs) {
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int read = std::stoi(value);
+    if (read < 1 || read > kLongestAuthTimeoutMs) return false;
+    timeoutMs = read;
+    return true;
+}
+
 // Stores one key's value; false with config.problem set when it is refused.
 bool storeValue(FrontConfig& config, const std::string& key, const std::string& value, int line) {
     struct Text {
@@ -49,6 +56,11 @@ bool storeValue(FrontConfig& config, const std::string& key, const std::string& 
     if (key == "FrontAddress") {
         if (value.size() > kAddressChars) config.problem = tooLong(key, kAddressChars);
         config.frontAddresses.push_back(value);
+    } else if (key == "AuthTimeoutMs") {
+        if (!readTimeout(value, config.authTimeoutMs)) {
+            config.problem = "AuthTimeoutMs must be a whole number of milliseconds from 1 to " +
+                             std::to_string(kLongestAuthTimeoutMs);
+        }
     } else if (key == "GTCTimeCondition") {
         if (value != "GTC" && value != "GFD") config.problem = "GTCTimeCondition must be GTC or GFD";
         config.validityTwoAsGFD = value == "GFD";
@@ -56,6 +68,20 @@ bool storeValue(FrontConfig& config, const std::string& key, const std::string& 
         config.warnings.push_back("line " + std::to_string(line) + ": unknown key " + key + ", ignored");
     }
     return config.problem.empty();
+}
+
+// A key that takes one value, given again: the later value is used, as it
+// always was, and the earlier one is named.
+void warnOfRepeat(FrontConfig& config, std::map<std::string, int>& firstLineOf, const std::string& key, int line) {
+    static const char* const singleKeys[] = {"AppID",    "AuthCode",         "UserProductInfo",
+                                             "FlowPath", "GTCTimeCondition", "AuthTimeoutMs"};
+    bool single = false;
+    for (const char* k : singleKeys) single = single || key == k;
+    if (!single) return;
+    const auto [first, isNew] = firstLineOf.emplace(key, line);
+    if (isNew) return;
+    config.warnings.push_back("line " + std::to_string(line) + ": " + key + " is given again (first on line " +
+                              std::to_string(first->second) + "); this later value is used");
 }
 
 // AppID and AuthCode work only together.
@@ -70,6 +96,7 @@ void checkAuthentication(FrontConfig& config) {
 FrontConfig parseFrontConfig(const std::string& text) {
     FrontConfig config;
     config.present = true;
+    std::map<std::string, int> firstLineOf;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -81,6 +108,7 @@ FrontConfig parseFrontConfig(const std::string& text) {
             continue;
         }
         const std::string key = trimmed(content.substr(0, equals));
+        warnOfRepeat(config, firstLineOf, key, number);
         if (!storeValue(config, key, trimmed(content.substr(equals + 1)), number)) {
             config.problem = "line " + std::to_string(number) + ": " + config.problem;
             return config;
@@ -91,17 +119,15 @@ FrontConfig parseFrontConfig(const std::string& text) {
 }
 
 FrontConfig readFrontConfig(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return FrontConfig{};
-    std::ostringstream text;
-    text << file.rdbuf();
-    FrontConfig config = parseFrontConfig(text.str());
-    struct stat info {};
-    if (::stat(path, &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        char line[160];
-        std::snprintf(line, sizeof line, "readable by group or others (mode %03o): it holds the AuthCode; chmod 600",
-                      static_cast<unsigned>(info.st_mode & 0777));
-        config.warnings.push_back(line);
+    const configfile::Contents file = configfile::read(path);
+    if (file.outcome == configfile::Outcome::Absent) return FrontConfig{};
+    if (file.outcome == configfile::Outcome::Refused) {
+        FrontConfig config;
+        config.present = true;
+        config.problem = file.problem;
+        return config;
     }
+    FrontConfig config = parseFrontConfig(file.text);
+    if (!file.exposure.empty()) config.warnings.push_back(file.exposure + ": it holds the AuthCode; " + file.narrowing);
     return config;
 }

@@ -35,28 +35,6 @@ bool reportUnsent(CommandKind kind, int result, char** header) {
     return true;
 }
 
-// The numbers a new order sends: the quantity, and the limit or trigger price
-// where its price type reads one.
-bool orderNumbersFit(COrderInfo& order, RefusalLine& problem) {
-    const char priceType = order.field(orderfield::kPriceType)[0];
-    return numberFits(CommandKind::Insert, "quantity", order.field(orderfield::kQuantity), NumberField::Quantity,
-                      problem) &&
-           (priceType != '1' || numberFits(CommandKind::Insert, "limit price", order.field(orderfield::kPrice),
-                                           NumberField::Price, problem)) &&
-           (priceType != '3' || numberFits(CommandKind::Insert, "trigger price", order.field(orderfield::kTrigger),
-                                           NumberField::Trigger, problem));
-}
-
-// A modify's empty field reads 0, as it always has: the quantity or price it
-// leaves unchanged. Anything else must be one number.
-bool modifyNumbersFit(CModifyInfo& modify, RefusalLine& problem) {
-    const char* quantity = modify.getModifyNumber();
-    const char* price = modify.getModifyPrice();
-    return (quantity[0] == '\0' ||
-            numberFits(CommandKind::Modify, "quantity", quantity, NumberField::Quantity, problem)) &&
-           (price[0] == '\0' || numberFits(CommandKind::Modify, "price", price, NumberField::Price, problem));
-}
-
 bool actionIdentifiersFit(CommandKind kind, const char* exchangeID, const char* orderSysID, RefusalLine& problem) {
     return identifierFits(kind, "ExchangeID", exchangeID, kExchangeIDChars, problem) &&
            identifierFits(kind, "OrderSysID", orderSysID, kOrderSysIDChars, problem);
@@ -69,8 +47,7 @@ int32_t enterOrder(NUVTradeAdapter& adapter, const char* orderCmd, int32_t& orde
     COrderInfo order(orderCmd);
     RefusalLine problem;
     if (!holdsFields(CommandKind::Insert, order.fieldCount(), orderfield::kCommandFields, problem) ||
-        !referenceFits(CommandKind::Insert, order.field(headerfield::kLocalSystemCode), problem) ||
-        !orderNumbersFit(order, problem)) {
+        !referenceFits(CommandKind::Insert, order.field(headerfield::kLocalSystemCode), problem)) {
         refuseHeader(CommandKind::Insert, order.getHeader(), problem.text);
         return kRefusedByAdapter;
     }
@@ -124,8 +101,7 @@ int32_t enterModify(NUVTradeAdapter& adapter, const char* orderCmd) {
     RefusalLine problem;
     if (!holdsFields(CommandKind::Modify, modify.fieldCount(), modifyfield::kFieldsRead, problem) ||
         !referenceFits(CommandKind::Modify, modify.getLocalSystemCode(), problem) ||
-        !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem) ||
-        !modifyNumbersFit(modify, problem)) {
+        !actionIdentifiersFit(CommandKind::Modify, modify.getHExchangeCode(), modify.getOrderNo(), problem)) {
         refuseHeader(CommandKind::Modify, modify.getHeader(), problem.text);
         return 0;
     }

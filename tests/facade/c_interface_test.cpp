@@ -212,6 +212,9 @@ TEST_F(CInterface, AMissingHostFunctionLeavesThatCallUndelivered) {
     EXPECT_TRUE(received.snapshot().empty());
 }
 
+// A second adapter made while one is live is warned about twice: at its
+// making, to the live adapter's server, and at its init, to its own, which
+// from then on receives every callback of both.
 TEST_F(CInterface, ASecondAdaptersInitRedirectsBoth) {
     nuvtrade_adapter* second = nuvtrade_create(1);
     ASSERT_NE(nullptr, second);
@@ -220,8 +223,32 @@ TEST_F(CInterface, ASecondAdaptersInitRedirectsBoth) {
     ASSERT_EQ(0, initWith(second, &host));
     gCallbackObj.triggerEvent(0, "after the second init");
     nuvtrade_destroy(second);
-    EXPECT_TRUE(received.snapshot().empty());
-    ASSERT_EQ(1u, other.snapshot().size());
+    const auto first = received.snapshot();
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ('l', first[0].kind);
+    EXPECT_EQ(0u, first[0].text.rfind("NUVTradeAdapter: a second adapter is made while another is live;", 0))
+        << first[0].text;
+    const auto calls = other.snapshot();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ('l', calls[0].kind);
+    EXPECT_EQ(0u, calls[0].text.rfind("init: another adapter is live in this process;", 0)) << calls[0].text;
+    EXPECT_EQ('e', calls[1].kind);
+    EXPECT_EQ("after the second init", calls[1].text);
+}
+
+// Once the second is gone, a new one is a second again only while the first
+// still lives: after its stop the first no longer counts.
+TEST_F(CInterface, AnAdapterMadeAfterTheOthersStopIsNotWarnedAbout) {
+    ASSERT_EQ(0, nuvtrade_start(adapter));
+    ASSERT_EQ(0, nuvtrade_stop(adapter));
+    nuvtrade_adapter* next = nuvtrade_create(1);
+    ASSERT_NE(nullptr, next);
+    CHost other;
+    const nuvtrade_host host{&other, onMessage, onEvent, onLog};
+    ASSERT_EQ(0, initWith(next, &host));
+    nuvtrade_destroy(next);
+    for (const auto& call : received.snapshot()) EXPECT_EQ(std::string::npos, call.text.find("another")) << call.text;
+    EXPECT_TRUE(other.snapshot().empty());
 }
 
 }  // namespace

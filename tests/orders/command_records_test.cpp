@@ -121,6 +121,8 @@ TEST(CommandNumbers, ReadAsTheCLibraryReadsThem) {
         double price;
     } cases[] = {
         {" 5", 5, 5.0},
+        {"5 ", 5, 5.0},
+        {"5\t", 5, 5.0},
         {"abc", 0, 0.0},
         {"3500.5abc", 3500, 3500.5},
         {"-2", -2, -2.0},
@@ -136,24 +138,6 @@ TEST(CommandNumbers, ReadAsTheCLibraryReadsThem) {
         EXPECT_EQ(c.whole, readWhole(c.text)) << c.text;
         EXPECT_DOUBLE_EQ(c.price, readPrice(c.text)) << c.text;
     }
-}
-
-// The whole field's shape, which tells a number from text that only begins
-// with one; it agrees with where the C library's reading stops.
-TEST(CommandNumbers, ShapeOfTheWholeField) {
-    static const struct {
-        const char* text;
-        NumberShape shape;
-    } cases[] = {
-        {"2", NumberShape::Whole},          {" -2", NumberShape::Whole},       {"+7", NumberShape::Whole},
-        {"2.0", NumberShape::ZeroFraction}, {"2.", NumberShape::ZeroFraction}, {"2.9", NumberShape::Fraction},
-        {".5", NumberShape::Fraction},      {"-.5", NumberShape::Fraction},    {"1e3", NumberShape::Exponent},
-        {"2.5E-7", NumberShape::Exponent},  {"", NumberShape::NotANumber},     {"abc", NumberShape::NotANumber},
-        {".", NumberShape::NotANumber},     {"-", NumberShape::NotANumber},    {" ", NumberShape::NotANumber},
-        {"5e", NumberShape::Trailing},      {"5e+", NumberShape::Trailing},    {"74500abc", NumberShape::Trailing},
-        {"2 ", NumberShape::Trailing},      {"0x1p3", NumberShape::Trailing},  {"1.2.3", NumberShape::Trailing},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.shape, shapeOf(c.text)) << "'" << c.text << "'";
 }
 
 TEST(CommandNumbers, WholeNumbersBeyond32BitsAreTold) {

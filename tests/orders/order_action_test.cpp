@@ -77,6 +77,10 @@ TEST_F(OrderAction, ModifyFillsTheRecordLeavingTheIdentityEmpty) {
         {"empty price", {{21, ""}, {20, "3"}}, 0.0, 3},
         {"decimal price, blank quantity", {{21, "3510.5"}, {20, " 4"}}, 3510.5, 4},
         {"empty quantity, zero fraction", {{21, "3510.0"}, {20, ""}}, 3510.0, 0},
+        // Read as atoi and atof read them, never refused.
+        {"padded quantity and price", {{21, "3510 "}, {20, "2 "}}, 3510.0, 2},
+        {"fractional quantity, price with a tail", {{21, "3510.5x"}, {20, "2.9"}}, 3510.5, 2},
+        {"quantity without digits", {{21, "3510"}, {20, "abc"}}, 3510.0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,12 +154,6 @@ TEST_F(OrderAction, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
          "MODIFY01@G123@h2@h3@20016@h5@SHFE12345&", "modifyOrder: ExchangeID 'SHFE12345' is 9 characters"},
         {"modify: order number of 21", false, modifyCommand("G123", {{13, std::string(21, '7')}}),
          "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: OrderSysID '777777777777777777777'"},
-        {"modify: fractional quantity", false, modifyCommand("G123", {{20, "2.9"}}),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity '2.9' is not a whole number; refused"},
-        {"modify: price with a tail", false, modifyCommand("G123", {{21, "3510.5x"}}),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: price '3510.5x' has characters after its number"},
-        {"modify: quantity not a number", false, modifyCommand("G123", {{20, "abc"}}),
-         "MODIFY01@G123@h2@h3@20016@h5@SHFE&", "modifyOrder: quantity 'abc' is not a number; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -132,34 +133,51 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
     }
 }
 
-// A number the reading would turn into another one (a quantity of 2.9 into
-// 2 lots, a trigger of 'abc' into 0, which fires at once) is refused unsent,
-// naming the field.
-TEST_F(OrderInsert, NumbersTheReadingWouldChangeAreRefused) {
+// Every number of a new order is read as the C library's atoi and atof read
+// it: leading blanks skipped, the reading stops at the first character that
+// does not fit, a field without a number reads 0. None is refused: a host that
+// pads its fields ("5 ", "3500 ") trades as it always has.
+TEST_F(OrderInsert, NumbersAreReadAsTheCLibraryReadsThem) {
     static const struct {
-        CommandFields fields;
-        const char* problem;
+        const char* name;
+        const char* priceType;
+        int field;
+        const char* text;
+        double sent;
     } cases[] = {
-        {{{17, "2.9"}}, "placeOrder: quantity '2.9' is not a whole number; refused"},
-        {{{17, "1e3"}}, "placeOrder: quantity '1e3' is not a whole number; refused"},
-        {{{17, "abc"}}, "placeOrder: quantity 'abc' is not a number; refused"},
-        {{{17, ""}}, "placeOrder: quantity '' is not a number; refused"},
-        {{{17, "2 "}}, "placeOrder: quantity '2 ' has characters after its number; refused"},
-        {{{18, "74500abc"}}, "placeOrder: limit price '74500abc' has characters after its number; refused"},
-        {{{18, "."}}, "placeOrder: limit price '.' is not a number; refused"},
-        {{{18, "0x1p3"}}, "placeOrder: limit price '0x1p3' has characters after its number; refused"},
-        {{{20, "3"}, {23, "abc"}}, "placeOrder: trigger price 'abc' is not a number; refused"},
-        {{{20, "3"}, {23, "1e3"}}, "placeOrder: trigger price '1e3' has an exponent; refused"},
+        {"quantity padded with a blank", "1", 17, "5 ", 5},
+        {"quantity padded with a tab", "1", 17, "5\t", 5},
+        {"quantity with a fraction", "1", 17, "2.9", 2},
+        {"quantity with an exponent", "1", 17, "1e3", 1},
+        {"quantity without digits", "1", 17, "abc", 0},
+        {"empty quantity", "1", 17, "", 0},
+        {"limit price padded", "1", 18, "3500 ", 3500},
+        {"limit price with a tail", "1", 18, "3500.5abc", 3500.5},
+        {"limit price of a point alone", "1", 18, ".", 0},
+        {"limit price in hex", "1", 18, "0x1p3", 8},
+        {"trigger price padded", "3", 23, "100 ", 100},
+        {"trigger price without digits", "3", 23, "abc", 0},
+        {"trigger price with an exponent", "3", 23, "1e3", 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.problem);
+        SCOPED_TRACE(c.name);
         host->clear();
-        int32_t orderID = -1;
-        EXPECT_EQ(-4, adapter->placeOrder(newOrder("G123", c.fields), orderID));
-        EXPECT_EQ(0, orderID);
-        EXPECT_TRUE(front->orderInserts().empty());
-        EXPECT_EQ(std::vector<std::string>{"ORDER001@G123@h2@h3@20000@h5@SHFE&"}, host->messages());
-        EXPECT_EQ(std::vector<std::string>{c.problem}, host->logs());
+        int32_t orderID = 0;
+        ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", {{20, c.priceType}, {c.field, c.text}}), orderID));
+        EXPECT_EQ(123, orderID);
+        const CThostFtdcInputOrderField r = front->orderInserts().back().record;
+        if (c.field == 17) {
+            EXPECT_EQ(c.sent, r.VolumeTotalOriginal);
+            EXPECT_EQ(std::atoi(c.text), r.VolumeTotalOriginal);
+        } else if (c.field == 18) {
+            EXPECT_DOUBLE_EQ(c.sent, r.LimitPrice);
+            EXPECT_DOUBLE_EQ(std::atof(c.text), r.LimitPrice);
+        } else {
+            EXPECT_DOUBLE_EQ(c.sent, r.StopPrice);
+            EXPECT_DOUBLE_EQ(std::atoi(c.text), r.StopPrice);
+        }
+        EXPECT_TRUE(host->messages().empty()) << "no failure message";
+        EXPECT_TRUE(host->logs().empty()) << "no log line";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -175,6 +176,37 @@ TEST_F(Authentication, AConfigWithAProblemRefusesTheLoginAndSaysWhyAtStart) {
     EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(),
                                     "config/NUVFront.cfg is refused: AppID is given without AuthCode; logins are "
                                     "refused until it is mended"));
+}
+
+// What cannot be read as a file at the config's path (here a FIFO, which
+// made start wait for a writer, and a link to /dev/zero, which was read until
+// memory ran out) is refused at start like a bad value: start returns, says
+// why, and every login is refused until it is mended.
+TEST_F(Authentication, AConfigPathThatIsNoFileRefusesTheLoginInsteadOfStallingStart) {
+    static const struct {
+        const char* name;
+        void (*place)();
+        const char* log;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(0, ::mkfifo("config/NUVFront.cfg", 0600)); },
+         "config/NUVFront.cfg is refused: it is a FIFO, not a regular file; logins are refused until it is mended"},
+        {"link to /dev/zero", [] { ASSERT_EQ(0, ::symlink("/dev/zero", "config/NUVFront.cfg")); },
+         "config/NUVFront.cfg is refused: it is a character device, not a regular file; logins are refused until it "
+         "is mended"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink("config/NUVFront.cfg");
+        c.place();
+        start("");
+        EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        EXPECT_TRUE(front->authentications().empty());
+        EXPECT_TRUE(front->logins().empty());
+        const auto logs = host->logs();
+        EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), c.log));
+        TearDown();
+        host->clear();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
@@ -11,6 +15,8 @@
 #include "support/scoped_workdir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The longest value each authentication field takes.
 const std::size_t kAppID = sizeof(CThostFtdcReqAuthenticateField::AppID) - 1;
@@ -78,6 +84,25 @@ TEST(FrontConfig, RefusesAValueLongerThanItsFieldByNameOnly) {
     EXPECT_EQ("", fits.problem);
 }
 
+TEST(FrontConfig, AuthTimeoutIsWholeMillisecondsWithinItsRange) {
+    EXPECT_EQ(10000, parseFrontConfig("").authTimeoutMs);
+    static const struct {
+        const char* value;
+        int timeoutMs;  // 0: refused
+    } cases[] = {{"1", 1},  {"250", 250}, {"600000", 600000}, {"0", 0}, {"600001", 0},
+                 {"-5", 0}, {"10s", 0},   {"abc", 0},         {"", 0},  {"99999999999", 0}};
+    for (const auto& c : cases) {
+        const FrontConfig config = parseFrontConfig(std::string("AuthTimeoutMs=") + c.value + "\n");
+        if (c.timeoutMs > 0) {
+            EXPECT_EQ("", config.problem) << c.value;
+            EXPECT_EQ(c.timeoutMs, config.authTimeoutMs) << c.value;
+        } else {
+            EXPECT_EQ("line 1: AuthTimeoutMs must be a whole number of milliseconds from 1 to 600000", config.problem)
+                << c.value;
+        }
+    }
+}
+
 TEST(FrontConfig, AnUnknownKeyOrALineWithoutEqualsIsAWarningWithItsLineNumber) {
     const FrontConfig c = parseFrontConfig("AppID=app\nAuthCod=code\nAuthCode=code\njust text\n");
     EXPECT_EQ("", c.problem);
@@ -101,6 +126,97 @@ TEST(FrontConfig, AFileTheGroupOrOthersMayReadIsWarnedAbout) {
         EXPECT_EQ(c.warned ? 1u : 0u, config.warnings.size()) << std::oct << c.mode;
     }
     EXPECT_FALSE(readFrontConfig("config/none.cfg").present);
+}
+
+// What stands at the path is looked at before anything is opened: none of
+// these stalls the reader (a FIFO would wait for a writer, /dev/zero never
+// ends) or is taken for a missing file.
+TEST(FrontConfig, AFileThatCannotBeReadIsRefusedWithItsReason) {
+    testsupport::ScopedWorkDir dir("nuv-front-config");
+    static const struct {
+        const char* name;
+        void (*place)();
+        const char* problem;
+    } cases[] = {
+        {"a FIFO", [] { ASSERT_EQ(0, ::mkfifo(kFrontConfigPath, 0600)); }, "it is a FIFO, not a regular file"},
+        {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", kFrontConfigPath); },
+         "it is a character device, not a regular file"},
+        {"a folder", [] { fs::create_directory(kFrontConfigPath); }, "it is a directory, not a regular file"},
+        {"a link to nothing", [] { fs::create_symlink("gone.cfg", kFrontConfigPath); },
+         "it is a symbolic link to nothing there"},
+        {"a link to itself", [] { fs::create_symlink("NUVFront.cfg", kFrontConfigPath); },
+         "it cannot be looked at: Too many levels of symbolic links"},
+        {"one byte over 64 KiB", [] { ASSERT_TRUE(testsupport::writeFile(kFrontConfigPath, std::string(65537, '#'))); },
+         "it is larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(kFrontConfigPath);
+        c.place();
+        const FrontConfig config = readFrontConfig(kFrontConfigPath);
+        EXPECT_TRUE(config.present);
+        EXPECT_EQ(c.problem, config.problem);
+        EXPECT_FALSE(config.authenticates());
+    }
+    // 64 KiB is read, and a missing file or folder is no file at all.
+    fs::remove_all(kFrontConfigPath);
+    ASSERT_TRUE(testsupport::writeFile(kFrontConfigPath, "AppID=app\nAuthCode=code\n" + std::string(65536 - 24, '#')));
+    ::chmod(kFrontConfigPath, 0600);
+    EXPECT_EQ(65536u, fs::file_size(kFrontConfigPath));
+    const FrontConfig full = readFrontConfig(kFrontConfigPath);
+    EXPECT_EQ("", full.problem);
+    EXPECT_EQ("code", full.authCode);
+    EXPECT_FALSE(readFrontConfig("config/none.cfg").present);
+    EXPECT_FALSE(readFrontConfig("noconfig/NUVFront.cfg").present);
+}
+
+// The problem readFrontConfig gives for the file, read by a user who may not
+// read it. Root reads a file of any mode, so as root the reading is done by a
+// child process that has become the unprivileged user 65534.
+std::string problemForAnotherUser(const char* path) {
+    if (::geteuid() != 0) return readFrontConfig(path).problem;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string problem = "could not become user 65534";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) problem = readFrontConfig(path).problem;
+        const ssize_t written = ::write(pipeEnds[1], problem.data(), problem.size());
+        ::_exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string problem;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) problem.append(chunk, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return problem;
+}
+
+TEST(FrontConfig, AFileItsReaderMayNotReadIsRefusedNotTakenAsAbsent) {
+    testsupport::ScopedWorkDir dir("nuv-front-config");
+    // The folders may be passed through by anyone: only the file's mode bars.
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir.path() / "config", fs::perms(0755));
+    ASSERT_TRUE(testsupport::writeFile(kFrontConfigPath, "AppID=app\nAuthCode=code\n"));
+    ASSERT_EQ(0, ::chmod(kFrontConfigPath, 0000));
+    EXPECT_EQ("it cannot be opened: Permission denied", problemForAnotherUser(kFrontConfigPath));
+}
+
+TEST(FrontConfig, AKeyGivenTwiceIsAWarningAndTheLaterValueIsUsed) {
+    const FrontConfig c = parseFrontConfig(
+        "AppID=first\nAuthCode=code\nFrontAddress=tcp://10.0.0.1:1\nFrontAddress=tcp://10.0.0.2:1\nAppID=second\n"
+        "GTCTimeCondition=GFD\nGTCTimeCondition=GTC\n");
+    EXPECT_EQ("", c.problem);
+    EXPECT_EQ("second", c.appID);
+    EXPECT_FALSE(c.validityTwoAsGFD);
+    EXPECT_EQ(2u, c.frontAddresses.size()) << "FrontAddress is given once per front";
+    EXPECT_EQ((std::vector<std::string>{"line 5: AppID is given again (first on line 1); this later value is used",
+                                        "line 7: GTCTimeCondition is given again (first on line 6); this later value "
+                                        "is used"}),
+              c.warnings);
 }
 
 }  // namespace

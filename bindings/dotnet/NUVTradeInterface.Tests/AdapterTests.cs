@@ -56,7 +56,11 @@ namespace NUVTradeInterface.Tests
             b.placeOrder(Commands.NewOrder("G12", "75100"), ref orderID);
             a.start();  // the connection event comes on the first adapter's API thread
             Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(0).ThreadId);
-            Assert.Empty(first.Entries());
+            // The one line the first server got: the warning, as the second adapter was made.
+            Assert.Equal(new[] { "NUVTradeAdapter: a second adapter is made while another is live" },
+                         first.Entries().Select(e => e.Text.Split(';')[0]));
+            Assert.Contains("init: another adapter is live in this process; every callback of both now reaches this server",
+                            second.Logs().Select(l => l.Split(',')[0]));
             Assert.Equal(2, second.Messages().Count(m => m.StartsWith("ORDER001@G1", StringComparison.Ordinal)));
             a.stop();
         }

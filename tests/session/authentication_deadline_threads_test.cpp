@@ -1,0 +1,172 @@
+// A front that takes the authentication and never answers it: the login gives
+// up after the configured time (AuthTimeoutMs) with event 4, as for a refused
+// authentication, and the host's next login authenticates afresh. The
+// deadline runs on a thread of its own, which stop() ends from any thread.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "nuvtrade/NUVTradeAdapterDN.h"
+#include "support/recording_host.h"
+#include "support/scoped_workdir.h"
+#include "support/scripted_front.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const char* const kAuthentication = "AppID=client_app_1.0\nAuthCode=SECRETAUTHCODE16\n";
+
+// A recording host that may act on an event (the host's own code).
+class ActingHost : public RecordingHost {
+public:
+    std::function<void(int)> onEvent;
+    void onUpperEvent(int code, const std::string& text) override {
+        RecordingHost::onUpperEvent(code, text);
+        if (onEvent) onEvent(code);
+    }
+};
+
+class AuthenticationDeadline : public ::testing::Test {
+protected:
+    void start(int timeoutMs) {
+        const std::string config = std::string(kAuthentication) + "AuthTimeoutMs=" + std::to_string(timeoutMs) + "\n";
+        ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
+        ::chmod("config/NUVFront.cfg", 0600);
+        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
+        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
+        adapter->start();
+        front = ScriptedFront::last();
+        front->connect();
+    }
+    void TearDown() override {
+        if (adapter) adapter->stop();
+        adapter.reset();
+        ScriptedFront::forgetAll();
+    }
+    void answerAuthentication(int requestID, int errorID = 0) {
+        front->deliver([requestID, errorID](CThostFtdcTraderSpi& spi) {
+            CThostFtdcRspAuthenticateField answer{};
+            CThostFtdcRspInfoField info{};
+            info.ErrorID = errorID;
+            spi.OnRspAuthenticate(&answer, &info, requestID, true);
+        });
+        front->waitIdle();
+    }
+    std::size_t eventCount(int code) const {
+        std::size_t count = 0;
+        for (const auto& e : host->events()) count += e.code == code ? 1 : 0;
+        return count;
+    }
+    // Waits (up to ten seconds) for the count of events of code to reach n.
+    bool waitEvents(int code, std::size_t n) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (eventCount(code) < n) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        return true;
+    }
+    bool logged(const std::string& line) const {
+        for (const auto& l : host->logs())
+            if (l == line) return true;
+        return false;
+    }
+
+    testsupport::ScopedWorkDir workDir{"nuv-authentication-deadline"};
+    std::shared_ptr<ActingHost> host = std::make_shared<ActingHost>();
+    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
+    ScriptedFront* front = nullptr;
+};
+
+TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLoginAuthenticatesAfresh) {
+    start(20);
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_TRUE(waitEvents(4, 1));
+    const std::string gaveUp = "Failed to authenticate, no answer within 20 ms requestid=1";
+    EXPECT_EQ(gaveUp, host->events().back().text);
+    EXPECT_TRUE(logged(gaveUp));
+    EXPECT_TRUE(front->logins().empty());
+
+    // Its late answer logs nobody in and fails nothing more.
+    answerAuthentication(1);
+    EXPECT_TRUE(front->logins().empty());
+    EXPECT_EQ(0u, eventCount(3));
+    EXPECT_TRUE(
+        logged("OnRspAuthenticate: the answer to request 1, errorcode=0, came after the login gave up on it; "
+               "ignored"));
+
+    // The host's next login sends a new authentication, whose answer logs in.
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(2u, front->authentications().size());
+    EXPECT_EQ(2, front->authentications()[1].requestID);
+    answerAuthentication(2);
+    ASSERT_EQ(1u, front->logins().size());
+    EXPECT_EQ(3, front->logins()[0].requestID);
+    EXPECT_EQ(1u, eventCount(4));
+}
+
+// An authentication answered, refused or accepted, or cut off by a lost link,
+// is not given up later: each login ends in one outcome.
+TEST_F(AuthenticationDeadline, AWaitEndedInTimeIsNotGivenUp) {
+    static const struct {
+        const char* name;
+        int errorID;  // -1: the link is lost instead of an answer
+        std::size_t event4, logins;
+    } cases[] = {{"accepted", 0, 0, 1}, {"refused", 63, 1, 0}, {"link lost", -1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(20);
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        if (c.errorID >= 0) {
+            answerAuthentication(1, c.errorID);
+        } else {
+            front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnFrontDisconnected(0x1001); });
+            front->waitIdle();
+        }
+        // Three times the deadline: one that stayed armed would have passed.
+        std::this_thread::sleep_for(milliseconds(60));
+        EXPECT_EQ(c.event4, eventCount(4));
+        EXPECT_EQ(c.logins, front->logins().size());
+        TearDown();
+        host->clear();
+    }
+}
+
+// The host stops the adapter from inside the event the deadline sends: stop()
+// returns there, and the adapter is stopped.
+TEST_F(AuthenticationDeadline, StopFromTheGiveUpEventReturns) {
+    start(1);
+    std::atomic<bool> stopped{false};
+    host->onEvent = [&](int code) {
+        if (code != 4) return;
+        adapter->stop();
+        stopped = true;
+    };
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_TRUE(waitEvents(4, 1));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stopped && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    host->onEvent = nullptr;
+}
+
+// A deadline far ahead does not hold stop() up, and none passes after it.
+TEST_F(AuthenticationDeadline, StopEndsAPendingDeadline) {
+    start(600000);
+    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    adapter->stop();
+    adapter.reset();
+    EXPECT_EQ(0u, eventCount(4));
+}
+
+}  // namespace
