@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nuvtrade/host_codes.h"
 #include "refdata/code_map.h"
 #include "reports/bounded_buffer_check.h"
 #include "reports/message_framing.h"
@@ -75,13 +76,14 @@ int bodySeparators(const std::string& report) {
     return static_cast<int>(std::count(body.begin(), body.end(), '@'));
 }
 
+// The worked examples have the field counts the public header gives hosts.
 TEST_F(ReportBodies, WorkedExamplesByteForByte) {
     EXPECT_EQ(kExampleOrderReport, orderReport(exampleOrder()));
-    EXPECT_EQ(26, bodySeparators(orderReport(exampleOrder())));
+    EXPECT_EQ(NUVTRADE_ORDER_BODY_FIELDS - 1, bodySeparators(orderReport(exampleOrder())));
     EXPECT_EQ(kExampleCancelReport, cancelReport(exampleCancelledOrder()));
-    EXPECT_EQ(18, bodySeparators(cancelReport(exampleCancelledOrder())));
+    EXPECT_EQ(NUVTRADE_CANCEL_BODY_FIELDS - 1, bodySeparators(cancelReport(exampleCancelledOrder())));
     EXPECT_EQ(kExampleTradeReport, tradeReport(exampleTrade()));
-    EXPECT_EQ(20, bodySeparators(tradeReport(exampleTrade())));
+    EXPECT_EQ(NUVTRADE_TRADE_BODY_FIELDS - 1, bodySeparators(tradeReport(exampleTrade())));
 }
 
 TEST_F(ReportBodies, OrderCodesAsTheHostWritesThem) {
