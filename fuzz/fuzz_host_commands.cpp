@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/null_front_adapter.h"
-#include "support/scoped_workdir.h"
+#include "support/fuzz_workdir.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ const int32_t kMiscCodes[] = {10, 100, 102, 104, 0, -1, 101, 2147483647};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One folder for the whole run, removed at exit; a crash keeps it for a look.
-    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
-    downloadInstruments(NullFrontAdapter::get().spi(), 64);
+    testsupport::enterFuzzWorkDir();
+    adapterWithInstruments(64);
     return 0;
 }
 
