@@ -5,12 +5,23 @@
 #include <cstdint>
 #include <string>
 
-#include "support/null_front_adapter.h"
+#include "nuvtrade/host_codes.h"
 #include "support/fuzz_workdir.h"
+#include "support/null_front_adapter.h"
 
 namespace {
 
-const int32_t kMiscCodes[] = {10, 100, 102, 104, 0, -1, 101, 2147483647};
+// The requests there are, then codes that are none.
+const int32_t kMiscCodes[] = {
+    NUVTRADE_REQUEST_LOGIN,
+    NUVTRADE_REQUEST_INSTRUMENTS,
+    NUVTRADE_REQUEST_POSITIONS,
+    NUVTRADE_REQUEST_ACCOUNT,
+    0,
+    -1,
+    101,
+    2147483647,
+};
 
 }  // namespace
 
