@@ -80,7 +80,9 @@ int32_t requestAccount(NUVTradeAdapter& adapter, std::string_view) {
 }
 
 // Every request there is, by its code: the one list both the dispatch and
-// isMiscellaneousRequest read.
+// isMiscellaneousRequest read. A new kind of request is its code in
+// nuvtrade/host_codes.h (and HostCodes.cs, which a managed test holds to it),
+// a function above and its row here.
 struct MiscRequest {
     int32_t code;
     int32_t (*send)(NUVTradeAdapter&, std::string_view command);
