@@ -42,8 +42,8 @@ void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
 }
 
 void CQBHandler::OnFrontConnected() {
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Upper Server connected!");
-    gCallbackObj.triggerEvent(NUVTRADE_EVENT_CONNECTED, "Upper Server connected!");
+    gCallbackObj.log(2, "Upper Server connected!");
+    gCallbackObj.triggerEvent(0, "Upper Server connected!");
 }
 
 void CQBHandler::OnFrontDisconnected(int nReason) {
@@ -51,16 +51,16 @@ void CQBHandler::OnFrontDisconnected(int nReason) {
     if (awaited > 0) authenticationDeadline.cancel(awaited);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
-    gCallbackObj.triggerEvent(NUVTRADE_EVENT_DISCONNECTED, text);
+    gCallbackObj.log(2, text);
+    gCallbackObj.triggerEvent(1, text);
 }
 
 void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) {
     if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Log into upper server completed!");
-    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGGED_IN, "Log into upper server completed!");
+    gCallbackObj.log(2, "Log into upper server completed!");
+    gCallbackObj.triggerEvent(3, "Log into upper server completed!");
     if (pRspUserLogin != nullptr) {
         frontID.store(pRspUserLogin->FrontID, std::memory_order_release);
         sessionID.store(pRspUserLogin->SessionID, std::memory_order_release);
@@ -71,7 +71,7 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
                       "OnRspUserLogin: accepted login without its answer record; "
                       "FrontID and SessionID unchanged");
     }
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
     confirmRisk();
 }
 
@@ -85,41 +85,41 @@ int CQBHandler::confirmRisk() {
     copyRecordField(query.TradingDay, login.TradingDay);
     int ret = traderApi->ReqQrySettlementInfo(&query, getRequestID());
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqQrySettlementInfo(), ret=%d", ret);
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
 
     CThostFtdcSettlementInfoConfirmField confirm{};
     copyRecordField(confirm.BrokerID, login.BrokerID);
     copyRecordField(confirm.InvestorID, login.UserID);
     ret = traderApi->ReqSettlementInfoConfirm(&confirm, getRequestID());
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqSettlementInfoConfirm(), ret=%d", ret);
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
     return 0;
 }
 
 void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*, int,
                                         bool) {
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "-- on OnRspQrySettlementInfo");
+    gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
     std::snprintf(text, sizeof text, "SettlementInfo: %.*s,%d,%.*s,%.*s,%d,%.*s",
                   RECORD_FIELD(pSettlementInfo->TradingDay), pSettlementInfo->SettlementID,
                   RECORD_FIELD(pSettlementInfo->BrokerID), RECORD_FIELD(pSettlementInfo->InvestorID),
                   pSettlementInfo->SequenceNo, RECORD_FIELD(pSettlementInfo->Content));
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
 }
 
 void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
                                             CThostFtdcRspInfoField*, int, bool bIsLast) {
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "-- on OnRspSettlementInfoConfirm");
+    gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
     if (pSettlementInfoConfirm != nullptr) {
         char text[128];
         std::snprintf(text, sizeof text, "SettlementInfoConfirm: %.*s,%.*s,%.*s,%.*s",
                       RECORD_FIELD(pSettlementInfoConfirm->BrokerID), RECORD_FIELD(pSettlementInfoConfirm->InvestorID),
                       RECORD_FIELD(pSettlementInfoConfirm->ConfirmDate),
                       RECORD_FIELD(pSettlementInfoConfirm->ConfirmTime));
-        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+        gCallbackObj.log(2, text);
     }
-    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED, "OnRspQrySettlementInfo completed!");
+    if (bIsLast) gCallbackObj.triggerEvent(98, "OnRspQrySettlementInfo completed!");
 }
 
 void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
@@ -130,5 +130,5 @@ void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
         std::snprintf(text, sizeof text, "OnRspError() : code=%d msg=%.*s", pRspInfo->ErrorID,
                       RECORD_FIELD(pRspInfo->ErrorMsg));
     }
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
 }

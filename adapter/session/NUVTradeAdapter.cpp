@@ -28,7 +28,7 @@ NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderAp
     api->RegisterSpi(handler.get());
     if (gLiveAdapters.fetch_add(1, std::memory_order_acq_rel) > 0) {
         // Reaches the live adapter's server: this one has none before init.
-        gCallbackObj.log(NUVTRADE_LOG_LEVEL,
+        gCallbackObj.log(2,
                          "NUVTradeAdapter: a second adapter is made while another is live; the callback bridge and "
                          "the code maps are one per process: its init takes over every callback of the other, and "
                          "the stop of either releases the code maps both use (one adapter per process)");
@@ -77,7 +77,7 @@ void NUVTradeAdapter::start() {
     loadContracts();
     char text[320];
     std::snprintf(text, sizeof text, "Trader API: %s", CThostFtdcTraderApi::GetApiVersion());
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
     const FrontConfig config = applyFrontConfig();
     withApi([&config](CThostFtdcTraderApi& api) {
         subscribePrivateTopic(api, THOST_TERT_RESTART);
@@ -98,13 +98,13 @@ FrontConfig NUVTradeAdapter::applyFrontConfig() {
     char text[512];
     for (const std::string& warning : config.warnings) {
         std::snprintf(text, sizeof text, "%s: %s", kFrontConfigPath, warning.c_str());
-        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+        gCallbackObj.log(2, text);
     }
     if (!config.problem.empty()) {
         configRefused.store(true, std::memory_order_release);
         std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended", kFrontConfigPath,
                       config.problem.c_str());
-        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+        gCallbackObj.log(2, text);
         return config;
     }
     if (config.authenticates()) {
@@ -118,7 +118,7 @@ FrontConfig NUVTradeAdapter::applyFrontConfig() {
                   "\"%s\", validity 2 sent as %s",
                   kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(), config.authTimeoutMs,
                   config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
     return config;
 }
 

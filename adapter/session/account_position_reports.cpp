@@ -111,17 +111,16 @@ RecordText positionText(const CThostFtdcInvestorPositionField& p) {
 void logError(const char* callback, const CThostFtdcRspInfoField& info) {
     char text[256];
     std::snprintf(text, sizeof text, "%s() : code=%d Msg=%.*s", callback, info.ErrorID, RECORD_FIELD(info.ErrorMsg));
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
 }
 
 }  // namespace
 
 void CQBHandler::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
                                         CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
-    if (pTradingAccount != nullptr)
-        gCallbackObj.triggerEvent(NUVTRADE_EVENT_ACCOUNT, accountText(*pTradingAccount).c_str());
+    if (pTradingAccount != nullptr) gCallbackObj.triggerEvent(104, accountText(*pTradingAccount).c_str());
     if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) logError("OnRspQryTradingAccount", *pRspInfo);
-    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_ACCOUNT_END, "OnRspQryTradingAccount query completed!");
+    if (bIsLast) gCallbackObj.triggerEvent(105, "OnRspQryTradingAccount query completed!");
 }
 
 void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
@@ -129,10 +128,10 @@ void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInve
     if (pInvestorPosition == nullptr) {
         // An empty answer ends here, whatever the last flag says; its error,
         // if any, goes to the log whatever the code.
-        gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITIONS_END, "pInvestorPosition is null pointer from callback!");
+        gCallbackObj.triggerEvent(103, "pInvestorPosition is null pointer from callback!");
         if (pRspInfo != nullptr) logError("OnRspQryInvestorPosition", *pRspInfo);
         return;
     }
-    gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITION, positionText(*pInvestorPosition).c_str());
-    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITIONS_END, "OnRspQryInvestorPosition query completed!");
+    gCallbackObj.triggerEvent(102, positionText(*pInvestorPosition).c_str());
+    if (bIsLast) gCallbackObj.triggerEvent(103, "OnRspQryInvestorPosition query completed!");
 }

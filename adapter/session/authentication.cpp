@@ -56,8 +56,8 @@ void CQBHandler::giveUpAuthentication(int id) {
     char text[160];
     std::snprintf(text, sizeof text, "Failed to authenticate, no answer within %d ms requestid=%d",
                   authenticationTimeoutMs.load(), id);
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
-    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGIN_FAILED, text);
+    gCallbackObj.log(2, text);
+    gCallbackObj.triggerEvent(4, text);
 }
 
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
@@ -72,20 +72,20 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
                       "OnRspAuthenticate: the answer to request %d, errorcode=%d, came after the login gave up on it; "
                       "ignored",
                       nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0);
-        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+        gCallbackObj.log(2, text);
         return;
     }
     const bool loginWaits = awaited > 0;
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Client authentication completed!");
+    gCallbackObj.log(2, "Client authentication completed!");
     if (!loginWaits) return;  // an answer no login of this connection waits for
     CThostFtdcReqUserLoginField login = loginSnapshot();
     const int ret = traderApi->ReqUserLogin(&login, getRequestID());
     char text[512];
     std::snprintf(text, sizeof text, "ReqUserLogin() after authentication, ret=%d", ret);
-    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.log(2, text);
     if (ret != 0) {
         std::snprintf(text, sizeof text, "Failed to login, ReqUserLogin() after authentication returned %d", ret);
-        gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGIN_FAILED, text);
+        gCallbackObj.triggerEvent(4, text);
     }
 }
