@@ -42,7 +42,7 @@ template <std::size_t N>
 inline void copyRecordField(char (&field)[N], const char* text) {
     const std::size_t n = strnlen(text, N - 1);
     std::memcpy(field, text, n);
-    field[n] = 0;
+    std::memset(field + n, 0, N - n);
 }
 
 // For printf's "%.*s": the length and the pointer of a record field.
