@@ -10,18 +10,32 @@ CallbackWrapper gCallbackObj;
 
 namespace {
 
+// The calling thread's side of the bridge, reached with one thread-local
+// lookup per host call (each lookup of a library's thread-local is a call
+// into the dynamic loader, __tls_get_addr, for a library loaded with dlopen
+// as a .NET host loads it).
+struct ThreadBridge {
+    // Host calls in progress on this thread (a host method may reach the
+    // bridge again).
+    int hostCallDepth = 0;
+    // Texts for the host are converted into this buffer, reused from call to
+    // call, so a steady stream of reports allocates nothing. A host method
+    // that reaches the bridge again on the same thread (a nested call) gets a
+    // string of its own, so the outer call's text stays as it was.
+    std::string buffer;
+    bool bufferInUse = false;
+};
+thread_local ThreadBridge threadBridge;
+
 // The host could not take a call; standard error is the one place left to
 // say so, and the calling thread (often the API's) must go on.
-// Host calls in progress on this thread (a host method may reach the bridge
-// again).
-thread_local int hostCallDepth = 0;
-
 template <class Call>
-void callHost(const char* method, Call&& call) {
+void callHost(ThreadBridge& thread, const char* method, Call&& call) {
     struct Depth {
-        Depth() { ++hostCallDepth; }
-        ~Depth() { --hostCallDepth; }
-    } depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        int& depth;
+    } depth(thread.hostCallDepth);
     try {
         call();
     } catch (const std::exception& e) {
@@ -31,34 +45,26 @@ void callHost(const char* method, Call&& call) {
     }
 }
 
-// Texts for the host are converted into a buffer of the calling thread's,
-// reused from call to call, so a steady stream of reports allocates nothing.
-// A host method that reaches the bridge again on the same thread (a nested
-// call) gets a string of its own, so the outer call's text stays as it was.
-struct ThreadText {
-    std::string buffer;
-    bool inUse = false;
-};
-thread_local ThreadText threadText;
-
 template <class Call>
 void deliver(const char* method, const char* s, Call&& call) {
+    ThreadBridge& thread = threadBridge;
     const std::string_view native = s != nullptr ? s : "";
-    if (threadText.inUse) {
+    if (thread.bufferInUse) {
         const std::string text = textcodec::nativeToHost(native);
-        return callHost(method, [&] { call(text); });
+        return callHost(thread, method, [&] { call(text); });
     }
     struct Claim {
-        Claim() { threadText.inUse = true; }
-        ~Claim() { threadText.inUse = false; }
-    } claim;
-    textcodec::nativeToHost(native, threadText.buffer);
-    callHost(method, [&] { call(threadText.buffer); });
+        explicit Claim(bool& b) : inUse(b) { inUse = true; }
+        ~Claim() { inUse = false; }
+        bool& inUse;
+    } claim(thread.bufferInUse);
+    textcodec::nativeToHost(native, thread.buffer);
+    callHost(thread, method, [&] { call(thread.buffer); });
 }
 
 }  // namespace
 
-bool CallbackWrapper::insideHostCall() { return hostCallDepth > 0; }
+bool CallbackWrapper::insideHostCall() { return threadBridge.hostCallDepth > 0; }
 
 CallbackWrapper::CallbackWrapper() = default;
 

@@ -4,10 +4,8 @@ using System.Threading;
 
 namespace NUVTradeInterface
 {
-    /// <summary>
-    /// The native adapter. As a SafeHandle it is never destroyed while a call
-    /// on another thread still uses it: the destroy waits for the last one.
-    /// </summary>
+    // The native adapter. As a SafeHandle it is never destroyed while a call
+    // on another thread still uses it: the destroy waits for the last one.
     internal sealed class AdapterHandle : SafeHandle
     {
         // Set by the host's Dispose. Any other release is the garbage
@@ -18,8 +16,8 @@ namespace NUVTradeInterface
 
         public override bool IsInvalid => handle == IntPtr.Zero;
 
-        /// <summary>Destroys the native adapter on this thread, or on the thread of a
-        /// call still using it, as that call returns.</summary>
+        // Destroys the native adapter on this thread, or on the thread of a
+        // call still using it, as that call returns.
         public void ReleaseNow()
         {
             releasedByHost = true;
@@ -28,7 +26,7 @@ namespace NUVTradeInterface
 
         private static int destroysInProgress;
 
-        /// <summary>Native adapters dropped without Dispose whose destroy has not ended.</summary>
+        // Native adapters dropped without Dispose whose destroy has not ended.
         internal static int DestroysInProgress => Volatile.Read(ref destroysInProgress);
 
         protected override bool ReleaseHandle()

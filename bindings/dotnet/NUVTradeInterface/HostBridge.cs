@@ -6,12 +6,10 @@ using System.Text;
 
 namespace NUVTradeInterface
 {
-    /// <summary>
-    /// The way back from native code to the host's server. The context the
-    /// native side hands back is a strong GCHandle to the server; the entry
-    /// points are static and unmanaged-callers-only, so there is no delegate
-    /// the collector could take away while native code holds it.
-    /// </summary>
+    // The way back from native code to the host's server. The context the
+    // native side hands back is a strong GCHandle to the server; the entry
+    // points are static and unmanaged-callers-only, so there is no delegate
+    // the collector could take away while native code holds it.
     internal static unsafe class HostBridge
     {
         // One strong handle per server, kept until the process ends: once a
@@ -42,39 +40,64 @@ namespace NUVTradeInterface
         [UnmanagedCallersOnly(CallConvs = new[] { typeof(CallConvCdecl) })]
         private static void SendString(IntPtr context, byte* text, nuint length)
         {
+            CommunicationServer? server = null;
             try
             {
-                ServerOf(context).SendString(Text(text, length));
+                server = ServerOf(context);
+                server.SendString(Text(text, length));
             }
             catch (Exception e)
             {
-                Report("SendString", e);
+                Report("SendString", server, e);
             }
         }
 
         [UnmanagedCallersOnly(CallConvs = new[] { typeof(CallConvCdecl) })]
         private static void UpperEvent(IntPtr context, int code, byte* text, nuint length)
         {
+            CommunicationServer server;
+            string message;
             try
             {
-                ServerOf(context).onUpperEvent(code, Text(text, length));
+                server = ServerOf(context);
+                message = Text(text, length);
             }
             catch (Exception e)
             {
-                Report("onUpperEvent", e);
+                Report("onUpperEvent", null, e);
+                return;
+            }
+            try
+            {
+                server.onUpperEvent(code, message);
+            }
+            catch (Exception e)
+            {
+                Report("onUpperEvent", server, e);
+            }
+            // What a host awaits is answered after its own method had the event.
+            try
+            {
+                server.NoteEvent(code, message);
+            }
+            catch (Exception e)
+            {
+                Report("onUpperEvent", server, e);
             }
         }
 
         [UnmanagedCallersOnly(CallConvs = new[] { typeof(CallConvCdecl) })]
         private static void WriteLog(IntPtr context, int level, byte* text, nuint length)
         {
+            CommunicationServer? server = null;
             try
             {
-                ServerOf(context).writeLog(level, Text(text, length));
+                server = ServerOf(context);
+                server.writeLog(level, Text(text, length));
             }
             catch (Exception e)
             {
-                Report("writeLog", e);
+                Report("writeLog", server, e);
             }
         }
 
@@ -85,8 +108,8 @@ namespace NUVTradeInterface
             length == 0 ? string.Empty : Encoding.UTF8.GetString(text, checked((int)length));
 
         // Nothing may unwind into the native frames below, not even a failure
-        // to write the report.
-        private static void Report(string method, Exception e)
+        // to write the report or a handler of the hook that throws.
+        private static void Report(string method, CommunicationServer? server, Exception e)
         {
             try
             {
@@ -95,6 +118,7 @@ namespace NUVTradeInterface
             catch
             {
             }
+            NUVTradeAdapterDN.RaiseHostException(server, method, e);
         }
     }
 }

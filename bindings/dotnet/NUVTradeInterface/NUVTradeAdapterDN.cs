@@ -5,23 +5,60 @@ using System.Threading;
 namespace NUVTradeInterface
 {
     /// <summary>
-    /// The adapter's facade. One instance per process: the callback bridge, the
-    /// front address, the code maps and the order registry are process-wide, and
-    /// a second instance's init sends the callbacks of both to its server. Call
-    /// in this order: constructor, init, start, any requests (from any threads),
-    /// stop, Dispose.
+    /// The adapter's facade: a host's one way to the CTP trading front.
     /// </summary>
+    /// <remarks>
+    /// One instance per process: the callback bridge, the front address, the code maps and
+    /// the order registry are process-wide, and a second instance's <see cref="init"/> sends
+    /// the callbacks of both to its server. Call in this order: constructor,
+    /// <see cref="init"/>, <see cref="start"/>, any requests (from any threads),
+    /// <see cref="stop"/>, <see cref="Dispose"/>. Results come back through the
+    /// <see cref="CommunicationServer"/> given to <see cref="init"/>.
+    /// </remarks>
     public class NUVTradeAdapterDN : IDisposable
     {
         private static int abiChecked;
 
+        /// <summary>Raised for each exception a <see cref="CommunicationServer"/> method threw,
+        /// on the thread that called the method (usually the adapter's API thread), after the
+        /// line on standard error (<c>nuvtrade: host METHOD threw TYPE: MESSAGE</c>). The
+        /// sender is the server whose method threw. The adapter goes on either way. A handler
+        /// should be short and must not wait for the adapter; what a handler throws is
+        /// written to standard error and dropped.</summary>
+        public static event EventHandler<HostExceptionEventArgs>? HostException;
+
+        // The bridge's way to the hook. Nothing may leave it.
+        internal static void RaiseHostException(CommunicationServer? server, string method, Exception exception)
+        {
+            EventHandler<HostExceptionEventArgs>? handlers = HostException;
+            if (handlers == null) return;
+            try
+            {
+                handlers(server, new HostExceptionEventArgs(method, exception));
+            }
+            catch (Exception e)
+            {
+                try
+                {
+                    Console.Error.WriteLine($"nuvtrade: a HostException handler threw {e.GetType().FullName}: {e.Message}");
+                }
+                catch
+                {
+                }
+            }
+        }
+
         private readonly AdapterHandle m_impl;
         private CommunicationServer? commuServer;
 
-        /// <summary>Creates the native adapter; nothing connects yet.
-        /// <see cref="getCurrentOrderID"/> returns <paramref name="lastOrderID"/> from now on.</summary>
-        /// <exception cref="DllNotFoundException">The native libraries are not beside the assembly
-        /// nor in its runtimes/linux-x64/native folder.</exception>
+        /// <summary>Creates the native adapter; nothing connects yet.</summary>
+        /// <param name="lastOrderID">The host's last order number: <see cref="getCurrentOrderID"/>
+        /// returns it from now on.</param>
+        /// <exception cref="DllNotFoundException">The native libraries are neither in the
+        /// application's folder nor in its runtimes/linux-x64/native folder; the message names
+        /// every path looked at.</exception>
+        /// <exception cref="InvalidOperationException">The native library is of another interface
+        /// version than this assembly, or the native adapter could not be created.</exception>
         public NUVTradeAdapterDN(int lastOrderID)
         {
             CheckAbi();
@@ -39,11 +76,22 @@ namespace NUVTradeInterface
             m_impl?.Dispose();
         }
 
-        /// <summary>Points every callback at <paramref name="commuServer"/> (held until the
-        /// process ends) and stores the front address and the login data. Limits in UTF-8
-        /// converted to GBK: broker 10 bytes, user 12, password 40, address 255; a longer
-        /// value, or one holding a NUL, is refused with a log line naming it and not stored,
-        /// and the others are stored. Characters with no GBK form become '?'.</summary>
+        /// <summary>Points every callback at <paramref name="commuServer"/> and stores the front
+        /// address and the login data; nothing connects yet.</summary>
+        /// <remarks>Limits in UTF-8 converted to GBK: broker 10 bytes, user 12, password 40,
+        /// address 255; a longer value, or one holding a NUL, is refused with a log line naming
+        /// it and not stored, and the others are stored. Characters with no GBK form become
+        /// '?'. The server is held until the process ends (a callback may still be on its way
+        /// to it after a later init).</remarks>
+        /// <param name="commuServer">The host's server: every report, event and log line goes to it.</param>
+        /// <param name="upperURL">The front: <c>sim://</c> (the embedded simulated front),
+        /// <c>tcp://HOST:PORT</c> (a front server over TCP), or a real front's address.</param>
+        /// <param name="brokerID">The broker's id (the simulated front's is "9999").</param>
+        /// <param name="userID">The investor's id.</param>
+        /// <param name="psw">The investor's password; the facade's copy is zeroed once handed over.</param>
+        /// <exception cref="ArgumentNullException">An argument is null.</exception>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public unsafe void init(CommunicationServer commuServer, string upperURL, string brokerID, string userID, string psw)
         {
             ArgumentNullException.ThrowIfNull(commuServer);
@@ -69,8 +117,11 @@ namespace NUVTradeInterface
             }
         }
 
-        /// <summary>Loads the good-till-cancel file and the contracts file, then connects
-        /// (event 0). Called once.</summary>
+        /// <summary>Loads the good-till-cancel file and the contracts file of config/ below the
+        /// working directory, then connects: event 0 follows on the API thread (await it with
+        /// <see cref="CommunicationServer.EventSeen"/>). Called once.</summary>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public void start()
         {
             ThrowIfDisposed();
@@ -81,14 +132,26 @@ namespace NUVTradeInterface
         /// follows. From its start on requests are refused at once. It returns once a host
         /// callback in progress on the API thread has returned; a CommunicationServer method
         /// may call it.</summary>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public void stop()
         {
             ThrowIfDisposed();
             Check(NativeMethods.nuvtrade_stop(m_impl), nameof(stop));
         }
 
-        /// <summary>New order. Returns 0 (sent), -1, -2, -3 (refused by the trader API) or -4
-        /// (refused by the adapter); <paramref name="orderID"/> receives the order reference sent.</summary>
+        /// <summary>Sends a new order. Its answer and reports arrive at
+        /// <see cref="CommunicationServer.SendString"/>.</summary>
+        /// <param name="orderCmd">The new-order command line: 26 '@'-separated fields (0
+        /// "ORDER001", 1 local system code, 6 exchange, 15 host contract code, 16 direction, 17
+        /// quantity, 18 limit price, 20 price type, 24 validity, 25 offset).</param>
+        /// <param name="orderID">Receives the order reference sent (the host's next order number).</param>
+        /// <returns>0 sent; -1 not connected (yet), -2 or -3 too many requests
+        /// (refused by the trader API, with a layout-B message); -4 refused by the adapter (a
+        /// command it cannot take, or a stopped adapter; a message or a log line says why).</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="orderCmd"/> is null.</exception>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public unsafe int placeOrder(string orderCmd, ref int orderID)
         {
             byte[] command = Utf8Text.Of(orderCmd, nameof(orderCmd));
@@ -103,7 +166,14 @@ namespace NUVTradeInterface
             return result;
         }
 
-        /// <summary>Cancel. Always 0: failures reach the host as messages.</summary>
+        /// <summary>Cancels a working order.</summary>
+        /// <param name="orderCmd">The cancel command line: 26 '@'-separated fields (0 "CANCEL01",
+        /// 1 local system code, 6 exchange, 15 the exchange order number of the reports, 17 host
+        /// contract code).</param>
+        /// <returns>Always 0: failures reach the host as messages ("CANCEL01" with "20014").</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="orderCmd"/> is null.</exception>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public unsafe int cancelOrder(string orderCmd)
         {
             byte[] command = Utf8Text.Of(orderCmd, nameof(orderCmd));
@@ -114,7 +184,13 @@ namespace NUVTradeInterface
             }
         }
 
-        /// <summary>Modify. Always 0: failures reach the host as messages.</summary>
+        /// <summary>Changes a working order's quantity and price.</summary>
+        /// <param name="orderCmd">The modify command line: 27 '@'-separated fields (0 "MODIFY01",
+        /// 1 local system code, 6 exchange, 13 exchange order number, 20 quantity, 21 price).</param>
+        /// <returns>Always 0: failures reach the host as messages ("MODIFY01" with "20016").</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="orderCmd"/> is null.</exception>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public unsafe int modifyOrder(string orderCmd)
         {
             byte[] command = Utf8Text.Of(orderCmd, nameof(orderCmd));
@@ -125,9 +201,18 @@ namespace NUVTradeInterface
             }
         }
 
-        /// <summary>10 login ("user,password"), 100 instrument download, 102 position query
-        /// (host contract code or empty), 104 account query; other codes give 0. Returns the
-        /// trader API's result, or -4 when the adapter refused the request.</summary>
+        /// <summary>A request other than an order: login, instruments, positions, account.</summary>
+        /// <param name="cmdCode">10 login (events 3 or 4, then 98), 100 instrument download
+        /// (events 100, then 101), 102 position query (102, then 103), 104 account query (104,
+        /// then 105); other codes do nothing.</param>
+        /// <param name="orderCmd">For 10 "user,password" (the facade's copy is zeroed once handed
+        /// over); for 102 a host contract code or empty for all; otherwise empty.</param>
+        /// <returns>The trader API's result (0 sent, -1 not connected, -2 or -3 too many
+        /// requests: ask again later), -4 when the adapter refused the request, 0 for an
+        /// unknown code.</returns>
+        /// <exception cref="ArgumentNullException"><paramref name="orderCmd"/> is null.</exception>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
+        /// <exception cref="InvalidOperationException">The native adapter failed (see standard error).</exception>
         public unsafe int reqMiscellaneous(int cmdCode, string orderCmd)
         {
             byte[] text = Utf8Text.Of(orderCmd, nameof(orderCmd));
@@ -146,7 +231,9 @@ namespace NUVTradeInterface
             }
         }
 
-        /// <summary>The host's last order number, as given to the constructor.</summary>
+        /// <summary>The host's last order number.</summary>
+        /// <returns>The number given to the constructor.</returns>
+        /// <exception cref="ObjectDisposedException">The adapter was disposed.</exception>
         public unsafe int getCurrentOrderID()
         {
             ThrowIfDisposed();
@@ -156,8 +243,9 @@ namespace NUVTradeInterface
         }
 
         /// <summary>Destroys the native adapter; if a call is still running on another
-        /// thread, the destroy happens as that call returns. Call <see cref="stop"/> first;
-        /// a second Dispose does nothing.</summary>
+        /// thread, the destroy happens as that call returns. Call <see cref="stop"/> first
+        /// (Dispose does not write the good-till-cancel file); a second Dispose does nothing,
+        /// and any other call afterwards throws <see cref="ObjectDisposedException"/>.</summary>
         public void Dispose()
         {
             m_impl.ReleaseNow();

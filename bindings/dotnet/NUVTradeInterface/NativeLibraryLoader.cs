@@ -6,40 +6,36 @@ using System.Runtime.InteropServices;
 
 namespace NUVTradeInterface
 {
-    /// <summary>
-    /// Finds the native libraries beside this assembly or in the package's
-    /// runtimes/linux-x64/native folder below it. The trader API library is
-    /// loaded first, so the adapter library finds it by its name wherever the
-    /// two were put.
-    /// </summary>
+    // Finds the native libraries in the application's folder or in the
+    // package's runtimes/linux-x64/native folder below it: a framework-dependent
+    // build keeps a package's native files in the latter, a RID-specific,
+    // self-contained, trimmed or NativeAOT publish puts them beside the
+    // program. AppContext.BaseDirectory is that folder in every case (an
+    // assembly compiled into a NativeAOT program has no location of its own).
+    // The trader API library is loaded first, so the adapter library finds it
+    // by its name wherever the two were put.
     internal static class NativeLibraryLoader
     {
         internal const string AdapterFile = "libnuvtrade_adapter.so";
         internal const string TraderApiFile = "libnuvtrade_traderapi.so";
         private const string PackageFolder = "runtimes/linux-x64/native";
 
-        /// <summary>The assembly's resolver: the adapter library from the search folders.</summary>
+        // The assembly's resolver: the adapter library from the search folders.
         internal static IntPtr Resolve(string libraryName, Assembly assembly, DllImportSearchPath? searchPath) =>
             libraryName == NativeMethods.Library ? Load(SearchFolders()) : IntPtr.Zero;
 
-        /// <summary>The folders looked in, in order.</summary>
+        // The folders looked in, in order.
         internal static IReadOnlyList<string> SearchFolders()
         {
             var folders = new List<string>();
-            foreach (string? root in new[] { Path.GetDirectoryName(typeof(NativeLibraryLoader).Assembly.Location), AppContext.BaseDirectory })
-            {
-                if (string.IsNullOrEmpty(root)) continue;
-                foreach (string folder in new[] { root, Path.Combine(root, PackageFolder) })
-                {
-                    string full = Path.TrimEndingDirectorySeparator(Path.GetFullPath(folder));
-                    if (!folders.Contains(full)) folders.Add(full);
-                }
-            }
+            string root = AppContext.BaseDirectory;
+            foreach (string folder in new[] { root, Path.Combine(root, PackageFolder) })
+                folders.Add(Path.TrimEndingDirectorySeparator(Path.GetFullPath(folder)));
             return folders;
         }
 
-        /// <summary>Loads the adapter library from the first folder that has it.</summary>
-        /// <exception cref="DllNotFoundException">No folder has it; the message names every path looked at.</exception>
+        // Loads the adapter library from the first folder that has it; when none
+        // has it, throws DllNotFoundException naming every path looked at.
         internal static IntPtr Load(IReadOnlyList<string> folders)
         {
             foreach (string folder in folders)

@@ -3,11 +3,11 @@ using System.Text;
 
 namespace NUVTradeInterface
 {
-    /// <summary>Host strings as the C interface takes them: UTF-8 bytes and their length.</summary>
+    // Host strings as the C interface takes them: UTF-8 bytes and their length.
     internal static class Utf8Text
     {
-        /// <summary>The string's UTF-8 bytes and a NUL after them, so even an empty
-        /// string has a buffer to point to; the length leaves the NUL out.</summary>
+        // The string's UTF-8 bytes and a NUL after them, so even an empty
+        // string has a buffer to point to; the length leaves the NUL out.
         internal static byte[] Of(string text, string parameterName)
         {
             ArgumentNullException.ThrowIfNull(text, parameterName);
