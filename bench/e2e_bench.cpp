@@ -12,106 +12,23 @@
 //               measure ten times as many, so that a pause of the machine
 //               weighs less (the account's money lasts for about 40,000)
 //     --only    runs only the scenarios whose name holds TEXT (for a profiler)
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <ctime>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "nuvtrade/NUVTradeAdapterDN.h"
-#include "simfront/accounts_file.h"
-#include "simfront/embedded_data.h"
-#include "simfront/engine.h"
-#include "simfront/front_server.h"
-#include "simfront/settings.h"
 #include "support/latency_floors.h"
-#include "wire/clock.h"
+#include "support/timing_session.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kFirstRef = 1001;
+using benche2e::Clock;
+using benche2e::TimingHost;
 constexpr int kWarmUp = 200;
-const char* const kSettings = "order_rate=100000&query_rate=100&liquidity_volume=1000000";
-const char* const kInvestor = "8002";
-
-struct OrderTimes {
-    Clock::time_point placed, firstReport, fill;
-    bool reported = false, filled = false, failed = false;
-};
-
-// Takes the times of each order's first ORDER001 and its FILCST01.
-class TimingHost : public NUVTradeInterface::CommunicationServer {
-public:
-    explicit TimingHost(std::size_t orders) : times(orders) {}
-    void SendString(const std::string& message) override {
-        auto now = Clock::now();
-        bool order = message.compare(0, 9, "ORDER001@") == 0, fill = message.compare(0, 9, "FILCST01@") == 0;
-        if ((!order && !fill) || message.size() < 11 || message[9] != 'G') return;
-        std::size_t at = std::size_t(std::atoi(message.c_str() + 10) - kFirstRef);
-        bool failure = message.find("@@@00000@") == std::string::npos;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (at >= times.size() || times[at].filled || times[at].failed) return;
-        OrderTimes& t = times[at];
-        if (order && !t.reported) t.firstReport = now, t.reported = true;
-        if (fill || failure) {
-            t.fill = now;
-            t.filled = fill;
-            t.failed = !fill;
-            --outstanding;
-            changed.notify_all();
-        }
-    }
-    void onUpperEvent(int code, const std::string&) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back(code);
-        changed.notify_all();
-    }
-    void writeLog(int, const std::string&) override {}
-
-    bool waitEvent(int code) {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(20), [&] {
-            for (int e : events)
-                if (e == code) return true;
-            return false;
-        });
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<OrderTimes> times;
-    std::vector<int> events;
-    int outstanding = 0;
-};
-
-std::string passwordOf(const std::string& investor) {
-    for (const auto& seed : simfront::parseAccounts(simfront::kBundledAccountsToml).investors)
-        if (seed.id == investor) return seed.password;
-    return "";
-}
-
-// Buys at the market maker's offer and sells back at its bid, in turn: every
-// order fills at once and the position stays flat.
-std::string orderCommand(int ref) {
-    bool buy = ref % 2 == 1;
-    // Fields 0 type, 1 local code, 6 exchange, 15 contract, 16 direction, 17
-    // volume, 18 price, 20 price type (limit), 24 validity (day), 25 offset.
-    char line[160];
-    std::snprintf(line, sizeof line, "ORDER001@G%d@@@@@DCE@@@@@@@@@DS-m2505@%c@1@%s@@1@@@@1@%c", ref, buy ? '1' : '2',
-                  buy ? "2702" : "2698", buy ? '1' : '2');
-    return line;
-}
 
 struct Result {
     double firstReport[3] = {}, fill[3] = {};  // p50, p99, p99.9 in µs
@@ -119,6 +36,8 @@ struct Result {
     // CPU time of the thread that places the orders, per order: with many in
     // flight it bounds the throughput, and a busy machine hardly moves it.
     double placingCpuMicros = 0;
+    // Heap the process keeps per order, the day's orders growing.
+    double heapBytesPerOrder = 0;
     int failures = 0;
 };
 
@@ -127,15 +46,8 @@ void place(TimingHost& host, NUVTradeInterface::NUVTradeAdapterDN& adapter, int 
         {
             std::unique_lock<std::mutex> lock(host.mutex);
             host.changed.wait_for(lock, std::chrono::seconds(20), [&] { return host.outstanding < inFlight; });
-            ++host.outstanding;
-            host.times[std::size_t(i)].placed = Clock::now();
         }
-        int32_t id = 0;
-        if (adapter.placeOrder(orderCommand(kFirstRef + i), id) != 0) {
-            std::lock_guard<std::mutex> lock(host.mutex);
-            host.times[std::size_t(i)].failed = true;
-            --host.outstanding;
-        }
+        benche2e::placeTimed(host, adapter, i);
     }
     std::unique_lock<std::mutex> lock(host.mutex);
     host.changed.wait_for(lock, std::chrono::seconds(30), [&] { return host.outstanding == 0; });
@@ -152,7 +64,7 @@ Result measure(TimingHost& host, int from, int count, double seconds) {
     std::vector<double> first, fill;
     std::lock_guard<std::mutex> lock(host.mutex);
     for (int i = from; i < from + count; ++i) {
-        const OrderTimes& t = host.times[std::size_t(i)];
+        const benche2e::OrderTimes& t = host.times[std::size_t(i)];
         if (!t.filled) {
             ++r.failures;
             continue;
@@ -171,63 +83,29 @@ Result measure(TimingHost& host, int from, int count, double seconds) {
 
 // One scenario in this (child) process, in a fresh working folder on disk.
 Result runScenario(bool overTcp, int inFlight, int orders) {
-    std::string folder = "e2e-bench-work-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder + "/config");
-    std::filesystem::current_path(folder);
-    std::ofstream("config/NUVContracts.cfg") << "DCE,m2505\n";
-    std::shared_ptr<simfront::Engine> engine;
-    std::unique_ptr<simfront::FrontServer> server;
-    std::string address = std::string("sim://?") + kSettings;
-    if (overTcp) {
-        simfront::Settings settings = simfront::parseSimAddress(address);
-        engine = std::make_shared<simfront::Engine>(settings, simfront::loadEngineData(settings), wire::systemClock());
-        server = std::make_unique<simfront::FrontServer>(engine, simfront::ServerOptions{});
-        address = "tcp://127.0.0.1:" + std::to_string(server->start());
-    }
-    auto host = std::make_shared<TimingHost>(std::size_t(kWarmUp + orders));
-    NUVTradeInterface::NUVTradeAdapterDN adapter(kFirstRef - 1);
-    std::string password = passwordOf(kInvestor);
-    adapter.init(host, address, "9999", kInvestor, password);
-    adapter.start();
+    benche2e::TimingSession session({overTcp, std::size_t(kWarmUp + orders), ""});
     Result result;
     result.failures = orders;
-    if (host->waitEvent(0) && adapter.reqMiscellaneous(10, std::string(kInvestor) + "," + password) == 0 &&
-        host->waitEvent(98) && adapter.reqMiscellaneous(100, "") == 0 && host->waitEvent(101)) {
-        place(*host, adapter, 0, kWarmUp, inFlight);
-        auto start = Clock::now();
-        double cpuStart = threadCpuMicros();
-        place(*host, adapter, kWarmUp, orders, inFlight);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        double cpu = threadCpuMicros() - cpuStart;
-        result = measure(*host, kWarmUp, orders, seconds);
-        result.placingCpuMicros = cpu / orders;
-    }
-    adapter.stop();
-    adapter.Dispose();
-    std::filesystem::current_path("..");
-    std::filesystem::remove_all(folder);
+    if (!session.open()) return result;
+    TimingHost& host = session.host();
+    place(host, session.adapter(), 0, kWarmUp, inFlight);
+    std::size_t heapBefore = benche2e::heapInUse();
+    auto start = Clock::now();
+    double cpuStart = threadCpuMicros();
+    place(host, session.adapter(), kWarmUp, orders, inFlight);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double cpu = threadCpuMicros() - cpuStart;
+    result = measure(host, kWarmUp, orders, seconds);
+    result.placingCpuMicros = cpu / orders;
+    result.heapBytesPerOrder = (double(benche2e::heapInUse()) - double(heapBefore)) / orders;
     return result;
 }
 
-// Runs the scenario in a child and reads its result back through a pipe.
 Result inChild(bool overTcp, int inFlight, int orders) {
-    int fds[2];
-    if (pipe(fds) != 0) std::exit(2);
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        Result r = runScenario(overTcp, inFlight, orders);
-        ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == ssize_t(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
     Result r;
     r.failures = orders;
-    if (read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r.failures = orders;
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    benche2e::inChild([&](void* out) { *static_cast<Result*>(out) = runScenario(overTcp, inFlight, orders); }, &r,
+                      sizeof r);
     return r;
 }
 
@@ -273,9 +151,9 @@ int main(int argc, char** argv) {
                 s.result = inChild(s.overTcp, s.inFlight, ordersFor(s.inFlight, orders));
                 std::printf(
                     "%s: %.0f orders/s, placing thread %.2f us CPU per order, FILCST01 p50 %.1f us p99.9 "
-                    "%.1f us, %d not filled\n",
+                    "%.1f us, heap kept %.0f bytes per order, %d not filled\n",
                     s.name, s.result.ordersPerSecond, s.result.placingCpuMicros, s.result.fill[0], s.result.fill[2],
-                    s.result.failures);
+                    s.result.heapBytesPerOrder, s.result.failures);
             }
         return 0;
     }
@@ -312,6 +190,10 @@ int main(int argc, char** argv) {
     std::printf("e2e sim://, 64 in flight: %.0f orders/s (goal >= 100000): %s; placing thread %.2f us CPU per order\n",
                 scenarios[1].result.ordersPerSecond, verdict(scenarios[1].result.ordersPerSecond >= 100000),
                 scenarios[1].result.placingCpuMicros);
+    const Result& sim64 = scenarios[1].result;
+    std::printf(
+        "e2e sim://, 64 in flight: heap kept %.0f bytes per order (goal <= 300): %s; a million orders keep %.0f MB\n",
+        sim64.heapBytesPerOrder, verdict(sim64.heapBytesPerOrder <= 300), sim64.heapBytesPerOrder);
     std::printf("e2e tcp://, 64 in flight: %.0f orders/s; placing thread %.2f us CPU per order\n",
                 scenarios[3].result.ordersPerSecond, scenarios[3].result.placingCpuMicros);
     return status;

@@ -11,60 +11,120 @@ static_assert(std::is_trivially_copyable_v<Notice>, "a notice is kept as its byt
 
 namespace {
 
-constexpr std::size_t kMaskWords = (PrivateFlow::kNoticeWords + 63) / 64;
-// A packed notice: a header word (the body's kind), the bitmap, the words.
-constexpr std::size_t kMaxPackedWords = 1 + kMaskWords + PrivateFlow::kNoticeWords;
-static_assert(kMaxPackedWords <= PrivateFlow::kBlockWords);
+constexpr std::size_t kWords = PrivateFlow::kNoticeWords;
+constexpr std::size_t kFullWords = sizeof(Notice) / 8;
+constexpr std::size_t kMaskBytes = (kWords + 7) / 8;
+// A packed notice: the body's kind, the bitmap of changed words, and for
+// each changed word the bitmap of its changed bytes and those bytes.
+constexpr std::size_t kMaxPackedBytes = 1 + kMaskBytes + kWords * 9;
+static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
+static_assert(std::variant_size_v<NoticeBody> <= 256, "the kind is kept in a byte");
 
-void toWords(const Notice& notice, PrivateFlow::NoticeWords& plain) {
-    plain = {};  // the last word's tail stays zero
-    std::memcpy(plain.words, &notice, sizeof notice);
+// The largest record a body holds: the room every body's storage has.
+template <class... Records>
+constexpr std::size_t largestOf(const std::variant<Records...>*) {
+    return std::max({sizeof(Records)...});
+}
+constexpr std::size_t kBodyRoom = largestOf(static_cast<const NoticeBody*>(nullptr));
+
+// The words of the notice that hold no byte of it: those wholly in its
+// body's room past the record it holds, whose bytes are left as they were
+// (stale bytes of another notice), neither kept nor given back.
+struct DeadWords {
+    std::size_t from = 0, to = 0;
+};
+
+DeadWords deadWordsOf(const Notice& notice) {
+    return std::visit(
+        [&](const auto& record) {
+            std::size_t at =
+                std::size_t(reinterpret_cast<const char*>(&record) - reinterpret_cast<const char*>(&notice));
+            return DeadWords{(at + sizeof record + 7) / 8, (at + kBodyRoom) / 8};
+        },
+        notice.body);
+}
+
+// A bit for each byte of `word` that is not zero (bit j: byte j).
+unsigned nonZeroBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL, kHigh = 0x8080808080808080ULL;
+    uint64_t high = (((word & kLow7) + kLow7) | word) & kHigh;  // each byte's top bit: not zero
+    return unsigned((high * 0x0002040810204081ULL) >> 56);      // the eight top bits gathered into a byte
+}
+
+// Writes the changed word `changed`, the `i`th, at `next`.
+inline uint8_t* putChanged(uint64_t changed, std::size_t i, uint8_t* mask, uint8_t* next) {
+    mask[i / 8] |= uint8_t(1u << (i % 8));
+    unsigned present = nonZeroBytes(changed);
+    *next++ = uint8_t(present);
+    for (; present != 0; present &= present - 1) *next++ = uint8_t(changed >> (8 * std::countr_zero(present)));
+    return next;
 }
 
 }  // namespace
 
 void PrivateFlow::startBlock(Packing& packing) { packing.last.assign(std::variant_size_v<NoticeBody>, NoticeWords{}); }
 
-std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint64_t* out) {
-    NoticeWords plain;
-    toWords(notice, plain);
-    NoticeWords& last = packing.last[notice.body.index()];
-    out[0] = notice.body.index();
-    uint64_t* mask = out + 1;
-    uint64_t* next = mask + kMaskWords;
-    std::fill(mask, mask + kMaskWords, 0);
-    for (std::size_t i = 0; i < kNoticeWords; ++i) {
-        uint64_t changed = plain.words[i] ^ last.words[i];
-        if (changed == 0) continue;
-        mask[i / 64] |= uint64_t(1) << (i % 64);
-        *next++ = changed;
+std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&notice);
+    uint64_t* last = packing.last[notice.body.index()].words;
+    const DeadWords dead = deadWordsOf(notice);
+    out[0] = uint8_t(notice.body.index());
+    uint8_t* mask = out + 1;
+    uint8_t* next = mask + kMaskBytes;
+    std::fill(mask, mask + kMaskBytes, 0);
+    // The live words before and after the dead ones: most are as they were,
+    // and cost a load, a compare and a branch.
+    const std::size_t ranges[2][2] = {{0, dead.from}, {dead.to, kWords}};
+    for (const auto& range : ranges) {
+        std::size_t i = range[0], end = std::min(range[1], kFullWords);
+        for (; i < end; ++i) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i * 8, 8);
+            uint64_t changed = word ^ last[i];
+            if (changed != 0) [[unlikely]] {
+                last[i] = word;
+                next = putChanged(changed, i, mask, next);
+            }
+        }
+        if (i < range[1]) {  // the notice's last, partial word
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i * 8, sizeof(Notice) - i * 8);
+            if (uint64_t changed = word ^ last[i]; changed != 0) {
+                last[i] = word;
+                next = putChanged(changed, i, mask, next);
+            }
+        }
     }
-    last = plain;
     return std::size_t(next - out);
 }
 
-std::size_t PrivateFlow::unpack(const uint64_t* in, Packing& packing, Notice& notice) {
-    NoticeWords& last = packing.last[std::size_t(in[0])];
-    const uint64_t* mask = in + 1;
-    const uint64_t* next = mask + kMaskWords;
-    for (std::size_t i = 0; i < kNoticeWords; ++i)
-        if (mask[i / 64] >> (i % 64) & 1) last.words[i] ^= *next++;
+std::size_t PrivateFlow::unpack(const uint8_t* in, Packing& packing, Notice& notice) {
+    NoticeWords& last = packing.last[in[0]];
+    const uint8_t* mask = in + 1;
+    const uint8_t* next = mask + kMaskBytes;
+    for (std::size_t i = 0; i < kWords; ++i) {
+        if (!(mask[i / 8] >> (i % 8) & 1)) continue;
+        uint64_t changed = 0;
+        for (unsigned present = *next++; present != 0; present &= present - 1)
+            changed |= uint64_t(*next++) << (8 * std::countr_zero(present));
+        last.words[i] ^= changed;
+    }
     std::memcpy(static_cast<void*>(&notice), last.words, sizeof notice);
     return std::size_t(next - in);
 }
 
 void PrivateFlow::append(Notice& notice) {
     notice.flowSequence = count_ + 1;
-    if (blocks_.empty() || kBlockWords - blocks_.back().used < kMaxPackedWords) {
+    if (blocks_.empty() || kBlockBytes - blocks_.back().used < kMaxPackedBytes) {
         Block block;
         // Not zeroed: its pages are touched only as notices fill them.
-        block.words = std::make_unique_for_overwrite<uint64_t[]>(kBlockWords);
+        block.bytes = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes);
         block.firstSequence = notice.flowSequence;
         blocks_.push_back(std::move(block));
         startBlock(packing_);
     }
     Block& block = blocks_.back();
-    block.used += pack(notice, packing_, block.words.get() + block.used);
+    block.used += pack(notice, packing_, block.bytes.get() + block.used);
     ++count_;
 }
 
@@ -81,7 +141,7 @@ void PrivateFlow::replay(int from, const std::function<void(const Notice&)>& tak
         startBlock(packing);
         int sequence = block->firstSequence;
         for (std::size_t at = 0; at < block->used; ++sequence) {
-            at += unpack(block->words.get() + at, packing, notice);
+            at += unpack(block->bytes.get() + at, packing, notice);
             if (sequence >= from) take(notice);
         }
     }

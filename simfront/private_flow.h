@@ -1,12 +1,13 @@
 // The numbered notices of one investor's trading day: every order and trade
 // notice, replayed to sessions that subscribe from an earlier point. A busy
-// day makes millions, so each is kept packed: the 8-byte words in which it
-// differs from the last notice with a body of its kind, after a bitmap of
-// which they are. An order's notices differ in a few fields, and one order's
-// from the last order's in not many more: a notice keeps about a tenth of
-// its size. The packed notices fill blocks of a fixed size that never move
-// once made, so that a long day never copies what is kept; each block is
-// read from its start, and appending stays cheap inside the engine's lock.
+// day makes millions, so each is kept packed against the last notice with a
+// body of its kind: a bitmap of the 8-byte words in which the two differ,
+// and of each such word only its bytes that differ. An order's notices
+// differ in a few fields, and one order's from the last order's in not many
+// more: a notice keeps about a fifteenth of its size. The packed notices fill
+// blocks of a fixed size that never move once made, so that a long day never
+// copies what is kept; each block is read from its start, and appending
+// stays cheap inside the engine's lock.
 #ifndef NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 #define NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 
@@ -22,8 +23,8 @@ namespace simfront {
 
 class PrivateFlow {
 public:
-    // Words per block: 64 KiB.
-    static constexpr std::size_t kBlockWords = 8192;
+    // Bytes per block: 64 KiB.
+    static constexpr std::size_t kBlockBytes = 65536;
     static constexpr std::size_t kNoticeWords = (sizeof(Notice) + 7) / 8;
     // A notice's bytes as whole words, the last one padded with zeros.
     struct NoticeWords {
@@ -36,7 +37,7 @@ public:
     void replay(int from, const std::function<void(const Notice&)>& take) const;
     int lastSequence() const { return count_; }
     // Bytes the kept notices take, for the benchmarks.
-    std::size_t bytesKept() const { return blocks_.size() * kBlockWords * sizeof(uint64_t); }
+    std::size_t bytesKept() const { return blocks_.size() * kBlockBytes; }
 
 private:
     // The last notice of each kind of body, which the next one is packed
@@ -45,14 +46,14 @@ private:
         std::vector<NoticeWords> last;
     };
     static void startBlock(Packing& packing);
-    // Writes the packed notice at `out`; returns the words written.
-    static std::size_t pack(const Notice& notice, Packing& packing, uint64_t* out);
-    // Reads the packed notice at `in` into `notice`; returns the words read.
-    static std::size_t unpack(const uint64_t* in, Packing& packing, Notice& notice);
+    // Writes the packed notice at `out`; returns the bytes written.
+    static std::size_t pack(const Notice& notice, Packing& packing, uint8_t* out);
+    // Reads the packed notice at `in` into `notice`; returns the bytes read.
+    static std::size_t unpack(const uint8_t* in, Packing& packing, Notice& notice);
 
     struct Block {
-        std::unique_ptr<uint64_t[]> words;
-        std::size_t used = 0;   // words taken
+        std::unique_ptr<uint8_t[]> bytes;
+        std::size_t used = 0;   // bytes taken
         int firstSequence = 0;  // of its first notice
     };
     std::vector<Block> blocks_;

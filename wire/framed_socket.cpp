@@ -57,13 +57,18 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
 void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
     std::lock_guard<std::mutex> lock(writeMutex_);
     if (closed_) return;
+    lastSentMs_ = clock_.nowMs();
+    if (reading_) {  // the io thread is awake and writes the outbox when it is done
+        unsentBytes_ += frames.size();
+        outbox_.insert(outbox_.end(), frames.begin(), frames.end());
+        return;
+    }
     size_t written = 0;
     if (!writing_ && !writeDue_ && outbox_.empty()) {
         ssize_t n = ::send(socket_.native_handle(), frames.data(), frames.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         // A failure is left to the io thread's write, which sees it too.
         written = n > 0 ? size_t(n) : 0;
     }
-    lastSentMs_ = clock_.nowMs();
     if (written == frames.size()) return;
     // The rest goes first in the outbox, so no frame of the io thread's cuts it.
     unsentBytes_ += frames.size() - written;
@@ -112,8 +117,14 @@ void FramedSocket::readMore() {
                                     self->finish(End::PeerClosed, "closed by the peer");
                                 else if (error)
                                     self->finish(End::ReadFailed, error.message());
-                                else
+                                else {
+                                    {
+                                        std::lock_guard<std::mutex> lock(self->writeMutex_);
+                                        self->reading_ = true;
+                                    }
                                     self->takeBytes(size);
+                                    self->doneReading();
+                                }
                             });
 }
 
@@ -134,6 +145,15 @@ void FramedSocket::takeBytes(size_t size) {
         if (held_) return;
     }
     readMore();
+}
+
+void FramedSocket::doneReading() {
+    {
+        std::lock_guard<std::mutex> lock(writeMutex_);
+        reading_ = false;
+        if (closed_ || writing_ || writeDue_ || outbox_.empty()) return;
+    }
+    writeMore();
 }
 
 // The write starts after the handlers the io thread has queued now, so that

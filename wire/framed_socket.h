@@ -84,11 +84,14 @@ public:
     // ended now because the bytes would pass the outbox's limits.
     bool send(const uint8_t* frames, size_t size);
     bool send(const std::vector<uint8_t>& frames) { return send(frames.data(), frames.size()); }
-    // The same from any thread, for a link without outbox limits: the frames
-    // are written at once on the calling thread when nothing is queued
-    // before them (no hand-off to the io thread, which only reads then), and
-    // what the socket does not take now is queued for the io thread. Frames
-    // keep the order of the calls. Nothing happens once the link is closed.
+    // The same from any thread, for a link without outbox limits: while the
+    // io thread is taking what it read, the frames wait for it in the outbox
+    // and it writes them when it is done (no system call on the calling
+    // thread, and one write for everything its callbacks sent); otherwise
+    // they are written at once on the calling thread when nothing is queued
+    // before them, and what the socket does not take now is queued for the
+    // io thread. Frames keep the order of the calls. Nothing happens once
+    // the link is closed.
     void sendFromAnyThread(const std::vector<uint8_t>& frames);
     // Sends a heartbeat when due; ends a silent link.
     void tick();
@@ -109,6 +112,8 @@ public:
 private:
     void readMore();
     void takeBytes(size_t size);
+    // After the io thread took what it read: writes what was queued meanwhile.
+    void doneReading();
     void writeSoon();
     void postWriteLocked();
     void writeMore();
@@ -136,6 +141,7 @@ private:
     size_t heldAtClose_ = 0;
     bool writing_ = false;
     bool writeDue_ = false;  // a write is posted to start
+    bool reading_ = false;   // the io thread is taking what it read, and writes at the end
     bool closed_ = false;
     bool held_ = false;
     int64_t lastFrameMs_ = 0;

@@ -1,5 +1,7 @@
 #include "base/text_codec.h"
 
+#include "base/thread_own.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -207,7 +209,7 @@ std::string_view convertPair(const char* pair, char (&out)[8]) {
 // from the first other byte at or above 0x80 the converter takes the rest.
 template <class OnBad>
 bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, OnBad onBad) {
-    thread_local RecentPairs recent;
+    RecentPairs& recent = threadOwn<RecentPairs>();
     std::size_t at = 0;
     while (at < stretch.size()) {
         const auto lead = static_cast<unsigned char>(stretch[at]);
@@ -302,7 +304,7 @@ private:
 void nativeToHost(std::string_view gbk, std::string& out) {
     if (isAscii(gbk)) return static_cast<void>(out.assign(gbk));
     if (gbk.size() > RecentConversions::kLongest) return convertToHost(gbk, out);
-    thread_local RecentConversions recent;
+    RecentConversions& recent = threadOwn<RecentConversions>();
     if (const std::string* known = recent.find(gbk)) return static_cast<void>(out.assign(*known));
     convertToHost(gbk, out);
     recent.keep(gbk, out);

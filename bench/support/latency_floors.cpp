@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <time.h>
+
 namespace benchfloors {
 namespace {
 
@@ -51,6 +53,12 @@ int listenOnLoopback(uint16_t& port) {
         throw std::runtime_error("cannot listen on loopback");
     port = ntohs(address.sin_port);
     return fd;
+}
+
+double threadCpuMicros() {
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 }  // namespace
@@ -116,6 +124,83 @@ std::vector<double> loopbackRoundTrips(std::size_t samples, std::chrono::microse
     echo.join();
     close(listener);
     return taken;
+}
+
+PacedFloor pacedHandOffs(std::size_t samples, std::chrono::microseconds period) {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Clock::time_point> queue;
+    PacedFloor floor;
+    floor.micros.reserve(samples);
+    double consumerCpu = 0;
+    std::thread consumer([&] {
+        double start = threadCpuMicros();
+        for (std::size_t i = 0; i < samples; ++i) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return !queue.empty(); });
+            floor.micros.push_back(microsSince(queue.front()));
+            queue.pop_front();
+        }
+        consumerCpu = threadCpuMicros() - start;
+    });
+    double start = threadCpuMicros();
+    auto next = Clock::now();
+    for (std::size_t i = 0; i < samples; ++i) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(Clock::now());
+        }
+        ready.notify_one();
+    }
+    double producerCpu = threadCpuMicros() - start;
+    consumer.join();
+    floor.cpuMicrosPerTrip = (producerCpu + consumerCpu) / double(samples);
+    return floor;
+}
+
+PacedFloor pacedRoundTrips(std::size_t samples, std::chrono::microseconds period) {
+    uint16_t port = 0;
+    int listener = listenOnLoopback(port);
+    double echoCpu = 0;
+    std::thread echo([&] {
+        double start = threadCpuMicros();
+        int peer = accept(listener, nullptr, nullptr);
+        noDelay(peer);
+        std::array<uint8_t, 64> message{};
+        while (moveAll(peer, message.data(), message.size(), false) &&
+               moveAll(peer, message.data(), message.size(), true)) {}
+        close(peer);
+        echoCpu = threadCpuMicros() - start;
+    });
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot connect");
+    noDelay(fd);
+    PacedFloor floor;
+    floor.micros.reserve(samples);
+    std::array<uint8_t, 64> message{};
+    double start = threadCpuMicros();
+    auto next = Clock::now();
+    for (std::size_t i = 0; i < samples; ++i) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        auto sent = Clock::now();
+        if (!moveAll(fd, message.data(), message.size(), true) || !moveAll(fd, message.data(), message.size(), false))
+            throw std::runtime_error("loopback echo failed");
+        floor.micros.push_back(microsSince(sent));
+    }
+    double clientCpu = threadCpuMicros() - start;
+    close(fd);
+    echo.join();
+    close(listener);
+    floor.cpuMicrosPerTrip = (clientCpu + echoCpu) / double(samples);
+    return floor;
 }
 
 double quantile(std::vector<double>& samples, double q) {

@@ -73,4 +73,8 @@ std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared
                                              "': expected sim://[?settings] or tcp://host:port");
 }
 
+std::unique_ptr<FrontLink> makeUnreachableLink(std::string reason) {
+    return std::make_unique<UnreachableLink>(std::move(reason));
+}
+
 }  // namespace nuvtrade

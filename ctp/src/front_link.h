@@ -27,6 +27,9 @@ public:
     // The open link failed for `reason` and delivers nothing more. At most
     // once per open(), from any thread; like deliver(), it only queues.
     virtual void linkLost(int reason) = 0;
+    // A notice from the link's own reading thread, which holds no lock of
+    // the link's: unlike deliver(), the sink may run its callback here.
+    virtual void deliverOnReader(const wire::Notice& notice) { deliver(notice); }
 };
 
 class FrontLink {
@@ -49,6 +52,8 @@ public:
 // The link for a front address: "sim://..." the in-process simulated front,
 // "tcp://HOST:PORT" a front server; anything else a link that never connects.
 std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared_ptr<wire::Clock> clock);
+// A link that never connects: each attempt fails with `reason`.
+std::unique_ptr<FrontLink> makeUnreachableLink(std::string reason);
 
 }  // namespace nuvtrade
 

@@ -164,8 +164,10 @@ void TcpFrontLink::startServing() {
     helper_ = std::thread([this] { io_->run(); });
 }
 
-// Written on the caller's thread when the link has nothing queued: the
-// helper thread is not woken for a request, only for what the front sends.
+// Left in the outbox while the helper thread is taking what it read (it
+// writes it when done, with whatever its callbacks sent); otherwise written
+// on the caller's thread when the link has nothing queued: the helper thread
+// is not woken for a request, only for what the front sends.
 void TcpFrontLink::send(const wire::Request& request) {
     if (!up_ || !socket_) return;
     socket_->sendFromAnyThread(wire::encodeRequest(request));
@@ -199,7 +201,7 @@ bool TcpFrontLink::takeFrame(const wire::Frame& frame) {
     if (frame.kind == wire::FrameKind::Heartbeat) return true;
     wire::Notice notice;
     if (!wire::decodeNotice(frame, notice)) return false;
-    sink_->deliver(notice);
+    sink_->deliverOnReader(notice);
     return true;
 }
 

@@ -14,10 +14,8 @@ namespace nuvtrade {
 
 // A changed flow point waits at most this long (real time) to be written.
 constexpr int kFlowWriteIntervalMs = 20;
-// How long the client thread watches for the next event after a burst
-// before it sleeps: longer than a host's round of taking a report and
-// sending its next order, short enough to cost nothing when the host pauses.
-constexpr int kBurstWatchMicros = 50;
+// The spinning policy looks at its deadlines this often.
+constexpr int64_t kSpinSliceNanos = 1'000'000;
 // Events whose room a batch keeps between bursts (about 700 bytes each).
 constexpr std::size_t kKeptBatchEvents = 1024;
 
@@ -38,16 +36,19 @@ void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE) {
 
 void TraderClient::Init() {
     if (thread_.joinable()) return;
+    std::string why;
+    bool settingsRead = takeClientSettings(address_, settings_, why);
+    watch_ = BurstWatch(settings_.wait);
     {
         std::lock_guard<SpinningMutex> lock(flowMutex_);
-        link_ = makeFrontLink(address_, clock_);
+        link_ = settingsRead ? makeFrontLink(address_, clock_) : makeUnreachableLink(why);
     }
     wakerHandle_ = clock_->addWaker([this] { wake(); });
     thread_ = std::thread(&TraderClient::run, this);
 }
 
 void TraderClient::Release() {
-    bool onOwnThread = thread_.joinable() && std::this_thread::get_id() == thread_.get_id();
+    bool onOwnThread = onCallbackThread();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         stopping_ = true;
@@ -56,6 +57,11 @@ void TraderClient::Release() {
     queueReady_.notify_all();
     if (onOwnThread) return;  // the thread ends once the running callback returns, and deletes the client
     if (thread_.joinable()) thread_.join();
+    {
+        // A callback on the reading thread returns before the link closes
+        // (closing joins that thread); none starts after stopping_.
+        std::lock_guard<std::mutex> waitForCallback(dispatchMutex_);
+    }
     shutDown();
     std::unique_lock<std::mutex> lock(queueMutex_);
     queueReady_.wait(lock, [this] { return joiners_ == 0; });
@@ -64,7 +70,7 @@ void TraderClient::Release() {
 }
 
 int TraderClient::Join() {
-    if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) return 0;
+    if (!thread_.joinable() || onCallbackThread()) return 0;
     std::unique_lock<std::mutex> lock(queueMutex_);
     ++joiners_;
     queueReady_.wait(lock, [this] { return threadEnded_; });
@@ -80,7 +86,53 @@ const char* TraderClient::GetTradingDay() {
     return day;
 }
 
+namespace {
+
+// What a callback throws is reported and goes no further: the client thread
+// and the callbacks after it go on.
+template <class Call>
+void guarded(Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
+    }
+}
+
+}  // namespace
+
 void TraderClient::deliver(const wire::Notice& notice) { post(notice); }
+
+namespace {
+// The client whose callback this (reading) thread runs now.
+thread_local const TraderClient* readerDispatching = nullptr;
+}  // namespace
+
+bool TraderClient::onCallbackThread() const {
+    return (thread_.joinable() && std::this_thread::get_id() == thread_.get_id()) || readerDispatching == this;
+}
+
+void TraderClient::deliverOnReader(const wire::Notice& notice) {
+    if (!settings_.deliverOnReader) return post(notice);
+    std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::try_to_lock);
+    // A callback on the client thread, or the link closing: after it.
+    if (!dispatching.owns_lock() || !readerMayDispatch_ || releasing()) return post(notice);
+    bool queuedBefore;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queuedBefore = !events_.empty();
+    }
+    // What is queued goes first: the client thread takes it under dispatchMutex_.
+    if (queuedBefore) return post(notice);
+    struct Dispatching {
+        explicit Dispatching(const TraderClient* client) { readerDispatching = client; }
+        ~Dispatching() { readerDispatching = nullptr; }
+    } marked(this);
+    guarded([&] { dispatchNotice(spi_.load(), notice); });
+    commitFlowPoint();
+}
 
 void TraderClient::linkLost(int reason) { post(LinkLost{reason}); }
 
@@ -161,8 +213,11 @@ void TraderClient::wake() {
 void TraderClient::run() {
     tryConnect();
     std::vector<Event> batch;  // taken whole: one lock per burst, not per event
-    bool afterBurst = false;
+    bool afterBurst = false, dispatchedOne = false;
     for (;;) {
+        // With delivery=reader, the reading thread runs no callback meanwhile.
+        std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::defer_lock);
+        if (settings_.deliverOnReader) dispatching.lock();
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             if (stopping_) break;
@@ -170,10 +225,14 @@ void TraderClient::run() {
             eventsQueued_.store(false, std::memory_order_relaxed);
         }
         if (!batch.empty()) {
+            if (dispatchedOne)
+                watch_.batchAfter(std::chrono::nanoseconds(std::chrono::steady_clock::now() - batchDone_).count());
             dispatchBatch(batch);
-            afterBurst = true;
+            batchDone_ = std::chrono::steady_clock::now();
+            afterBurst = dispatchedOne = true;
             continue;
         }
+        if (dispatching.owns_lock()) dispatching.unlock();
         saveFlowPoint();
         sendHeldOrders();
         waitForWork(nextDeadlineMs(), afterBurst);
@@ -230,23 +289,6 @@ void TraderClient::tryConnect() {
     post(Disconnected{kReasonNetworkReadFailed});
 }
 
-namespace {
-
-// What a callback throws is reported and goes no further: the client thread
-// and the callbacks after it go on.
-template <class Call>
-void guarded(Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "nuvtrade traderapi: a callback threw: %s\n", error.what());
-    } catch (...) {
-        std::fprintf(stderr, "nuvtrade traderapi: a callback threw an exception that is not a std::exception\n");
-    }
-}
-
-}  // namespace
-
 void TraderClient::dispatchBatch(std::vector<Event>& batch) {
     for (Event& event : batch) {
         if (releasing()) break;  // after Release no callback follows
@@ -263,9 +305,11 @@ void TraderClient::dispatch(Event& event) {
         commitFlowPoint();  // a login from these callbacks resumes after every notice given
     if (std::holds_alternative<Connected>(event)) {
         if (spi) guarded([&] { spi->OnFrontConnected(); });
+        readerMayDispatch_ = settings_.deliverOnReader;  // under dispatchMutex_ when it is true
     } else if (auto* failed = std::get_if<Disconnected>(&event)) {
         if (spi) guarded([&] { spi->OnFrontDisconnected(failed->reason); });
     } else if (auto* lost = std::get_if<LinkLost>(&event)) {
+        readerMayDispatch_ = false;
         auto undelivered = forgetLink();
         if (spi) guarded([&] { spi->OnFrontDisconnected(lost->reason); });
         answerUndelivered(spi_.load(), undelivered);
@@ -355,8 +399,8 @@ int64_t TraderClient::nextDeadlineMs() {
     return deadline;
 }
 
-bool TraderClient::watchForEvents() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kBurstWatchMicros);
+bool TraderClient::watchForEvents(int64_t nanos) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanos);
     do {
         for (int i = 0; i < 64; ++i) {
             if (eventsQueued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed)) return true;
@@ -367,7 +411,9 @@ bool TraderClient::watchForEvents() {
 }
 
 void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
-    if (afterBurst && watchForEvents()) return;
+    int64_t watchNanos = watch_.watchNanos();
+    bool spinning = watchNanos < 0;
+    if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
@@ -378,6 +424,7 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
         if (retry) tryConnect();
         return;
     }
+    if (spinning) return;  // the loop sees to its deadlines, then watches again
     // The deadline is in the client's clock; a manual clock wakes the thread
     // when it moves, so the real wait below is only an upper bound. A
     // changed flow point is written on real time.

@@ -4,6 +4,8 @@
 #define NUVTRADE_CTP_TRADER_CLIENT_H
 
 #include "ThostFtdcTraderApi.h"
+#include "burst_watch.h"
+#include "client_settings.h"
 #include "flow_control.h"
 #include "flow_file.h"
 #include "front_link.h"
@@ -69,6 +71,13 @@ private:
     void deliver(const wire::Notice& notice) override;
     void deliverAll(std::span<const wire::Notice> notices) override;
     void linkLost(int reason) override;
+    // With delivery=reader the notice's callback runs on the reading thread
+    // when no callback runs on the client's thread and nothing is queued
+    // before it; otherwise (and by default) it is queued.
+    void deliverOnReader(const wire::Notice& notice) override;
+    // This thread runs this client's callbacks (its own thread, or the
+    // reading thread inside a callback).
+    bool onCallbackThread() const;
     void post(Event event);
     // Under queueMutex_, after events were queued: whether the client thread
     // must be woken.
@@ -93,11 +102,12 @@ private:
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     // Waits for an event, the deadline (client clock) or a wake. Right after
-    // a burst (`afterBurst`) it first watches the queue for a few
-    // microseconds without sleeping.
+    // a burst (`afterBurst`) it first watches the queue without sleeping for
+    // as long as the waiting policy says (spin: it never sleeps, and returns
+    // after a slice of watching so that the loop sees to its deadlines).
     void waitForWork(int64_t deadlineMs, bool afterBurst);
-    // Watches eventsQueued_ for at most kBurstWatchMicros; true when an event came.
-    bool watchForEvents();
+    // Watches eventsQueued_ for at most `nanos`; true when an event came.
+    bool watchForEvents(int64_t nanos);
     void shutDown();
 
     // Host side of a request: flow control, then the link.
@@ -122,6 +132,7 @@ private:
     const std::shared_ptr<wire::Clock> clock_;
     std::atomic<CThostFtdcTraderSpi*> spi_{nullptr};  // may be replaced while the thread runs
     std::string address_;                             // set before Init
+    ClientSettings settings_;                         // taken from address_ by Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;
     int wakerHandle_ = 0;
@@ -153,6 +164,16 @@ private:
     bool threadEnded_ = false;
     int joiners_ = 0;
 
+    // With delivery=reader, held by whichever thread runs callbacks: the
+    // client thread while it takes and dispatches a batch, the reading thread
+    // while it dispatches a notice; the reading thread only tries it (the
+    // client thread holds it while it closes a lost link, which joins the
+    // reading thread). Taken before queueMutex_ and sendMutex_.
+    std::mutex dispatchMutex_;
+    // Under dispatchMutex_: the reading thread may run callbacks (the link's
+    // OnFrontConnected was given and it was not lost since).
+    bool readerMayDispatch_ = false;
+
     // Held while a request goes to the front, and while the link closes, so
     // that requests reach it in the order they were accepted and none after
     // it closed. Taken before flowMutex_, never while holding it.
@@ -180,6 +201,10 @@ private:
     bool flowPointDirty_ = false;
     std::chrono::steady_clock::time_point nextFlowWrite_;
     std::string tradingDay_;
+    // Client thread only: how long it watches after a batch, learnt from how
+    // soon the batches came after the one before.
+    BurstWatch watch_{WaitPolicy::Adaptive};
+    std::chrono::steady_clock::time_point batchDone_;  // when the last batch was dispatched
 };
 
 }  // namespace nuvtrade

@@ -138,11 +138,13 @@ struct Verdict {
 
 class FaultSession {
 public:
-    explicit FaultSession(THOST_TE_RESUME_TYPE mode) : front_(settings(), serverOptions()), breaker_(front_.port) {
+    // `clientQuery`: the client's settings (e.g. "delivery=reader").
+    explicit FaultSession(THOST_TE_RESUME_TYPE mode, const std::string& clientQuery = "")
+        : front_(settings(), serverOptions()), breaker_(front_.port) {
         api_ = newTestClient(freshFolder());
         api_->RegisterSpi(&spi_);
         api_->SubscribePrivateTopic(mode);
-        std::string address = tcpAddress(breaker_.port());
+        std::string address = tcpAddress(breaker_.port()) + (clientQuery.empty() ? "" : "?" + clientQuery);
         api_->RegisterFront(address.data());
         api_->Init();
         waitConnections(1);
@@ -322,8 +324,7 @@ private:
 
 class LinkFaults : public ::testing::TestWithParam<THOST_TE_RESUME_TYPE> {};
 
-TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {
-    Verdict v = FaultSession(GetParam()).play();
+void expectEveryRequestAnsweredOnce(const Verdict& v, THOST_TE_RESUME_TYPE mode) {
     EXPECT_EQ(v.breaks, kRounds);
     EXPECT_EQ(v.answered + v.notSent + v.noAnswer + v.refusedAtCall, kRounds * kPerRound);
     EXPECT_EQ(v.lost, 0);
@@ -333,13 +334,23 @@ TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {
     EXPECT_EQ(v.negativeNotices, v.notSent + v.noAnswer) << "each failure answered and noticed once";
     EXPECT_GT(v.notSent, 0) << "the breaks did catch orders held for the rate";
     EXPECT_GT(v.noAnswer, 0) << "the breaks did catch orders inside the link";
-    if (GetParam() != THOST_TERT_RESTART) {
+    if (mode != THOST_TERT_RESTART) {
         EXPECT_EQ(v.duplicates, 0u) << "RESUME and QUICK give each notice once";
     }
     std::printf(
         "breaks %d: answered by the front %d, not sent %d, no answer %d (seen later in the replay %d), "
         "refused at the call %d, lost %d\n",
         v.breaks, v.answered, v.notSent, v.noAnswer, v.noAnswerSeenLater, v.refusedAtCall, v.lost);
+}
+
+TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {
+    expectEveryRequestAnsweredOnce(FaultSession(GetParam()).play(), GetParam());
+}
+
+// The same with the notices' callbacks on the reading thread, whose link the
+// client thread closes at each break.
+TEST(LinkFaultsOnTheReader, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {
+    expectEveryRequestAnsweredOnce(FaultSession(THOST_TERT_RESUME, "delivery=reader").play(), THOST_TERT_RESUME);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReplayModes, LinkFaults,

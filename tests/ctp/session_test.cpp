@@ -189,9 +189,12 @@ TEST(Session, RequestsBeforeInitAreNotConnected) {
 }
 
 TEST(Session, ABadSimAddressIsReportedAsADisconnection) {
-    Client client(testAddress("no_such_setting=1"), "", THOST_TERT_RESTART, false);
-    ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
-    EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u);
+    // A setting neither the front nor the client knows, and a client setting with a bad value.
+    for (const char* settings : {"no_such_setting=1", "wait=fast", "delivery=elsewhere"}) {
+        Client client(testAddress(settings), "", THOST_TERT_RESTART, false);
+        ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1)) << settings;
+        EXPECT_EQ(client.spi.count("OnFrontConnected"), 0u) << settings;
+    }
 }
 
 TEST(Session, QueriesBeforeLoginAnswerNotLoggedIn) {

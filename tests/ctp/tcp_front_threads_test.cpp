@@ -85,6 +85,30 @@ TEST(TcpFront, ASessionGivesTheSameCallbacksAsTheInProcessFront) {
     EXPECT_NE(*tcpThreads.begin(), std::this_thread::get_id());
 }
 
+// The waiting policy changes how the client's thread waits, never what it
+// delivers: each gives the session of the default, over either front; so
+// does delivery on the reading thread.
+TEST(TcpFront, EveryWaitingPolicyAndDeliveryGivesTheSameCallbacks) {
+    const std::string settings = "order_rate=100";
+    std::set<std::thread::id> threads;
+    std::vector<std::string> reference = playSession(testAddress(settings), threads);
+    ASSERT_GE(reference.size(), 12u);
+    for (const char* wait : {"sleep", "adaptive", "spin"}) {
+        std::string query = std::string("wait=") + wait;
+        std::set<std::thread::id> simThreads, tcpThreads;
+        // A front of its own for each policy: the same name with the policy beside it.
+        EXPECT_EQ(playSession(testAddress(settings + "&name=" + wait + "&" + query), simThreads), reference) << wait;
+        ServedFront front(settings);
+        EXPECT_EQ(playSession(front.address() + "?" + query, tcpThreads), reference) << wait;
+        EXPECT_EQ(tcpThreads.size(), 1u) << wait;
+    }
+    // Delivered on the reading thread, the same callbacks in the same order.
+    ServedFront front(settings);
+    std::set<std::thread::id> readerThreads;
+    EXPECT_EQ(playSession(front.address() + "?delivery=reader", readerThreads), reference);
+    EXPECT_EQ(readerThreads.count(std::this_thread::get_id()), 0u);
+}
+
 TEST(TcpFront, LosingTheServerDisconnectsAndTheClientReconnectsByItself) {
     ServedFront front("reconnect_ms=500");
     Client client(front.address());

@@ -61,7 +61,7 @@ void expectSame(const simfront::Notice& got, const simfront::Notice& kept, int s
 TEST(PrivateFlow, ALongDaysNoticesComeBackWholeAndInOrder) {
     simfront::PrivateFlow flow;
     std::vector<simfront::Notice> kept;
-    while (flow.bytesKept() < 3 * simfront::PrivateFlow::kBlockWords * 8 + 1) {  // into a fourth block
+    while (flow.bytesKept() < 3 * simfront::PrivateFlow::kBlockBytes + 1) {  // into a fourth block
         simfront::Notice notice = noticeNumber(int(kept.size()) + 1);
         flow.append(notice);
         EXPECT_EQ(notice.flowSequence, int(kept.size()) + 1) << "numbered as it is kept";
