@@ -54,6 +54,18 @@ void checkOrder(const CThostFtdcOrderField& o) {
 }
 
 void Sink::deliver(const wire::Notice& notice) {
+    // A replay starts after a number no later than the flow's end, and its
+    // end mark is the number of the last notice it gave (or of the point).
+    if (notice.kind == wire::NoticeKind::FlowReplayStart) {
+        require(notice.flowSequence >= 0);
+        lastSequence = notice.flowSequence;
+        return;
+    }
+    if (notice.kind == wire::NoticeKind::FlowReplayEnd) {
+        require(notice.flowSequence >= lastSequence);
+        lastSequence = notice.flowSequence;
+        return;
+    }
     if (notice.flowSequence > 0) {
         require(notice.flowSequence > lastSequence);  // a login that replays starts again from 0
         lastSequence = notice.flowSequence;
@@ -201,7 +213,7 @@ void Driver::act(Session& s, Bytes& in) {
 }
 
 void Driver::query(Session& s, Bytes& in) {
-    switch (in.next() % 4) {
+    switch (in.next() % 5) {
     case 0: {
         CThostFtdcQryInvestorPositionField q = {};
         wire::setText(q.InvestorID, kInvestors[s.investor]);
@@ -211,6 +223,15 @@ void Driver::query(Session& s, Bytes& in) {
     }
     case 1: request(s, wire::RequestKind::QryTradingAccount, CThostFtdcQryTradingAccountField{}); break;
     case 2: request(s, wire::RequestKind::QrySettlementInfo, CThostFtdcQrySettlementInfoField{}); break;
+    case 3: {
+        // The flow again from any point of the day, past its end included.
+        wire::Request again{wire::RequestKind::ResubscribePrivateFlow, 0, wire::PrivateFlowResubscription{}, {}};
+        again.flow.mode = THOST_TERT_RESUME;
+        again.flow.lastSequence = in.next();
+        wire::setText(again.flow.tradingDay, "20250106");
+        engine_.handle(s.connection, again);
+        break;
+    }
     default: {
         CThostFtdcQryInstrumentField q = {};
         wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);

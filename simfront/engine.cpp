@@ -196,6 +196,7 @@ void Engine::handle(int connectionId, const Request& request) {
         case RequestKind::QryTradingAccount: s.queryAccount(session, request); break;
         case RequestKind::OrderInsert: s.insertOrder(session, request); break;
         case RequestKind::OrderAction: s.actOnOrder(session, request); break;
+        case RequestKind::ResubscribePrivateFlow: s.resubscribe(session, request); break;
         }
     } catch (...) {
         s.outbox.flush();  // what the request changed before it failed is told

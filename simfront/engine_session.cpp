@@ -5,6 +5,8 @@
 #include "simfront/wire_names.h"
 #include "simfront/time_text.h"
 
+#include <algorithm>
+
 namespace simfront {
 namespace {
 
@@ -50,13 +52,24 @@ CThostFtdcRspUserLoginField loginRecord(const EngineState& s, const Session& ses
 
 // Where the session's private flow starts: RESTART from the day's first
 // notice, RESUME after the last one the client holds of this day, QUICK with
-// the next new one.
+// the next new one. A resume point past the day's last notice is not of
+// this front's day (a front started afresh): the day is given from its start.
 int replayFrom(const EngineState& s, const PrivateFlowStart& flow, const Investor& investor) {
     switch (flow.mode) {
     case THOST_TERT_RESTART: return 1;
-    case THOST_TERT_RESUME: return textOf(flow.tradingDay) == s.tradingDay ? flow.lastSequence + 1 : 1;
+    case THOST_TERT_RESUME:
+        return textOf(flow.tradingDay) == s.tradingDay && flow.lastSequence <= investor.flow.lastSequence()
+                   ? std::max(flow.lastSequence, 0) + 1
+                   : 1;
     default: return investor.flow.lastSequence() + 1;
     }
+}
+
+Notice replayMark(NoticeKind kind, int sequence) {
+    Notice notice;
+    notice.kind = kind;
+    notice.flowSequence = sequence;
+    return notice;
 }
 
 }  // namespace
@@ -92,11 +105,42 @@ void EngineState::login(Session& session, const Request& request) {
         return;
     }
     Investor& investor = investors[found->id];
+    endEarlierSessions(session, investor, request.flow);
     answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));
     bindInvestor(session, investor);
     session.maxOrderRef = 0;
-    investor.flow.replay(replayFrom(*this, request.flow, investor),
-                         [&](const Notice& notice) { outbox.add(session.sink, notice); });
+    replayFlow(session, investor, replayFrom(*this, request.flow, investor));
+}
+
+void EngineState::replayFlow(Session& session, const Investor& investor, int from) {
+    outbox.add(session.sink, replayMark(NoticeKind::FlowReplayStart, from - 1));
+    investor.flow.replay(from, [&](const Notice& notice) { outbox.add(session.sink, notice); });
+    outbox.add(session.sink, replayMark(NoticeKind::FlowReplayEnd, investor.flow.lastSequence()));
+}
+
+// Only the investor's own sessions, never the one logging in: what the
+// ended ones send afterwards finds no session and is not taken.
+void EngineState::endEarlierSessions(const Session& session, const Investor& investor, const PrivateFlowStart& flow) {
+    for (int i = 0; i < std::clamp(flow.endedCount, 0, PrivateFlowStart::kMaxEndedSessions); ++i) {
+        const wire::SessionIdentity& ended = flow.ended[i];
+        for (auto it = sessions.begin(); it != sessions.end(); ++it) {
+            Session& other = it->second;
+            if (&other == &session || other.investor != &investor || other.frontId != ended.frontId ||
+                other.sessionId != ended.sessionId)
+                continue;
+            unbindInvestor(other);
+            sessions.erase(it);
+            break;
+        }
+    }
+}
+
+// A session that is not logged in has no flow: nothing is replayed.
+void EngineState::resubscribe(Session& session, const Request& request) {
+    if (!session.investor) return;
+    PrivateFlowStart flow = request.flow;
+    flow.mode = THOST_TERT_RESUME;
+    replayFlow(session, *session.investor, replayFrom(*this, flow, *session.investor));
 }
 
 void EngineState::querySettlement(Session& session, const Request& request) {

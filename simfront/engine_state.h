@@ -65,6 +65,13 @@ struct EngineState {
     // Session steps (engine_session.cpp).
     void authenticate(Session& session, const Request& request);
     void login(Session& session, const Request& request);
+    // Ends the investor's earlier sessions the login names (a client that
+    // lost their links with requests unanswered).
+    void endEarlierSessions(const Session& session, const Investor& investor, const PrivateFlowStart& flow);
+    // The private flow again from the request's point, for a logged-in session.
+    void resubscribe(Session& session, const Request& request);
+    // The investor's notices from `from` on, between the two replay marks.
+    void replayFlow(Session& session, const Investor& investor, int from);
     void querySettlement(Session& session, const Request& request);
     void confirmSettlement(Session& session, const Request& request);
 

@@ -6,6 +6,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 
+#include <cstdint>
 #include <span>
 #include <variant>
 
@@ -21,20 +22,42 @@ enum class RequestKind : int {
     OrderInsert,
     OrderAction,
     Authenticate,
+    // Our own: the private flow again from a point, for a client that found
+    // a gap in it. The flow travels in the request's PrivateFlowStart.
+    ResubscribePrivateFlow,
+};
+
+// A session as its login answer named it.
+struct SessionIdentity {
+    int32_t frontId = 0;
+    int32_t sessionId = 0;
 };
 
 // Where the private flow starts for a session that logs in.
 struct PrivateFlowStart {
+    static constexpr int kMaxEndedSessions = 4;
     THOST_TE_RESUME_TYPE mode = THOST_TERT_QUICK;
     // RESUME only: the last notice number the client holds and its trading day.
     int lastSequence = 0;
     TThostFtdcDateType tradingDay = {};
+    // Earlier sessions of the same investor, on links this client lost with
+    // requests unanswered: the front ends them before it answers the login,
+    // so that nothing they sent is taken after the replay that shows what
+    // the front has.
+    int32_t endedCount = 0;
+    SessionIdentity ended[kMaxEndedSessions] = {};
+};
+
+// The body of ResubscribePrivateFlow: nothing but its place in the wire.
+struct PrivateFlowResubscription {
+    int32_t reserved = 0;
 };
 
 using RequestBody =
     std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField, CThostFtdcSettlementInfoConfirmField,
                  CThostFtdcQryInstrumentField, CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
-                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField>;
+                 CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField,
+                 PrivateFlowResubscription>;
 
 struct Request {
     RequestKind kind;
@@ -58,6 +81,13 @@ enum class NoticeKind : int {
     ErrRtnOrderInsert,
     ErrRtnOrderAction,
     RspAuthenticate,
+    // Our own, never given to a spi: they bracket every replay of the
+    // private flow (after a login or a resubscription). The start carries in
+    // flowSequence the number the replay continues after; the end the
+    // front's last number, so that the client knows the front's whole
+    // record up to that point has been given.
+    FlowReplayStart,
+    FlowReplayEnd,
 };
 
 using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,

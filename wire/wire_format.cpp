@@ -14,11 +14,12 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr uint8_t kMagic[4] = {'N', 'U', 'V', 'F'};
 constexpr size_t kHelloPayload = 4 + 5 * 4;
-constexpr size_t kRequestHeader = 4 * 4 + sizeof(TThostFtdcDateType);
+constexpr size_t kRequestHeader =
+    4 * 4 + sizeof(TThostFtdcDateType) + 4 + PrivateFlowStart::kMaxEndedSessions * sizeof(SessionIdentity);
 constexpr size_t kNoticeHeader = 4 + 4 + 1 + 1 + 4 + sizeof(CThostFtdcRspInfoField) + 1;
 
 // Each request kind carries the body alternative of the same position.
-constexpr int kRequestKinds = int(RequestKind::Authenticate) + 1;
+constexpr int kRequestKinds = int(RequestKind::ResubscribePrivateFlow) + 1;
 static_assert(std::variant_size_v<RequestBody> == size_t(kRequestKinds));
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>, CThostFtdcReqUserLoginField>);
@@ -26,7 +27,7 @@ static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderInsert), RequestBody>, CThostFtdcInputOrderField>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderAction), RequestBody>,
                              CThostFtdcInputOrderActionField>);
-constexpr int kNoticeKinds = int(NoticeKind::RspAuthenticate) + 1;
+constexpr int kNoticeKinds = int(NoticeKind::FlowReplayEnd) + 1;
 
 // The largest bodies fit with room to spare.
 static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength);
@@ -176,6 +177,11 @@ void appendRequest(std::vector<uint8_t>& out, const Request& request) {
     w.i32(int32_t(request.flow.mode));
     w.i32(request.flow.lastSequence);
     w.raw(request.flow.tradingDay, sizeof request.flow.tradingDay);
+    w.i32(request.flow.endedCount);
+    for (const SessionIdentity& ended : request.flow.ended) {
+        w.i32(ended.frontId);
+        w.i32(ended.sessionId);
+    }
     std::visit([&w](const auto& body) { writeBody(w, body); }, request.body);
     w.finish();
 }
@@ -224,7 +230,13 @@ bool decodeRequest(const Frame& frame, Request& out) {
     r.i32(mode);
     r.i32(out.flow.lastSequence);
     r.raw(out.flow.tradingDay, sizeof out.flow.tradingDay);
+    r.i32(out.flow.endedCount);
+    for (SessionIdentity& ended : out.flow.ended) {
+        r.i32(ended.frontId);
+        r.i32(ended.sessionId);
+    }
     if (kind < 0 || kind >= kRequestKinds) return false;
+    if (out.flow.endedCount < 0 || out.flow.endedCount > PrivateFlowStart::kMaxEndedSessions) return false;
     if (mode != THOST_TERT_RESTART && mode != THOST_TERT_RESUME && mode != THOST_TERT_QUICK) return false;
     out.kind = RequestKind(kind);
     out.flow.mode = THOST_TE_RESUME_TYPE(mode);

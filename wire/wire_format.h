@@ -22,6 +22,7 @@
 // Heartbeat (2): no payload.
 // Request (3):   i32 RequestKind | i32 requestId | i32 flow mode |
 //                i32 flow lastSequence | 9 bytes flow tradingDay |
+//                i32 ended sessions (0 to 4) | 4 x (i32 frontId, i32 sessionId) |
 //                the record the kind takes
 // Notice (4):    i32 NoticeKind | i32 requestId | u8 isLast | u8 hasRspInfo |
 //                i32 flowSequence | 88 bytes rspInfo | u8 body index |
@@ -37,7 +38,7 @@
 
 namespace wire {
 
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kLengthBytes = 4;
 // The largest frame either side accepts; every message fits well within it.
 constexpr uint32_t kMaxFrameLength = 4096;

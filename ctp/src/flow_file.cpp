@@ -1,21 +1,17 @@
 #include "flow_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace nuvtrade {
 namespace {
 
-constexpr size_t kSlotSize = 64;
+constexpr size_t kCopySize = 64, kSlotSize = 2 * kCopySize;
 constexpr char kMagic[4] = {'N', 'U', 'V', 'F'};
-constexpr size_t kDayOffset = 8, kDayRoom = 12, kSumOffset = 56;
+constexpr size_t kDayOffset = 8, kDayRoom = 12, kGenerationOffset = 20, kSumOffset = 56;
 
 uint64_t fnv1a(const unsigned char* bytes, size_t size) {
     uint64_t hash = 14695981039346656037ull;
@@ -33,57 +29,105 @@ uint64_t getLittle(const unsigned char* at, size_t size) {
     return value;
 }
 
-void encodeSlot(const FlowPoint& point, unsigned char (&slot)[kSlotSize]) {
-    std::memset(slot, 0, kSlotSize);
-    std::memcpy(slot, kMagic, sizeof kMagic);
-    putLittle(slot + 4, uint32_t(std::max(point.lastSequence, 0)), 4);
-    std::memcpy(slot + kDayOffset, point.tradingDay.data(), std::min(point.tradingDay.size(), kDayRoom - 1));
-    putLittle(slot + kSumOffset, fnv1a(slot, kSumOffset), 8);
+void encodeCopy(const FlowPoint& point, uint32_t generation, unsigned char (&copy)[kCopySize]) {
+    std::memset(copy, 0, kCopySize);
+    std::memcpy(copy, kMagic, sizeof kMagic);
+    putLittle(copy + 4, uint32_t(std::max(point.lastSequence, 0)), 4);
+    std::memcpy(copy + kDayOffset, point.tradingDay.data(), std::min(point.tradingDay.size(), kDayRoom - 1));
+    putLittle(copy + kGenerationOffset, generation, 4);
+    putLittle(copy + kSumOffset, fnv1a(copy, kSumOffset), 8);
 }
 
-enum class SlotState { Empty, Whole, Broken };
+enum class CopyState { Empty, Whole, Broken };
 
-SlotState decodeSlot(const unsigned char* slot, FlowPoint& point) {
-    if (std::all_of(slot, slot + kSlotSize, [](unsigned char b) { return b == 0; })) return SlotState::Empty;
-    if (std::memcmp(slot, kMagic, sizeof kMagic) != 0 || getLittle(slot + kSumOffset, 8) != fnv1a(slot, kSumOffset))
-        return SlotState::Broken;
-    point.lastSequence = int(std::min<uint64_t>(getLittle(slot + 4, 4), INT32_MAX));
-    point.tradingDay.assign(reinterpret_cast<const char*>(slot + kDayOffset),
-                            strnlen(reinterpret_cast<const char*>(slot + kDayOffset), kDayRoom));
-    return SlotState::Whole;
+struct Copy {
+    CopyState state = CopyState::Empty;
+    FlowPoint point;
+    uint32_t generation = 0;
+};
+
+Copy decodeCopy(const unsigned char* bytes, size_t size) {
+    Copy copy;
+    if (std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) return copy;
+    if (size < kCopySize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0 ||
+        getLittle(bytes + kSumOffset, 8) != fnv1a(bytes, kSumOffset)) {
+        copy.state = CopyState::Broken;
+        return copy;
+    }
+    copy.state = CopyState::Whole;
+    copy.point.lastSequence = int(std::min<uint64_t>(getLittle(bytes + 4, 4), INT32_MAX));
+    copy.point.tradingDay.assign(reinterpret_cast<const char*>(bytes + kDayOffset),
+                                 strnlen(reinterpret_cast<const char*>(bytes + kDayOffset), kDayRoom));
+    copy.generation = uint32_t(getLittle(bytes + kGenerationOffset, 4));
+    return copy;
 }
 
 // Trading days are YYYYMMDD: as texts of one length they order as dates.
 bool laterDay(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a > b; }
 
+// What one slot says: its newer whole copy, the other when that one is
+// spoilt (`fellBack`), nothing when both are empty, broken when no copy is
+// whole. Two copies of one generation are two points: the lower one is kept.
+struct SlotReading {
+    bool used = false, broken = false, fellBack = false;
+    FlowPoint point;
+    uint32_t generation = 0;
+};
+
+SlotReading readSlot(const unsigned char* bytes, size_t size) {
+    Copy a = decodeCopy(bytes, std::min(size, kCopySize));
+    Copy b = size > kCopySize ? decodeCopy(bytes + kCopySize, size - kCopySize) : Copy{};
+    SlotReading slot;
+    slot.used = a.state != CopyState::Empty || b.state != CopyState::Empty;
+    if (a.state != CopyState::Whole && b.state != CopyState::Whole) {
+        slot.broken = slot.used;
+        return slot;
+    }
+    const Copy* newer = &a;
+    if (a.state != CopyState::Whole || (b.state == CopyState::Whole && b.generation > a.generation)) newer = &b;
+    const Copy* older = newer == &a ? &b : &a;
+    slot.point = newer->point;
+    slot.generation = std::max(a.generation, b.generation);
+    if (older->state == CopyState::Whole && older->generation == newer->generation &&
+        (laterDay(slot.point.tradingDay, older->point.tradingDay) ||
+         (older->point.tradingDay == slot.point.tradingDay && older->point.lastSequence < slot.point.lastSequence)))
+        slot.point = older->point;
+    // A spoilt copy is the one a torn write was putting down: the whole one
+    // is the point before it.
+    slot.fellBack = older->state == CopyState::Broken;
+    return slot;
+}
+
+struct FileReading {
+    FlowPoint lowest;
+    int fellBack = 0;  // slots read from their older copy
+    bool broken = false;
+};
+
 // The lowest point of the newest day among the slots, or that day's start
 // when any slot is broken or of an older day.
-FlowPoint lowestPoint(const std::vector<unsigned char>& bytes) {
+FileReading readFile(const std::vector<unsigned char>& bytes) {
+    FileReading file;
     std::vector<FlowPoint> points;
-    bool broken = false;
-    for (size_t at = 0; at + kSlotSize <= bytes.size(); at += kSlotSize) {
-        FlowPoint point;
-        SlotState state = decodeSlot(bytes.data() + at, point);
-        broken = broken || state == SlotState::Broken;
-        if (state == SlotState::Whole) points.push_back(point);
+    for (size_t at = 0; at < bytes.size(); at += kSlotSize) {
+        SlotReading slot = readSlot(bytes.data() + at, std::min(kSlotSize, bytes.size() - at));
+        file.broken = file.broken || slot.broken;
+        file.fellBack += slot.fellBack;
+        if (slot.used && !slot.broken) points.push_back(slot.point);
     }
-    broken = broken || bytes.size() % kSlotSize != 0;
-    FlowPoint lowest;
+    FlowPoint& lowest = file.lowest;
     for (const FlowPoint& p : points)
         if (laterDay(p.tradingDay, lowest.tradingDay)) lowest = p;
     for (const FlowPoint& p : points)
         lowest.lastSequence = std::min(lowest.lastSequence, p.tradingDay == lowest.tradingDay ? p.lastSequence : 0);
-    if (broken) lowest.lastSequence = 0;
-    return lowest;
+    if (file.broken) lowest.lastSequence = 0;
+    return file;
 }
 
-bool lockSlot(int fd, int slot) {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(slot) * off_t(kSlotSize);
-    lock.l_len = off_t(kSlotSize);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+uint32_t highestGeneration(const std::vector<unsigned char>& bytes, int slot) {
+    size_t at = size_t(slot) * kSlotSize;
+    if (at >= bytes.size()) return 0;
+    return readSlot(bytes.data() + at, std::min(kSlotSize, bytes.size() - at)).generation;
 }
 
 }  // namespace
@@ -99,43 +143,47 @@ FlowFile::FlowFile(std::string path) : path_(std::move(path)) {
     readStart();
     if (!writable_) return;
     claimSlot();
+    if (slot_ < 0) return;
     // The slot may hold the point of a client that ended further on than
-    // where this one starts: it holds this one's start from now on.
-    written_.lastSequence = -1;
-    write(start_);
+    // where this one starts: both its copies hold this one's start from now on.
+    generation_ = highestGeneration(io_.readAll(kMaxFlowSlots * kSlotSize), slot_);
+    for (int copy = 0; copy < 2; ++copy) {
+        written_.lastSequence = -1;
+        write(start_);
+    }
 }
 
 FlowFile::~FlowFile() {
-    if (fd_ < 0) return;
-    if (slot_ >= 0) ::fdatasync(fd_);
-    ::close(fd_);  // gives the slot's lock back
-}
+    if (slot_ >= 0) io_.flushToDisk();
+}  // the file closes with io_, which gives the slot's lock back
 
 void FlowFile::open() {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    writable_ = fd_ >= 0;
+    std::string why;
+    writable_ = io_.openForWriting(path_, why);
     if (writable_) return;
-    int why = errno;
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    complain(std::string("cannot open it for writing: ") + std::strerror(why));
+    io_.openForReading(path_);
+    complain("cannot open it for writing: " + why);
 }
 
 void FlowFile::readStart() {
-    if (fd_ < 0) return;
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[4096];
-    off_t at = 0;
-    ssize_t got;
-    while ((got = ::pread(fd_, buffer, sizeof buffer, at)) > 0 && bytes.size() < kMaxFlowSlots * kSlotSize + 1) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        at += got;
-    }
-    start_ = lowestPoint(bytes);
+    if (!io_.isOpen()) return;
+    FileReading file = readFile(io_.readAll(kMaxFlowSlots * kSlotSize));
+    start_ = file.lowest;
+    if (file.broken)
+        std::fprintf(stderr,
+                     "nuvtrade traderapi: flow file %s: a slot does not read back whole; resuming from the day's "
+                     "start\n",
+                     path_.c_str());
+    else if (file.fellBack > 0)
+        std::fprintf(stderr,
+                     "nuvtrade traderapi: flow file %s: the last write of %d slot(s) was torn; resuming from the "
+                     "point before it\n",
+                     path_.c_str(), file.fellBack);
 }
 
 void FlowFile::claimSlot() {
     for (int slot = 0; slot < kMaxFlowSlots; ++slot) {
-        if (lockSlot(fd_, slot)) {
+        if (io_.lockRange(uint64_t(slot) * kSlotSize, kSlotSize)) {
             slot_ = slot;
             return;
         }
@@ -143,15 +191,20 @@ void FlowFile::claimSlot() {
     complain("every slot is taken by a running client");
 }
 
+// The copy the last write did not touch is written: the one before stays
+// whole whatever becomes of this write.
 void FlowFile::write(const FlowPoint& point) {
     if (point == written_ || slot_ < 0) return;
-    unsigned char slot[kSlotSize];
-    encodeSlot(point, slot);
-    ssize_t put = ::pwrite(fd_, slot, kSlotSize, off_t(slot_) * off_t(kSlotSize));
-    if (put != ssize_t(kSlotSize)) {
-        complain(std::string("cannot write it: ") + (put < 0 ? std::strerror(errno) : "short write"));
+    uint32_t generation = generation_ + 1;
+    unsigned char copy[kCopySize];
+    encodeCopy(point, generation, copy);
+    uint64_t at = uint64_t(slot_) * kSlotSize + (generation % 2) * kCopySize;
+    std::string why;
+    if (!io_.writeAt(copy, kCopySize, at, why)) {
+        complain("cannot write it: " + why);
         return;
     }
+    generation_ = generation;
     written_ = point;
 }
 

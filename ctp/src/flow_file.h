@@ -5,19 +5,28 @@
 //
 // The file is an array of fixed-size slots, one per client that has the
 // file open: each client writes only its own slot, in place, at its offset
-// (no file is replaced). A client holds its slot with an open-file lock,
-// which the system gives back when the client ends or its process dies, so
-// the next client may take the slot over. A starting client resumes after
-// the lowest point any slot of the newest trading day holds (a slot of an
-// older day, or one that does not read back whole, counts as the day's
-// start): a crash may replay notices already seen, never skip one.
+// (no file is replaced). A client holds its slot with a lock that the system
+// gives back when the client ends or its process dies, so the next client
+// may take the slot over. A slot keeps two checksummed copies of the point,
+// written in turn, each with a rising generation: a write torn by a crash
+// spoils only the copy being written, and the slot falls back to the other,
+// the point before (one line on standard error says so). A starting client
+// resumes after the lowest point any slot of the newest trading day holds (a
+// slot of an older day, or one whose two copies are both spoilt, counts as
+// the day's start): a crash may replay notices already seen, never skip one.
 //
-//   slot (64 bytes, little-endian):
+//   slot (128 bytes): two copies of 64 bytes, each little-endian:
 //   +0  magic "NUVF"  +4 last sequence (u32)  +8 trading day (12 bytes, NUL padded)
-//   +20 zero (36 bytes)                       +56 FNV-1a of bytes 0..55 (u64)
+//   +20 generation (u32; the higher copy is the newer)  +24 zero (32 bytes)
+//   +56 FNV-1a of bytes 0..55 (u64)
+// (A file of the earlier layout, one copy per slot, reads as slots whose
+// two copies are the points of two clients: the lower one is taken.)
 #ifndef NUVTRADE_CTP_FLOW_FILE_H
 #define NUVTRADE_CTP_FLOW_FILE_H
 
+#include "flow_file_io.h"
+
+#include <cstdint>
 #include <string>
 
 namespace nuvtrade {
@@ -58,10 +67,11 @@ private:
     void complain(const std::string& what);
 
     std::string path_;
-    int fd_ = -1;
+    FlowFileIo io_;
     int slot_ = -1;
     bool writable_ = false;
     bool complained_ = false;
+    uint32_t generation_ = 0;  // of the copy written last
     FlowPoint start_;
     FlowPoint written_;
 };

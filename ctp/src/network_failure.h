@@ -15,16 +15,22 @@ namespace nuvtrade {
 // front cannot have it, so sending it again is safe.
 constexpr int kErrorNotSent = -1;
 // The request was written to the link but no answer came before it was
-// lost: the front may or may not have it. Its notices, if it had it, come
-// with the replay of the private flow after the next login (RESTART,
-// RESUME), or show in a query.
+// lost. It stays open until the client knows: the replay of the private
+// flow after the next login shows the front's record of it, or gives the
+// front's whole flow without it, and then this error answers it (the front
+// does not have it). A session that ends before the client can know
+// answers it with this error too, in its own words: the front may have it.
 constexpr int kErrorNoAnswer = -2;
 
-// The response information of one of the two errors, its text in GBK.
-CThostFtdcRspInfoField networkFailureInfo(int errorId);
+// Why a request gets one of the two errors: for -2, whether the client knows
+// that the front does not have it or the session ended before it could know.
+enum class FailureCause { NotSent, NotAtFront, SessionEnded };
+
+// The response information of a cause: its error number, its text in GBK.
+CThostFtdcRspInfoField networkFailureInfo(FailureCause cause);
 
 // The two notices that answer an order insert or action with the error.
-std::vector<wire::Notice> networkFailureNotices(const wire::Request& request, int errorId);
+std::vector<wire::Notice> networkFailureNotices(const wire::Request& request, FailureCause cause);
 
 }  // namespace nuvtrade
 

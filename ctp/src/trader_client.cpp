@@ -5,6 +5,7 @@
 #include "network_failure.h"
 #include "spi_dispatch.h"
 #include "wire/reused_buffer.h"
+#include "wire/text_field.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +25,11 @@ TraderClient::TraderClient(std::string flowPath, std::shared_ptr<wire::Clock> cl
 
 TraderClient::~TraderClient() = default;
 
-void TraderClient::RegisterFront(char* pszFrontAddress) { address_ = pszFrontAddress ? pszFrontAddress : ""; }
+// Every address is kept, in the order registered: the first is tried first.
+// The list is the client thread's once Init has started it.
+void TraderClient::RegisterFront(char* pszFrontAddress) {
+    if (pszFrontAddress && !thread_.joinable()) addresses_.emplace_back(pszFrontAddress);
+}
 
 void TraderClient::RegisterSpi(CThostFtdcTraderSpi* pSpi) { spi_ = pSpi; }
 
@@ -36,12 +41,21 @@ void TraderClient::SubscribePublicTopic(THOST_TE_RESUME_TYPE) {
 
 void TraderClient::Init() {
     if (thread_.joinable()) return;
-    std::string why;
-    bool settingsRead = takeClientSettings(address_, settings_, why);
+    // Each address may carry the client's settings in its query: they are
+    // taken out of it, the later ones over the earlier. A front whose
+    // settings cannot be read is one that never connects.
+    if (addresses_.empty()) addresses_.emplace_back();  // a link that never connects, as to any bad address
+    std::vector<std::unique_ptr<FrontLink>> links;
+    for (std::string& address : addresses_) {
+        std::string why;
+        bool settingsRead = takeClientSettings(address, settings_, why);
+        links.push_back(settingsRead ? makeFrontLink(address, clock_) : makeUnreachableLink(why));
+    }
     watch_ = BurstWatch(settings_.wait);
     {
         std::lock_guard<SpinningMutex> lock(flowMutex_);
-        link_ = settingsRead ? makeFrontLink(address_, clock_) : makeUnreachableLink(why);
+        links_ = std::move(links);
+        link_ = links_.front().get();
     }
     wakerHandle_ = clock_->addWaker([this] { wake(); });
     thread_ = std::thread(&TraderClient::run, this);
@@ -238,6 +252,15 @@ void TraderClient::run() {
         waitForWork(nextDeadlineMs(), afterBurst);
         afterBurst = false;
     }
+    bool fromOwnCallback;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        fromOwnCallback = deleteWhenDone_;
+    }
+    // Released from one of its callbacks, the client's Release has returned
+    // already, and no callback may follow it: the open requests stay
+    // unanswered. Otherwise Release is still waiting for this thread.
+    if (!fromOwnCallback) answerAtRelease();
     bool deleteSelf;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -256,22 +279,41 @@ void TraderClient::run() {
 }
 
 void TraderClient::tryConnect() {
+    FrontLink* link;
+    size_t index;
+    {
+        // No request is on its way: the link in use is not connected.
+        std::lock_guard<std::mutex> sending(sendMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        index = frontIndex_;
+        link_ = links_[index].get();
+        link = link_;
+    }
+    const size_t fronts = links_.size();
     std::string why;
     int retryMs;
     // Opening may wait on the network: requests meanwhile get -1, not a wait.
     // Only this thread opens and closes the link after Init.
-    bool opened = link_->open(*this, why);
+    bool opened = link->open(*this, why);
     {
         std::lock_guard<SpinningMutex> lock(flowMutex_);
         connected_ = opened;
         flow_ = FlowControl{};
-        flow_.setLimits(link_->limits());
+        flow_.setLimits(link->limits());
         int64_t now = clock_->nowMs();
-        retryMs = opened ? 0 : int(backoff_.nextWaitMs(link_->limits().reconnectMs));
+        // A failed front gives way to the next one at once; after the last,
+        // the round starts again from the first after the backoff's wait.
+        bool nextFront = !opened && index + 1 < fronts;
+        frontIndex_ = nextFront ? index + 1 : 0;
+        retryMs = opened || nextFront ? 0 : int(backoff_.nextWaitMs(link->limits().reconnectMs));
         retryAtMs_ = opened ? -1 : now + retryMs;
         if (opened) openedAtMs_ = now;
     }
+    std::string front = fronts == 1 ? std::string()
+                                    : " front " + std::to_string(index + 1) + " of " + std::to_string(fronts) + " (" +
+                                          addresses_[index] + ")";
     if (opened) {
+        if (fronts > 1) say("connected to" + front);
         // The open link's own thread may have queued its loss already: the
         // connection goes before anything the link reported.
         {
@@ -281,12 +323,17 @@ void TraderClient::tryConnect() {
         queued(true);
         return;
     }
-    static std::mutex printMutex;
-    {
-        std::lock_guard<std::mutex> lock(printMutex);
-        std::fprintf(stderr, "nuvtrade traderapi: cannot connect: %s (next attempt in %d ms)\n", why.c_str(), retryMs);
-    }
+    bool nextFront = index + 1 < fronts;
+    say("cannot connect" + (fronts == 1 ? std::string() : " to" + front) + ": " + why +
+        (nextFront ? std::string(" (trying the next front)")
+                   : " (next attempt in " + std::to_string(retryMs) + " ms)"));
     post(Disconnected{kReasonNetworkReadFailed});
+}
+
+void TraderClient::say(const std::string& line) {
+    static std::mutex printMutex;
+    std::lock_guard<std::mutex> lock(printMutex);
+    std::fprintf(stderr, "nuvtrade traderapi: %s\n", line.c_str());
 }
 
 void TraderClient::dispatchBatch(std::vector<Event>& batch) {
@@ -310,63 +357,152 @@ void TraderClient::dispatch(Event& event) {
         if (spi) guarded([&] { spi->OnFrontDisconnected(failed->reason); });
     } else if (auto* lost = std::get_if<LinkLost>(&event)) {
         readerMayDispatch_ = false;
-        auto undelivered = forgetLink();
+        Failed held = forgetLink();
         if (spi) guarded([&] { spi->OnFrontDisconnected(lost->reason); });
-        answerUndelivered(spi_.load(), undelivered);
+        answerUndelivered(spi_.load(), held);
     } else {
         guarded([&] { dispatchNotice(spi, std::get<wire::Notice>(event)); });
     }
 }
 
-// Every order request the client accepted ends in an answer: those the lost
-// link did not see through are refused here, as the front would refuse them.
-void TraderClient::answerUndelivered(CThostFtdcTraderSpi* spi,
-                                     const std::vector<std::pair<wire::Request, int>>& failed) {
-    for (const auto& [request, errorId] : failed) {
-        for (const wire::Notice& notice : networkFailureNotices(request, errorId)) {
-            if (!spi || releasing()) return;  // after Release no callback follows
+// Every order request the client accepted ends in an answer: those the
+// client learned the front cannot have are refused here, as the front would
+// refuse them.
+void TraderClient::answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& failed, bool evenReleasing) {
+    for (const auto& [request, cause] : failed) {
+        for (const wire::Notice& notice : networkFailureNotices(request, cause)) {
+            if (!spi || (!evenReleasing && releasing())) return;  // after Release no callback follows
             guarded([&] { nuvtrade::dispatchNotice(*spi, notice); });
         }
     }
 }
 
-std::vector<std::pair<wire::Request, int>> TraderClient::forgetLink() {
+void TraderClient::answerAtRelease() {
+    // With delivery=reader, a callback the reading thread began before
+    // Release returns first; none begins after (stopping_ is set).
+    std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::defer_lock);
+    if (settings_.deliverOnReader) dispatching.lock();
+    Failed failed;
+    {
+        std::lock_guard<std::mutex> sending(sendMutex_);
+        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        if (link_) link_->close();  // nothing more is written, nothing more comes
+        connected_ = false;
+        for (wire::Request& request : unanswered_.takeAll())
+            failed.emplace_back(std::move(request), FailureCause::SessionEnded);
+        for (wire::Request& request : heldOrders_) failed.emplace_back(std::move(request), FailureCause::NotSent);
+        heldOrders_.clear();
+        ordersHeld_.store(false, std::memory_order_release);
+    }
+    answerUndelivered(spi_.load(), failed, true);
+}
+
+TraderClient::Failed TraderClient::forgetLink() {
     std::lock_guard<std::mutex> sending(sendMutex_);  // a request on its way goes first
     std::lock_guard<SpinningMutex> lock(flowMutex_);
     link_->close();
     connected_ = false;
-    // Written requests first: they were accepted before the held ones. Held
-    // orders are never sent into the next session, which has not logged in.
-    std::vector<std::pair<wire::Request, int>> failed;
-    for (wire::Request& request : unanswered_.takeAll()) failed.emplace_back(std::move(request), kErrorNoAnswer);
-    for (wire::Request& request : heldOrders_) failed.emplace_back(std::move(request), kErrorNotSent);
+    // Written requests stay open until the next session's replay shows
+    // whether the front has them. Held orders are never sent into the next
+    // session, which has not logged in: the front cannot have them.
+    unanswered_.linkLost();
+    Failed failed;
+    for (wire::Request& request : heldOrders_) failed.emplace_back(std::move(request), FailureCause::NotSent);
     heldOrders_.clear();
     ordersHeld_.store(false, std::memory_order_release);
     int64_t now = clock_->nowMs();
     backoff_.linkHeld(openedAtMs_, now);
     retryAtMs_ = now + backoff_.nextWaitMs(link_->limits().reconnectMs);
+    frontIndex_ = 0;  // the next round starts from the first front
     return failed;
 }
 
 void TraderClient::dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice) {
+    FlowNeeds needs;
+    bool give;
     {
         std::lock_guard<SpinningMutex> lock(flowMutex_);
         commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded();  // before the callback, which may send the next query
-        unanswered_.observe(notice);
+        bool concernsCarried = unanswered_.observe(notice);
         auto* login = std::get_if<CThostFtdcRspUserLoginField>(&notice.body);
         if (notice.kind == wire::NoticeKind::RspUserLogin && login && notice.rspInfo.ErrorID == 0) {
             backoff_.loggedIn();  // the front took us in: its next loss waits its interval
             unanswered_.sessionOpened(login->FrontID, login->SessionID);
             tradingDay_ = login->TradingDay;
-            if (flowPoint_.tradingDay != tradingDay_)
+            int resumedFrom = loginPoint_;
+            if (flowPoint_.tradingDay != tradingDay_) {
+                if (!flowPoint_.tradingDay.empty() && flowPoint_.lastSequence > 0)
+                    needs.line = "private flow: trading day " + tradingDay_ + " after " + flowPoint_.tradingDay +
+                                 "; the new day's flow from its start";
                 flowPoint_ = FlowPoint{tradingDay_, 0};  // a new day's flow numbers from 1
+                resumedFrom = 0;
+            }
+            flowPointDirty_ = true;
+            sequencer_.loggedIn(resumedFrom);
+        }
+        give = sequenceLocked(notice, concernsCarried, needs);
+    }
+    if (spi && give) nuvtrade::dispatchNotice(*spi, notice);
+    if (give) noteFlowPoint(notice);
+    actOn(spi, needs);
+}
+
+bool TraderClient::sequenceLocked(const wire::Notice& notice, bool concernsCarried, FlowNeeds& needs) {
+    using wire::NoticeKind;
+    FlowSequencer::Outcome outcome;
+    bool replayStart = notice.kind == NoticeKind::FlowReplayStart, replayEnd = notice.kind == NoticeKind::FlowReplayEnd;
+    if (replayStart) {
+        outcome = sequencer_.replayStarts(notice.flowSequence);
+        if (flowPoint_.lastSequence > notice.flowSequence && !outcome.line.empty()) {
+            // The point is ahead of the front: it follows the front from here.
+            flowPoint_.lastSequence = notice.flowSequence;
             flowPointDirty_ = true;
         }
+    } else if (replayEnd) {
+        outcome = sequencer_.replayEnds(notice.flowSequence);
+    } else if (notice.flowSequence > 0) {
+        outcome = sequencer_.notice(notice.flowSequence);
+    } else {
+        return true;  // an answer, outside the flow
     }
-    if (spi) nuvtrade::dispatchNotice(*spi, notice);
-    noteFlowPoint(notice);
+    if (!outcome.line.empty()) needs.line += (needs.line.empty() ? "" : "\n") + outcome.line;
+    if (outcome.resubscribe) {
+        needs.resubscribeAfter = true;
+        needs.after = outcome.resubscribeAfter;
+    }
+    if (replayEnd && outcome.whole) {
+        // The front's whole flow is in: what is still carried it does not have.
+        // What a session the front did not end may still reach it: only
+        // that the front may have it is known.
+        for (auto& [request, fenced] : unanswered_.takeCarried())
+            needs.notAtFront.emplace_back(std::move(request),
+                                          fenced ? FailureCause::NotAtFront : FailureCause::SessionEnded);
+        settlingQuick_ = false;
+    }
+    if (replayStart || replayEnd) return false;  // marks, never given to a spi
+    // A QUICK session settling carried requests takes from the replay only
+    // what concerns them.
+    bool wanted = !settlingQuick_ || concernsCarried;
+    if (outcome.verdict == FlowSequencer::Verdict::Give && !wanted) noteFlowPoint(notice);
+    return outcome.verdict == FlowSequencer::Verdict::Give && wanted;
+}
+
+void TraderClient::actOn(CThostFtdcTraderSpi* spi, FlowNeeds& needs) {
+    if (!needs.line.empty()) say(needs.line);
+    if (needs.resubscribeAfter) {
+        wire::Request again{wire::RequestKind::ResubscribePrivateFlow, 0, wire::PrivateFlowResubscription{}, {}};
+        again.flow.mode = THOST_TERT_RESUME;
+        again.flow.lastSequence = needs.after;
+        std::lock_guard<std::mutex> sending(sendMutex_);
+        std::unique_lock<SpinningMutex> lock(flowMutex_);
+        wire::setText(again.flow.tradingDay, tradingDay_);
+        bool up = connected_ && link_->up();
+        lock.unlock();
+        if (up) sendToFront(again);  // a lost link starts over with the next login's replay
+    }
+    answerUndelivered(spi, needs.notAtFront);
 }
 
 // Only once its callback has returned does a notice count as received, so

@@ -8,7 +8,9 @@
 #include "client_settings.h"
 #include "flow_control.h"
 #include "flow_file.h"
+#include "flow_sequencer.h"
 #include "front_link.h"
+#include "network_failure.h"
 #include "reconnect_backoff.h"
 #include "spin_wait.h"
 #include "unanswered_requests.h"
@@ -92,13 +94,31 @@ private:
     void tryConnect();
     void dispatchBatch(std::vector<Event>& batch);
     void dispatch(Event& event);
-    // Closes the lost link and schedules the next attempt. Returns the
-    // order requests accepted for it that it did not see through, each with
-    // the network error that answers it.
-    std::vector<std::pair<wire::Request, int>> forgetLink();
-    void answerUndelivered(CThostFtdcTraderSpi* spi, const std::vector<std::pair<wire::Request, int>>& failed);
+    using Failed = std::vector<std::pair<wire::Request, FailureCause>>;
+    // Closes the lost link and schedules the next attempt. Returns the order
+    // requests held for it, never sent, each to be answered as such; those
+    // written and unanswered stay open (UnansweredRequests).
+    Failed forgetLink();
+    // `evenReleasing`: the answers given as the session ends.
+    void answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& failed, bool evenReleasing = false);
+    // As the thread ends while Release waits for it: every request still
+    // open is answered, the written ones as possibly at the front, the held
+    // ones as never sent.
+    void answerAtRelease();
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
     void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
+    // The private flow's numbering, under flowMutex_: whether the notice goes
+    // to the spi; what the sequencer asks for is put in `flowNeeds`.
+    struct FlowNeeds {
+        std::string line;
+        bool resubscribeAfter = false;
+        int after = 0;
+        Failed notAtFront;  // carried requests the whole flow showed absent
+    };
+    bool sequenceLocked(const wire::Notice& notice, bool concernsCarried, FlowNeeds& needs);
+    void actOn(CThostFtdcTraderSpi* spi, FlowNeeds& needs);
+    // One line on standard error, whole even when clients print at once.
+    static void say(const std::string& line);
     void sendHeldOrders();
     int64_t nextDeadlineMs();
     // Waits for an event, the deadline (client clock) or a wake. Right after
@@ -131,8 +151,8 @@ private:
     const std::string flowPath_;
     const std::shared_ptr<wire::Clock> clock_;
     std::atomic<CThostFtdcTraderSpi*> spi_{nullptr};  // may be replaced while the thread runs
-    std::string address_;                             // set before Init
-    ClientSettings settings_;                         // taken from address_ by Init
+    std::vector<std::string> addresses_;              // set before Init, tried in this order
+    ClientSettings settings_;                         // taken from the addresses by Init
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;
     int wakerHandle_ = 0;
@@ -181,7 +201,12 @@ private:
     // Link state, flow control and the private flow's resume point, guarded
     // by flowMutex_, which is never held while the front works.
     SpinningMutex flowMutex_;
-    std::unique_ptr<FrontLink> link_;
+    // One link per registered front; link_ is the one in use. A failed
+    // connection moves to the next front, the last back to the first after
+    // the backoff's wait.
+    std::vector<std::unique_ptr<FrontLink>> links_;
+    FrontLink* link_ = nullptr;
+    size_t frontIndex_ = 0;
     bool connected_ = false;
     int64_t retryAtMs_ = -1;
     ReconnectBackoff backoff_;
@@ -193,6 +218,13 @@ private:
     // behind a host thread that holds sendMutex_ while the front works.
     std::atomic<bool> ordersHeld_{false};
     UnansweredRequests unanswered_;
+    FlowSequencer sequencer_;
+    // The point the last login asked to resume after (0 for RESTART, QUICK).
+    int loginPoint_ = 0;
+    // A QUICK session whose login asked for the flow after its point, to
+    // learn the fate of carried requests: until the replay is whole only the
+    // notices of those requests go to the spi.
+    bool settlingQuick_ = false;
     std::unique_ptr<FlowFile> flowFile_;
     FlowPoint flowPoint_;  // the truth; the file follows it
     // Client thread only: the sequence of the last notice whose callback

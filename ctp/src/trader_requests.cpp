@@ -4,6 +4,8 @@
 
 #include "wire/text_field.h"
 
+#include <algorithm>
+
 namespace nuvtrade {
 namespace {
 
@@ -45,8 +47,16 @@ int TraderClient::send(wire::Request request) {
             flowPoint_ = flowFile_->start();
             flowPointDirty_ = false;
         }
-        request.flow.mode = privateMode_;
+        // A QUICK session with requests carried over from a lost link asks
+        // for the flow after its point, to learn their fate; it gives the
+        // spi only their notices from it.
+        settlingQuick_ = privateMode_ == THOST_TERT_QUICK && unanswered_.anyCarried();
+        request.flow.mode = settlingQuick_ ? THOST_TERT_RESUME : privateMode_;
+        loginPoint_ = request.flow.mode == THOST_TERT_RESUME ? flowPoint_.lastSequence : 0;
         request.flow.lastSequence = flowPoint_.lastSequence;
+        std::vector<wire::SessionIdentity> fence = unanswered_.fenceCarried(wire::PrivateFlowStart::kMaxEndedSessions);
+        request.flow.endedCount = int32_t(fence.size());
+        std::copy(fence.begin(), fence.end(), request.flow.ended);
         wire::setText(request.flow.tradingDay, flowPoint_.tradingDay);
     }
     lock.unlock();
@@ -60,7 +70,7 @@ std::vector<wire::Request> TraderClient::admitHeldOrdersLocked(int64_t nowMs) {
     // them.
     std::vector<wire::Request> admitted;
     while (!heldOrders_.empty() && link_->up() && flow_.admitOrder(nowMs)) {
-        unanswered_.written(heldOrders_.front());
+        unanswered_.written(heldOrders_.front(), flowPoint_.lastSequence);
         admitted.push_back(std::move(heldOrders_.front()));
         heldOrders_.pop_front();
     }

@@ -5,6 +5,7 @@
 #include "link_breaker.h"
 #include "tcp_peers.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -41,13 +42,18 @@ void reconnect(Client& client, size_t connections) {
     client.barrier();
 }
 
-// The sequence numbers the file's slots hold, slot by slot.
+uint32_t u32At(const unsigned char* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+
+// The sequence numbers the file's slots hold, slot by slot: of each slot's
+// two 64-byte copies, the one of the higher generation (bytes 20 to 23).
 std::vector<uint32_t> slotsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint32_t> sequences;
-    unsigned char slot[64];
-    while (in.read(reinterpret_cast<char*>(slot), sizeof slot))
-        sequences.push_back(slot[4] | slot[5] << 8 | slot[6] << 16 | uint32_t(slot[7]) << 24);
+    unsigned char slot[128];
+    while (in.read(reinterpret_cast<char*>(slot), sizeof slot)) {
+        const unsigned char* newer = u32At(slot + 20) >= u32At(slot + 64 + 20) ? slot : slot + 64;
+        sequences.push_back(u32At(newer + 4));
+    }
     return sequences;
 }
 
@@ -225,6 +231,51 @@ TEST(FlowPoint, AFileThatDoesNotReadBackWholeReplaysTheDay) {
         client.open("8001");
         EXPECT_EQ(refsSeen(client), twice({1})) << c.what << ": from the day's first notice";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A write torn by a crash spoils the copy it was putting down: the slot's
+// other copy, the point before, is where the next client resumes, and it
+// says so once; the day is not given again.
+TEST(FlowPoint, ATornWriteFallsBackToThePointBeforeIt) {
+    std::string address = testAddress("order_rate=100");
+    std::string folder = freshFolder(), path = folder + kFlowFile;
+    Client trader(address);
+    trader.open("8001");
+    {
+        Client writer(address, folder, THOST_TERT_RESUME);
+        writer.open("8001");
+        for (int ref = 1; ref <= 2; ++ref) {
+            placeResting(trader, ref);
+            ASSERT_TRUE(writer.spi.waitCount("OnRtnOrder", size_t(2 * ref)));
+            auto written = [&] { return slotsOf(path) == std::vector<uint32_t>{uint32_t(2 * ref)}; };
+            for (int i = 0; i < 1000 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_TRUE(written()) << ref;
+        }
+    }
+    // Tear the newer copy: its second half never reached the disk.
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char slot[128];
+    ASSERT_TRUE(file.read(reinterpret_cast<char*>(slot), sizeof slot));
+    bool firstIsNewer = u32At(slot + 20) > u32At(slot + 64 + 20);
+    unsigned char* older = firstIsNewer ? slot + 64 : slot;
+    uint32_t before = u32At(older + 4);
+    ASSERT_GE(before, 2u) << "the point written before the last";
+    ASSERT_LT(before, 4u);
+    std::memset(firstIsNewer ? slot + 32 : slot + 64 + 32, 0, 32);
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(slot), sizeof slot);
+    file.close();
+
+    testing::internal::CaptureStderr();
+    Client next(address, folder, THOST_TERT_RESUME);
+    next.open("8001");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next.spi.count("OnRtnOrder"), size_t(4 - before)) << "after the point before the torn write";
+    EXPECT_NE(said.find("was torn; resuming from the point before it"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A loopback TCP proxy that a test puts between a client and a front server
 // to break their connections at will: cut (both sockets closed, as a lost
 // network does) or frozen (nothing more passes either way while the sockets
-// stay open, as a silently dead link does, until heartbeats give up).
+// stay open, as a silently dead link does, until heartbeats give up) or
+// deaf (what the client writes still reaches the front, nothing comes back:
+// the front takes requests whose answers are lost).
 #ifndef NUVTRADE_TESTS_CTP_LINK_BREAKER_H
 #define NUVTRADE_TESTS_CTP_LINK_BREAKER_H
 
@@ -43,7 +45,13 @@ public:
     // Stops passing bytes on every open connection, which stays open.
     void freeze() {
         onIo([this] {
-            for (auto& pair : pairs_) pair->frozen = true;
+            for (auto& pair : pairs_) pair->frozen = pair->deaf = true;
+        });
+    }
+    // Stops passing the front's bytes to the client; the client's still go.
+    void deafen() {
+        onIo([this] {
+            for (auto& pair : pairs_) pair->deaf = true;
         });
     }
 
@@ -51,7 +59,8 @@ private:
     struct Pair {
         explicit Pair(asio::io_context& io) : client(io), front(io) {}
         asio::ip::tcp::socket client, front;
-        bool frozen = false;
+        bool frozen = false;  // nothing passes to the front
+        bool deaf = false;    // nothing passes to the client
         std::array<uint8_t, 65536> toFront{}, toClient{};
         void close() {
             asio::error_code ignored;
@@ -85,33 +94,34 @@ private:
                     return;
                 }
                 pairs_.push_back(pair);
-                relay(pair, pair->client, pair->front, pair->toFront);
-                relay(pair, pair->front, pair->client, pair->toClient);
+                relay(pair, pair->client, pair->front, pair->toFront, pair->frozen);
+                relay(pair, pair->front, pair->client, pair->toClient, pair->deaf);
             });
             acceptNext();
         });
     }
 
-    // Bytes from one side to the other; a frozen pair reads and drops them.
+    // Bytes from one side to the other; a direction that is `stopped` reads
+    // and drops them.
     void relay(std::shared_ptr<Pair> pair, asio::ip::tcp::socket& from, asio::ip::tcp::socket& to,
-               std::array<uint8_t, 65536>& buffer) {
+               std::array<uint8_t, 65536>& buffer, bool& stopped) {
         from.async_read_some(
-            asio::buffer(buffer), [this, pair, &from, &to, &buffer](const asio::error_code& e, size_t n) {
+            asio::buffer(buffer), [this, pair, &from, &to, &buffer, &stopped](const asio::error_code& e, size_t n) {
                 if (e) {
-                    // A frozen link passes on nothing, not even the end of one side.
-                    if (!pair->frozen) pair->close();
+                    // A stopped direction passes on nothing, not even the end of one side.
+                    if (!pair->frozen && !pair->deaf) pair->close();
                     return;
                 }
-                if (pair->frozen) {
-                    relay(pair, from, to, buffer);
+                if (stopped) {
+                    relay(pair, from, to, buffer, stopped);
                     return;
                 }
                 asio::async_write(to, asio::buffer(buffer.data(), n),
-                                  [this, pair, &from, &to, &buffer](const asio::error_code& we, size_t) {
+                                  [this, pair, &from, &to, &buffer, &stopped](const asio::error_code& we, size_t) {
                                       if (we)
                                           pair->close();
                                       else
-                                          relay(pair, from, to, buffer);
+                                          relay(pair, from, to, buffer, stopped);
                                   });
             });
     }

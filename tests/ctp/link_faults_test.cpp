@@ -1,14 +1,17 @@
 // The client's promise under a broken network: a session of 2,000 order
-// requests through a proxy that breaks the link 200 times (cut, or frozen so
-// that only heartbeats find it dead), with each private-flow replay mode.
-// Every request ends in an answer: the front's, or the client's network
-// error; none is lost, none is answered by the front and then failed, none
-// that was never sent reaches the front, and no notice reaches a RESUME or
-// QUICK session twice.
+// requests through a proxy that breaks the link 200 times (cut, frozen so
+// that only heartbeats find it dead, or deaf between the write and the
+// answer: the front takes requests whose answers are lost), with each
+// private-flow replay mode. Every request ends in one answer: the front's,
+// or the client's network error; none is lost, none is answered by the
+// front and then failed, none is failed that the front holds (its record of
+// the day, read at the end, says which it holds), none that was never sent
+// reaches the front, and no notice reaches a RESUME or QUICK session twice.
 #include "link_breaker.h"
 #include "tcp_peers.h"
 #include "wire/heartbeat.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -25,6 +28,7 @@ constexpr int kNotSent = -1, kNoAnswer = -2;
 struct Fate {
     int ref = 0;  // the insert's own reference, or the cancelled order's
     bool cancel = false;
+    int sentAt = 0;                             // callbacks before it was sent
     int frontAnswerAt = -1;                     // first callback from the front about it
     std::vector<std::pair<int, int>> failures;  // (error, callback number)
 };
@@ -52,8 +56,14 @@ public:
         note([&] { ++connected; });
     }
     void OnFrontDisconnected(int) override {
-        note([&] { ++disconnected; });
+        note([&] {
+            ++disconnected;
+            breakAt.push_back(callbacks);
+        });
     }
+    // Callbacks so far; under `mutex`.
+    int callbackCount() const { return callbacks; }
+    std::vector<int> breakAt;  // callback numbers of the losses
     void OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField*, int id, bool) override {
         note([&] { answered.insert(id); });
     }
@@ -132,6 +142,7 @@ private:
 struct Verdict {
     int lost = 0, failedTwice = 0, answeredThenFailed = 0, notSentButAnswered = 0, refusedAtCall = 0;
     int notSent = 0, noAnswer = 0, noAnswerSeenLater = 0, answered = 0;
+    int failedFrontHolds = 0, answeredAcrossBreak = 0;
     size_t duplicates = 0;
     int breaks = 0, negativeNotices = 0;
 };
@@ -162,7 +173,7 @@ public:
         logIn();
         advanceToNextSecond();
         confirm();  // every notice of the last session is in
-        return verdict();
+        return verdict(frontRecord());
     }
 
 private:
@@ -235,6 +246,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(spi_.mutex);
             spi_.fates[id].ref = id;
+            spi_.fates[id].sentAt = spi_.callbackCount();
             spi_.insertOf[id] = id;
         }
         return api_->ReqOrderInsert(&order, id);
@@ -251,17 +263,18 @@ private:
             std::lock_guard<std::mutex> lock(spi_.mutex);
             action.FrontID = spi_.login.FrontID;
             action.SessionID = spi_.login.SessionID;
-            spi_.fates[id] = Fate{ref, true, -1, {}};
+            spi_.fates[id] = Fate{ref, true, spi_.callbackCount(), -1, {}};
             spi_.cancelOf[ref] = id;
         }
         return api_->ReqOrderAction(&action, id);
     }
 
-    // Four ways to lose the link: with orders held (the others answered),
-    // with the held ones just written, with everything answered, and
-    // silently with orders inside.
+    // Five ways to lose the link: with orders held (the others answered),
+    // with the held ones just written, with everything answered, silently
+    // with orders inside, and after the front took orders whose answers
+    // never came back.
     void breakDuring(int round) {
-        switch (round % 4) {
+        switch (round % 5) {
         case 0:
             placeRound();
             confirm();
@@ -278,6 +291,12 @@ private:
             confirm();
             breaker_.cut();
             break;
+        case 3:
+            breaker_.deafen();
+            placeRound();
+            advanceToNextSecond();  // the held ones go too
+            breaker_.cut();
+            break;
         default:
             breaker_.freeze();
             placeRound();
@@ -291,10 +310,39 @@ private:
         }
     }
 
-    Verdict verdict() {
+    // What the front holds of the day, as a session straight to it reads it
+    // from the start of its flow: the orders it took, those it cancelled, and
+    // the inserts and cancels it refused, by reference.
+    struct FrontRecord {
+        std::set<int> orders, cancelled, refusedInserts, refusedCancels;
+        bool holds(const Fate& fate) const {
+            if (fate.cancel) return cancelled.count(fate.ref) || refusedCancels.count(fate.ref);
+            return orders.count(fate.ref) || refusedInserts.count(fate.ref);
+        }
+    };
+    FrontRecord frontRecord() {
+        Client reader(front_.address());
+        reader.open("8001");
+        FrontRecord record;
+        for (const auto& o : reader.spi.records<CThostFtdcOrderField>("OnRtnOrder")) {
+            record.orders.insert(std::atoi(o.OrderRef));
+            if (o.OrderStatus == THOST_FTDC_OST_Canceled) record.cancelled.insert(std::atoi(o.OrderRef));
+        }
+        for (const auto& in : reader.spi.records<CThostFtdcInputOrderField>("OnErrRtnOrderInsert"))
+            record.refusedInserts.insert(std::atoi(in.OrderRef));
+        for (const auto& a : reader.spi.records<CThostFtdcOrderActionField>("OnErrRtnOrderAction"))
+            record.refusedCancels.insert(std::atoi(a.OrderRef));
+        return record;
+    }
+
+    Verdict verdict(const FrontRecord& record) {
         std::lock_guard<std::mutex> lock(spi_.mutex);
         Verdict v;
         for (const auto& [id, fate] : spi_.fates) {
+            if (fate.frontAnswerAt >= 0 && fate.failures.empty()) {
+                auto lostBetween = std::upper_bound(spi_.breakAt.begin(), spi_.breakAt.end(), fate.sentAt);
+                v.answeredAcrossBreak += lostBetween != spi_.breakAt.end() && *lostBetween < fate.frontAnswerAt;
+            }
             bool refused = refusedAtCall_.count(id) > 0;
             v.refusedAtCall += refused;
             v.lost += !refused && fate.frontAnswerAt < 0 && fate.failures.empty();
@@ -307,6 +355,7 @@ private:
             v.notSentButAnswered += error == kNotSent && fate.frontAnswerAt >= 0;
             v.answeredThenFailed += fate.frontAnswerAt >= 0 && fate.frontAnswerAt < at;
             v.noAnswerSeenLater += error == kNoAnswer && fate.frontAnswerAt > at;
+            v.failedFrontHolds += record.holds(fate);
         }
         v.duplicates = spi_.duplicates;
         v.breaks = spi_.disconnected;
@@ -330,6 +379,9 @@ void expectEveryRequestAnsweredOnce(const Verdict& v, THOST_TE_RESUME_TYPE mode)
     EXPECT_EQ(v.lost, 0);
     EXPECT_EQ(v.failedTwice, 0);
     EXPECT_EQ(v.answeredThenFailed, 0) << "a request the front answered is never failed";
+    EXPECT_EQ(v.failedFrontHolds, 0) << "a request the front holds is never failed";
+    EXPECT_EQ(v.noAnswerSeenLater, 0) << "no answer comes after the client's own";
+    EXPECT_GT(v.answeredAcrossBreak, 0) << "the breaks did catch requests between write and answer";
     EXPECT_EQ(v.notSentButAnswered, 0) << "what was never sent never reaches the front";
     EXPECT_EQ(v.negativeNotices, v.notSent + v.noAnswer) << "each failure answered and noticed once";
     EXPECT_GT(v.notSent, 0) << "the breaks did catch orders held for the rate";
@@ -338,9 +390,10 @@ void expectEveryRequestAnsweredOnce(const Verdict& v, THOST_TE_RESUME_TYPE mode)
         EXPECT_EQ(v.duplicates, 0u) << "RESUME and QUICK give each notice once";
     }
     std::printf(
-        "breaks %d: answered by the front %d, not sent %d, no answer %d (seen later in the replay %d), "
-        "refused at the call %d, lost %d\n",
-        v.breaks, v.answered, v.notSent, v.noAnswer, v.noAnswerSeenLater, v.refusedAtCall, v.lost);
+        "breaks %d: answered by the front %d (after a break %d), not sent %d, no answer %d (seen later %d, "
+        "held by the front %d), refused at the call %d, lost %d\n",
+        v.breaks, v.answered, v.answeredAcrossBreak, v.notSent, v.noAnswer, v.noAnswerSeenLater, v.failedFrontHolds,
+        v.refusedAtCall, v.lost);
 }
 
 TEST_P(LinkFaults, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) {

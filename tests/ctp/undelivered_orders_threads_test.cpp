@@ -1,7 +1,8 @@
 // Order requests the client accepted and could not see through a lost link
 // are answered by the client itself with a network error: held for the order
-// rate (never sent), or written into a link that died before the front's
-// answer came (result unknown). Nothing held is sent into the next session.
+// rate (never sent) at once, written into a link that died before the
+// front's answer came once the next session's replay shows the front does
+// not have them. Nothing held is sent into the next session.
 #include "link_breaker.h"
 #include "tcp_peers.h"
 
@@ -75,8 +76,8 @@ TEST(UndeliveredOrders, OrdersHeldForTheRateAreAnsweredAsNotSentAndNeverReachThe
     EXPECT_EQ(refs, (std::set<std::string>{"1", "2", "3", "4", "5", "6"})) << "nothing held went to the new session";
 }
 
-TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredAsUnanswered) {
-    ServedFront front("order_rate=100");
+TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredOnceTheReplayShowsThemAbsent) {
+    ServedFront front("order_rate=100&reconnect_ms=100");
     LinkBreaker breaker(front.port);
     Client client(tcpAddress(breaker.port()));
     client.open("8001");
@@ -102,8 +103,19 @@ TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredAsUnanswe
         for (int j = 0; j < 250 && client.spi.count("OnFrontDisconnected") == 0; ++j)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(client.spi.waitCount("OnErrRtnOrderAction", 1));
+    ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     EXPECT_EQ(client.spi.calls("OnFrontDisconnected").at(0).reason, 0x2001);
+    testClock().advance(100);
+    ASSERT_TRUE(client.spi.waitCount("OnFrontConnected", 2));
+    client.barrier();  // the link's loss and the connection are all told
+    EXPECT_EQ(failures(client, "OnRspOrderInsert", kNoAnswer).size(), 0u) << "open until the client knows";
+    EXPECT_EQ(failures(client, "OnRspOrderAction", kNoAnswer).size(), 0u);
+    // The frozen connection is still open at the front: the login ends it.
+    client.spi.clear();
+    client.open("8001");
+    ASSERT_TRUE(client.spi.waitCount("OnErrRtnOrderAction", 1));
+    auto calls = client.spi.calls();
+    EXPECT_LT(indexOf(calls, "OnRspUserLogin"), indexOf(calls, "OnErrRtnOrderAction")) << "after the replay";
     EXPECT_EQ(failures(client, "OnRspOrderInsert", kNoAnswer),
               (std::vector<std::pair<std::string, int>>{{"2", insertId}}));
     EXPECT_EQ(failures(client, "OnErrRtnOrderInsert", kNoAnswer).size(), 1u);

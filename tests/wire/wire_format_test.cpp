@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace wire;
@@ -33,7 +34,7 @@ TEST(WireFormat, HelloAndHeartbeatHaveTheirExactBytes) {
     hello.heartbeatMs = 0x01020304;
     const std::vector<uint8_t> expected = {
         25,   0,    0,   0,   1,           // length, kind Hello
-        'N',  'U',  'V', 'F', 1, 0, 0, 0,  // magic, version
+        'N',  'U',  'V', 'F', 2, 0, 0, 0,  // magic, version
         1,    0,    0,   0,   6, 0, 0, 0,  // query and order rates
         0xb8, 0x0b, 0,   0,   4, 3, 2, 1,  // reconnect 3000 ms, heartbeat
     };
@@ -54,12 +55,18 @@ TEST(WireFormat, RequestHeaderPrecedesTheRecordBytes) {
     request.flow.mode = THOST_TERT_RESUME;
     request.flow.lastSequence = 7;
     std::strcpy(request.flow.tradingDay, "20250106");
+    request.flow.endedCount = 1;
+    request.flow.ended[0] = {1, -0x1234};
     std::vector<uint8_t> bytes = encodeRequest(request);
-    ASSERT_EQ(bytes.size(), 5u + 16 + 9 + sizeof login);
+    ASSERT_EQ(bytes.size(), 5u + 16 + 9 + 36 + sizeof login);
     const std::vector<uint8_t> header = {0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 1, 0, 0, 0, 7, 0, 0, 0};
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 5, bytes.begin() + 21), header);
     EXPECT_EQ(std::memcmp(bytes.data() + 21, "20250106", 9), 0);
-    EXPECT_EQ(std::memcmp(bytes.data() + 30, &login, sizeof login), 0);
+    const std::vector<uint8_t> ended = {1, 0, 0,    0,    1,    0,
+                                        0, 0, 0xcc, 0xed, 0xff, 0xff};  // one: front 1, session -0x1234
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 30, bytes.begin() + 42), ended);
+    EXPECT_TRUE(std::all_of(bytes.begin() + 42, bytes.begin() + 66, [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(std::memcmp(bytes.data() + 66, &login, sizeof login), 0);
 }
 
 TEST(WireFormat, EveryRequestKindRoundTrips) {
@@ -79,6 +86,10 @@ TEST(WireFormat, EveryRequestKindRoundTrips) {
         {RequestKind::QryTradingAccount, -6, CThostFtdcQryTradingAccountField{}, {}},
         {RequestKind::OrderInsert, 7, order, {}},
         {RequestKind::OrderAction, 8, action, {}},
+        {RequestKind::ResubscribePrivateFlow,
+         9,
+         wire::PrivateFlowResubscription{},
+         {THOST_TERT_RESUME, 41, "20250106"}},
     };
     for (const Request& sent : cases) {
         Request got{RequestKind::UserLogin, 0, {}, {}};
@@ -86,6 +97,7 @@ TEST(WireFormat, EveryRequestKindRoundTrips) {
         EXPECT_EQ(got.kind, sent.kind);
         EXPECT_EQ(got.requestId, sent.requestId);
         EXPECT_EQ(got.body.index(), sent.body.index());
+        EXPECT_EQ(got.flow.lastSequence, sent.flow.lastSequence);
     }
     Request got{RequestKind::UserLogin, 0, {}, {}};
     ASSERT_TRUE(decodeRequest(frameOf(encodeRequest(cases[6])), got));
@@ -197,11 +209,12 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads) {
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
-        {"request kind past the last", true, 5, 9},
+        {"request kind past the last", true, 5, int(RequestKind::ResubscribePrivateFlow) + 1},
         {"request kind of another record", true, 5, 0},
         {"resume mode unknown", true, 13, 3},
+        {"more ended sessions than there is room for", true, 30, wire::PrivateFlowStart::kMaxEndedSessions + 1},
         {"notice record one byte short", false, 0, -1},
-        {"notice kind past the last", false, 5, 14},
+        {"notice kind past the last", false, 5, int(NoticeKind::FlowReplayEnd) + 1},
         {"notice isLast not 0 or 1", false, 13, 2},
         {"notice body index past the last", false, noticeBodyIndexAt, 13},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
