@@ -10,6 +10,24 @@ foreach(header ThostFtdcTraderApi.h ThostFtdcUserApiStruct.h ThostFtdcUserApiDat
   endif()
 endforeach()
 
+if(WIN32)
+  # The vendor's Windows DLL, built with MSVC: the adapter loads it itself
+  # and finds its factory by the decorated name, so nothing is linked.
+  unset(NUVTRADE_CTP_SDK_LIBRARY CACHE)
+  find_file(NUVTRADE_CTP_SDK_LIBRARY thosttraderapi_se.dll PATHS ${NUVTRADE_CTP_SDK_DIR} NO_DEFAULT_PATH NO_CACHE)
+  if(NOT NUVTRADE_CTP_SDK_LIBRARY)
+    message(FATAL_ERROR "NUVTRADE_CTP_SDK_DIR=${NUVTRADE_CTP_SDK_DIR} has no thosttraderapi_se.dll")
+  endif()
+  message(STATUS "nuvtrade: trader API loaded from ${NUVTRADE_CTP_SDK_LIBRARY} at run time")
+  add_library(nuvtrade_ctp_headers INTERFACE)
+  target_include_directories(nuvtrade_ctp_headers SYSTEM INTERFACE ${NUVTRADE_CTP_SDK_DIR})
+  set(NUVTRADE_CTP_SDK_LIBRARY_NAME thosttraderapi_se.dll)
+  add_library(nuvtrade_traderapi INTERFACE)
+  # Beside the programs of the build, where the adapter looks for it.
+  file(COPY ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  return()
+endif()
+
 # The SDK's library under either of its names; the cached result is dropped so
 # that a changed folder is searched again.
 unset(NUVTRADE_CTP_SDK_LIBRARY CACHE)
@@ -31,3 +49,25 @@ get_filename_component(NUVTRADE_CTP_SDK_LIBRARY_NAME ${NUVTRADE_CTP_SDK_LIBRARY}
 add_library(nuvtrade_traderapi INTERFACE)
 target_link_directories(nuvtrade_traderapi INTERFACE ${NUVTRADE_CTP_SDK_DIR})
 target_link_libraries(nuvtrade_traderapi INTERFACE -l:${NUVTRADE_CTP_SDK_LIBRARY_NAME})
+
+# The identity of the library the adapter is built for: its GetApiVersion
+# text, read by running a probe against the SDK, and the flavour the build
+# uses. At start the adapter compares it with the library it finds.
+try_run(NUVTRADE_CTP_SDK_PROBE_RUN NUVTRADE_CTP_SDK_PROBE_BUILT ${CMAKE_BINARY_DIR}/sdk-version-probe
+  ${CMAKE_CURRENT_LIST_DIR}/sdk_version_probe.cpp
+  CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${NUVTRADE_CTP_SDK_DIR}"
+  LINK_LIBRARIES -L${NUVTRADE_CTP_SDK_DIR} -l:${NUVTRADE_CTP_SDK_LIBRARY_NAME}
+  LINK_OPTIONS -Wl,-rpath,${NUVTRADE_CTP_SDK_DIR}
+  CXX_STANDARD 20
+  COMPILE_OUTPUT_VARIABLE NUVTRADE_CTP_SDK_PROBE_LOG
+  RUN_OUTPUT_VARIABLE NUVTRADE_CTP_SDK_VERSION_LITERAL)
+if(NOT NUVTRADE_CTP_SDK_PROBE_BUILT OR NOT NUVTRADE_CTP_SDK_PROBE_RUN EQUAL 0)
+  message(FATAL_ERROR "the version probe against ${NUVTRADE_CTP_SDK_LIBRARY} failed (the library's GetApiVersion "
+                      "could not be read): ${NUVTRADE_CTP_SDK_PROBE_LOG}")
+endif()
+if(NUVTRADE_CTP_SDK_EVALUATION)
+  set(NUVTRADE_CTP_SDK_FLAVOUR evaluation)
+else()
+  set(NUVTRADE_CTP_SDK_FLAVOUR production)
+endif()
+message(STATUS "nuvtrade: built for the trader API ${NUVTRADE_CTP_SDK_VERSION_LITERAL} (${NUVTRADE_CTP_SDK_FLAVOUR})")
