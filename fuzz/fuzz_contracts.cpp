@@ -10,6 +10,7 @@
 
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
+#include "support/fuzz_workdir.h"
 #include "support/scoped_workdir.h"
 
 namespace {
@@ -46,8 +47,7 @@ void splitText(const std::string& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One folder for the whole run, removed at exit; a crash keeps it for a look.
-    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
+    testsupport::enterFuzzWorkDir();
     return 0;
 }
 

@@ -6,28 +6,25 @@
 #include <cstdlib>
 #include <string>
 
-#include "gtc/gtc_store.h"
-#include "orders/XRefMap.h"
+#include "support/fuzz_workdir.h"
+#include "support/gtc_files.h"
 #include "support/scoped_workdir.h"
 
 namespace {
 
-const char kFile[] = "config/GTC_China.dat";
+using gtctest::kFile;
 
 // Loads the file into an empty registry with a fresh store, then writes it back.
 std::string loadAndWrite() {
-    gXRefMap.releaseAll();
-    GtcStore store;
-    store.loadGTC();
-    store.persistGTC();
+    gtctest::startEmpty();
+    gtctest::loadAndPersist();
     return testsupport::readFile(kFile).value_or("");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One folder for the whole run, removed at exit; a crash keeps it for a look.
-    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
+    testsupport::enterFuzzWorkDir();
     return 0;
 }
 

@@ -5,19 +5,29 @@
 #include <cstdint>
 #include <string>
 
+#include "nuvtrade/host_codes.h"
+#include "support/fuzz_workdir.h"
 #include "support/null_front_adapter.h"
-#include "support/scoped_workdir.h"
 
 namespace {
 
-const int32_t kMiscCodes[] = {10, 100, 102, 104, 0, -1, 101, 2147483647};
+// The requests there are, then codes that are none.
+const int32_t kMiscCodes[] = {
+    NUVTRADE_REQUEST_LOGIN,
+    NUVTRADE_REQUEST_INSTRUMENTS,
+    NUVTRADE_REQUEST_POSITIONS,
+    NUVTRADE_REQUEST_ACCOUNT,
+    0,
+    -1,
+    101,
+    2147483647,
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One folder for the whole run, removed at exit; a crash keeps it for a look.
-    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
-    downloadInstruments(NullFrontAdapter::get().spi(), 64);
+    testsupport::enterFuzzWorkDir();
+    adapterWithInstruments(64);
     return 0;
 }
 

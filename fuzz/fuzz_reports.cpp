@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "support/null_front_adapter.h"
-#include "support/scoped_workdir.h"
+#include "support/fuzz_workdir.h"
 
 namespace {
 
@@ -104,9 +104,8 @@ void deliver(CThostFtdcTraderSpi& spi, uint8_t pick, Bytes bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // One folder for the whole run, removed at exit; a crash keeps it for a look.
-    static testsupport::ScopedWorkDir workDir("nuvtrade-fuzz", {.inMemory = true});
-    downloadInstruments(NullFrontAdapter::get().spi(), 64);
+    testsupport::enterFuzzWorkDir();
+    adapterWithInstruments(64);
     return 0;
 }
 

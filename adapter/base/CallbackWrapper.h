@@ -8,6 +8,7 @@
 
 #include "base/annotated_mutex.h"
 #include "nuvtrade/CommunicationServer.h"
+#include "nuvtrade/host_codes.h"
 
 // Holds the host's server strongly. Each call converts a NUL-terminated GBK
 // text to UTF-8 (bytes with no GBK meaning become U+FFFD, so nothing is lost
@@ -25,6 +26,7 @@ struct CallbackWrapper {
     // inside one of its methods.
     void init(std::shared_ptr<NUVTradeInterface::CommunicationServer> obj) EXCLUDES(ownersMutex);
 
+    // lvl is NUVTRADE_LOG_LEVEL, code one of NUVTRADE_EVENT_* (nuvtrade/host_codes.h).
     void log(int lvl, const char* s);
     void triggerEvent(int code, const char* s);
     // bufLen is not used: the text ends at its NUL.

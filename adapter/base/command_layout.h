@@ -4,6 +4,8 @@
 #ifndef NUVTRADE_BASE_COMMAND_LAYOUT_H
 #define NUVTRADE_BASE_COMMAND_LAYOUT_H
 
+#include "nuvtrade/host_codes.h"
+
 // Fields 0 to 6 of every command.
 namespace headerfield {
 inline constexpr int kCount = 7;
@@ -27,7 +29,7 @@ inline constexpr int kGtcInfo1 = 26;
 inline constexpr int kGtcInfo2 = 27;
 inline constexpr int kGtcKey = 28;
 // A command holds fields 0 to 25, all of which placing an order reads.
-inline constexpr int kCommandFields = 26;
+inline constexpr int kCommandFields = NUVTRADE_ORDER_COMMAND_FIELDS;
 inline constexpr int kStoredFields = 29;
 }  // namespace orderfield
 
@@ -35,7 +37,7 @@ inline constexpr int kStoredFields = 29;
 namespace cancelfield {
 inline constexpr int kOrderNo = 15;
 inline constexpr int kHostContract = 17;
-inline constexpr int kCommandFields = 26;
+inline constexpr int kCommandFields = NUVTRADE_CANCEL_COMMAND_FIELDS;
 inline constexpr int kFieldsRead = kHostContract + 1;
 }  // namespace cancelfield
 
@@ -44,7 +46,7 @@ namespace modifyfield {
 inline constexpr int kOrderNo = 13;
 inline constexpr int kQuantity = 20;
 inline constexpr int kPrice = 21;
-inline constexpr int kCommandFields = 27;
+inline constexpr int kCommandFields = NUVTRADE_MODIFY_COMMAND_FIELDS;
 inline constexpr int kFieldsRead = kPrice + 1;
 }  // namespace modifyfield
 

@@ -40,5 +40,5 @@ void logRefusal(const char* operation, const char* problemFormat, ...) {
     va_start(args, problemFormat);
     vformatRefusal(line, operation, problemFormat, args);
     va_end(args);
-    gCallbackObj.log(2, line.text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, line.text);
 }

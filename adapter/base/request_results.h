@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "nuvtrade/host_codes.h"
+
 // The adapter refused the request itself: nothing was sent and no request
 // number was taken.
-inline constexpr int32_t kRefusedByAdapter = -4;
+inline constexpr int32_t kRefusedByAdapter = NUVTRADE_CALL_REFUSED;
 
 #endif

@@ -52,7 +52,7 @@ std::optional<std::string> initValue(const char* name, const std::string& value,
     if (substituted) {
         char line[128];
         std::snprintf(line, sizeof line, "init: %s has characters with no GBK form; stored with '?' for them", name);
-        gCallbackObj.log(2, line);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
     }
     return native;
 }
@@ -79,7 +79,7 @@ public:
         char line[128];
         std::snprintf(line, sizeof line, "%s: the command has characters with no GBK form; sent with '?' for them",
                       operation);
-        gCallbackObj.log(2, line);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
     }
     // NUL-terminated; valid while this object and the host's string live.
     const char* c_str() const { return text_; }
@@ -165,7 +165,7 @@ void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const 
     gCallbackObj.init(server);
     commuServer = std::move(server);
     if (!impl->stopping() && NUVTradeAdapter::liveInProcess() > 1) {
-        gCallbackObj.log(2,
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL,
                          "init: another adapter is live in this process; every callback of both now reaches this "
                          "server, and the stop of either releases the code maps both use (one adapter per process)");
     }

@@ -33,7 +33,7 @@ std::optional<std::string> readFile() {
 void logUnread(std::size_t lineNumber, const char* problem, const char* fate) {
     char line[256];
     std::snprintf(line, sizeof line, "loadGTC: %s line %zu %s; %s", kFileName, lineNumber, problem, fate);
-    gCallbackObj.log(2, line);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void GtcStore::addRecord(int32_t key, COrderInfo* record, std::size_t lineNumber
                           "loadGTC: %s line %zu has the key %ld of a record already loaded; that record dropped",
                           kFileName, lineNumber, static_cast<long>(key));
         }
-        gCallbackObj.log(2, line);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
     }
     lineOfKey[key] = lineNumber;
     registry.addPair(key, record);
@@ -102,7 +102,8 @@ int GtcStore::loadGTC() {
     state = unreadable ? FileState::Unreadable : FileState::Loaded;
     if (unreadable) {
         gCallbackObj.log(
-            2, "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
+            NUVTRADE_LOG_LEVEL,
+            "loadGTC: GTC_China.dat is there but cannot be read; nothing loaded, and stop will leave it as it is");
     }
     if (!content) return 0;
     LineOfKey lineOfKey;
@@ -120,12 +121,13 @@ int GtcStore::persistGTC() {
             std::snprintf(line, sizeof line,
                           "persistGTC: the store was not loaded at start; %zu %s not written, %s left as it was", count,
                           count == 1 ? "order" : "orders", kFileName);
-            gCallbackObj.log(2, line);
+            gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
         }
         return 0;
     }
     if (state == FileState::Unreadable) {
-        gCallbackObj.log(2, "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was");
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL,
+                         "persistGTC: GTC_China.dat could not be read at start; the old file is left as it was");
         return 0;
     }
     const std::string content = reverseRecordsIntoFileContent();
@@ -136,7 +138,7 @@ int GtcStore::persistGTC() {
         char line[512];
         std::snprintf(line, sizeof line, "persistGTC: %s%s", result.problem.c_str(),
                       result.replaced ? "" : "; the old file is left as it was");
-        gCallbackObj.log(2, line);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, line);
     }
     return 0;
 }

@@ -67,6 +67,6 @@ int handleAPIFail(int ret, char** header) {
     sendFailureMessage(header, failure.resultCode);
     char buf[kFailureBuffer] = {};
     std::snprintf(buf, sizeof buf, kErrorFormat, ret, failure.text.data());
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
     return 0;
 }

@@ -57,7 +57,7 @@ void describeStopped(CommandKind kind, RefusalLine& problem) {
 
 void refuseHeader(CommandKind kind, char* const* header, const char* problem) {
     sendFailureMessage(header, failureCodeOf(kind));
-    gCallbackObj.log(2, problem);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, problem);
 }
 
 void refuseCommand(CommandKind kind, const char* orderCmd, const char* problem) {

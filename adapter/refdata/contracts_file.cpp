@@ -19,7 +19,7 @@ void logLineWithoutComma(int lineNumber) {
     char text[128];
     std::snprintf(text, sizeof text, "loadContracts: line %d of %s has no ',' after the exchange name; skipped",
                   lineNumber, kContractsPath);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
 }
 
 // Maps one non-empty line: field 1 the exchange, field 2 the instrument code,

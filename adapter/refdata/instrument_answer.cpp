@@ -25,7 +25,7 @@ void answerInstrument(const CThostFtdcInstrumentField* pInstrument, bool bIsLast
         mapIfNew(*pInstrument);
         char text[kInstrumentDescriptionSize];
         describeInstrument(*pInstrument, text);
-        gCallbackObj.triggerEvent(100, text);
+        gCallbackObj.triggerEvent(NUVTRADE_EVENT_INSTRUMENT, text);
     }
-    if (bIsLast) gCallbackObj.triggerEvent(101, "Download instrument completed!");
+    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_INSTRUMENTS_END, "Download instrument completed!");
 }

@@ -70,7 +70,7 @@ void logAction(char* buf, std::string_view name, std::string_view orderRef, cons
     w.append(orderRef);
     if (info == nullptr) {
         w.append(kMissingInfo);
-        return gCallbackObj.log(2, buf);
+        return gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
     }
     w.append(kCodeLabel);
     w.whole(errorOf(info));
@@ -78,7 +78,7 @@ void logAction(char* buf, std::string_view name, std::string_view orderRef, cons
         w.append(kMsgLabel);
         w.append(errorTextOf(info));
     }
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
 }
 
 void logUnknownFlag(char* buf, std::string_view name, std::string_view orderRef, char actionFlag) {
@@ -90,7 +90,7 @@ void logUnknownFlag(char* buf, std::string_view name, std::string_view orderRef,
     w.append(kFlagLabel);
     w.put(actionFlag);
     w.append(kNoAnswer);
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
 }
 
 void sendAnswer(char* buf, const ActionKind& kind, std::string_view orderRef, bool failed) {
@@ -111,11 +111,11 @@ void reportActionAnswer(const CThostFtdcInputOrderActionField* pInputOrderAction
                   errorTextOf(pRspInfo));
     }
     if (pInputOrderAction == nullptr)
-        return gCallbackObj.log(2, "OnRspOrderAction() : answer without its action record");
+        return gCallbackObj.log(NUVTRADE_LOG_LEVEL, "OnRspOrderAction() : answer without its action record");
     const std::string_view orderRef = recordField(pInputOrderAction->OrderRef);
     const ActionKind* kind = actionKindOf(pInputOrderAction->ActionFlag);
     if (kind == nullptr) return logUnknownFlag(buf, kActionAnswer, orderRef, pInputOrderAction->ActionFlag);
-    gCallbackObj.log(2, failed ? kActionFailedLog : kActionDoneLog);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, failed ? kActionFailedLog : kActionDoneLog);
     sendAnswer(buf, *kind, orderRef, failed);
     if (failed) logAction(buf, kActionAnswer, orderRef, pRspInfo, false);
 }

@@ -45,7 +45,7 @@ void logRejection(char* buf, std::size_t size, std::string_view name, const CTho
         w.append(kOrderRefLabel);
     }
     w.append(recordField(order.OrderRef));
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
 }
 
 // An answer that names no order cannot be told to the host under any order.
@@ -54,7 +54,7 @@ void logMissingRecord(char* buf, std::size_t size, std::string_view name, const 
     w.append(name);
     w.append(kMissingRecord);
     w.whole(errorOf(info));
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
 }
 
 }  // namespace

@@ -15,18 +15,20 @@
 #include <cstddef>
 #include <string_view>
 
+#include "nuvtrade/host_codes.h"
+
 class MessageWriter;
 
-// Message types and result codes.
-inline constexpr std::string_view kOrderMessage = "ORDER001";
-inline constexpr std::string_view kCancelMessage = "CANCEL01";
-inline constexpr std::string_view kModifyMessage = "MODIFY01";
-inline constexpr std::string_view kTradeMessage = "FILCST01";
-inline constexpr std::string_view kResultOk = "00000";
-inline constexpr std::string_view kResultInsertFailed = "20000";
-inline constexpr std::string_view kResultNetworkFailed = "20002";
-inline constexpr std::string_view kResultCancelFailed = "20014";
-inline constexpr std::string_view kResultModifyFailed = "20016";
+// Message types and result codes, as the host knows them.
+inline constexpr std::string_view kOrderMessage = NUVTRADE_MESSAGE_ORDER;
+inline constexpr std::string_view kCancelMessage = NUVTRADE_MESSAGE_CANCEL;
+inline constexpr std::string_view kModifyMessage = NUVTRADE_MESSAGE_MODIFY;
+inline constexpr std::string_view kTradeMessage = NUVTRADE_MESSAGE_TRADE;
+inline constexpr std::string_view kResultOk = NUVTRADE_RESULT_OK;
+inline constexpr std::string_view kResultInsertFailed = NUVTRADE_RESULT_INSERT_FAILED;
+inline constexpr std::string_view kResultNetworkFailed = NUVTRADE_RESULT_NETWORK_FAILED;
+inline constexpr std::string_view kResultCancelFailed = NUVTRADE_RESULT_CANCEL_FAILED;
+inline constexpr std::string_view kResultModifyFailed = NUVTRADE_RESULT_MODIFY_FAILED;
 
 // The longest layout-A header: the type, '@', 'G' and an order reference of
 // up to refChars characters, "@@@", the result code, "@@@@" and 0x01.

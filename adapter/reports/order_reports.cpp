@@ -53,20 +53,21 @@ void logNotice(char* buf, const CThostFtdcOrderField& order) {
     w.append(kNoticeLogRef);
     w.field(order.OrderRef);
     w.finish();
-    gCallbackObj.log(2, buf);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, buf);
 }
 
 }  // namespace
 
 void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
-    if (pOrder == nullptr) return gCallbackObj.log(2, "OnRtnOrder() - order notice without its record");
+    if (pOrder == nullptr)
+        return gCallbackObj.log(NUVTRADE_LOG_LEVEL, "OnRtnOrder() - order notice without its record");
     char buf[kReportBuffer];
     logNotice(buf, *pOrder);
     switch (reportFor(*pOrder)) {
     case OrderReport::None: return;
     case OrderReport::State: writeOrderReport(buf, *pOrder); break;
     case OrderReport::Cancelled:
-        gCallbackObj.log(2, kCancelReturnedLog);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, kCancelReturnedLog);
         writeCancelReport(buf, *pOrder);
         break;
     }
@@ -74,7 +75,8 @@ void reportOrderNotice(const CThostFtdcOrderField* pOrder) {
 }
 
 void reportTradeNotice(const CThostFtdcTradeField* pTrade) {
-    if (pTrade == nullptr) return gCallbackObj.log(2, "OnRtnTrade() - trade notice without its record");
+    if (pTrade == nullptr)
+        return gCallbackObj.log(NUVTRADE_LOG_LEVEL, "OnRtnTrade() - trade notice without its record");
     char buf[kReportBuffer];
     writeTradeReport(buf, *pTrade);
     gCallbackObj.sendString(0, buf);

@@ -33,18 +33,18 @@ inline constexpr std::size_t kOrder = sizeof(O::InvestorID) + kLocalSystemCode +
                                       + kLongestWhole + kLongestG + kCodeChars                            // 11, 12, 16
                                       + kDate + sizeof(O::InsertTime) + kCodeChars                        // 18, 19, 21
                                       + kLongestG + kCodeChars + kCodeChars                               // 24 to 26
-                                      + 26;                                                               // '@'
+                                      + NUVTRADE_ORDER_BODY_FIELDS - 1;                                   // '@'
 inline constexpr std::size_t kCancel = sizeof(O::InvestorID) + sizeof(O::OrderSysID)                      // 0, 3
                                        + kExchange + kContract + kCodeChars                               // 5 to 7
                                        + kLongestWhole + kLongestG                                        // 8, 9
                                        + kLongestWhole + kLongestWhole + kCodeChars                       // 10, 11, 13
                                        + kDate + sizeof(O::CancelTime) + kResultOk.size()                 // 15 to 17
-                                       + 18;                                                              // '@'
+                                       + NUVTRADE_CANCEL_BODY_FIELDS - 1;                                 // '@'
 inline constexpr std::size_t kTrade = sizeof(T::InvestorID) + sizeof(T::TradeID) + sizeof(T::OrderSysID)  // 0, 2, 3
                                       + kLocalSystemCode + sizeof(T::ExchangeID) + kContract              // 5 to 7
                                       + kCodeChars + kLongestWhole + kLongestG                            // 8 to 10
                                       + kDate + sizeof(T::TradeTime) + kCodeChars                         // 11, 12, 20
-                                      + 20;                                                               // '@'
+                                      + NUVTRADE_TRADE_BODY_FIELDS - 1;                                   // '@'
 }  // namespace bodywidth
 
 void appendOrderBody(char* buf, std::size_t size, const CThostFtdcOrderField& order);

@@ -10,7 +10,7 @@ bool reportLoginRefusal(const char* failed, const CThostFtdcRspInfoField* pRspIn
     char text[512];
     std::snprintf(text, sizeof text, "%s, errorcode=%d errormsg=%.*s requestid=%d chain=%d", failed, pRspInfo->ErrorID,
                   RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID, bIsLast ? 1 : 0);
-    gCallbackObj.log(2, text);
-    gCallbackObj.triggerEvent(4, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGIN_FAILED, text);
     return true;
 }

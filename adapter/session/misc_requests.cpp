@@ -6,6 +6,7 @@
 #include "base/record_field.h"
 #include "base/refusal_line.h"
 #include "base/request_results.h"
+#include "nuvtrade/host_codes.h"
 #include "refdata/code_map.h"
 #include "session/NUVTradeAdapter.h"
 
@@ -49,7 +50,7 @@ int32_t requestLogin(NUVTradeAdapter& adapter, std::string_view command) {
     return forwarded(adapter.doLogin());  // takes the request number as it sends
 }
 
-int32_t requestInstruments(NUVTradeAdapter& adapter) {
+int32_t requestInstruments(NUVTradeAdapter& adapter, std::string_view) {
     CThostFtdcQryInstrumentField query{};  // every field empty: all instruments
     return forwarded(adapter.getInsturments(&query, adapter.getRequestID()));
 }
@@ -70,7 +71,7 @@ int32_t requestPositions(NUVTradeAdapter& adapter, std::string_view command) {
     return forwarded(adapter.reqQryInvestorPosition(&query, adapter.getRequestID()));
 }
 
-int32_t requestAccount(NUVTradeAdapter& adapter) {
+int32_t requestAccount(NUVTradeAdapter& adapter, std::string_view) {
     const CThostFtdcReqUserLoginField login = adapter.getHandler().loginSnapshot();
     CThostFtdcQryTradingAccountField query{};
     copyRecordField(query.BrokerID, login.BrokerID);
@@ -78,15 +79,34 @@ int32_t requestAccount(NUVTradeAdapter& adapter) {
     return forwarded(adapter.reqQryTradingAccount(&query, adapter.getRequestID()));
 }
 
+// Every request there is, by its code: the one list both the dispatch and
+// isMiscellaneousRequest read. A new kind of request is its code in
+// nuvtrade/host_codes.h (and HostCodes.cs, which a managed test holds to it),
+// a function above and its row here.
+struct MiscRequest {
+    int32_t code;
+    int32_t (*send)(NUVTradeAdapter&, std::string_view command);
+};
+constexpr MiscRequest kRequests[] = {
+    {NUVTRADE_REQUEST_LOGIN, requestLogin},
+    {NUVTRADE_REQUEST_INSTRUMENTS, requestInstruments},
+    {NUVTRADE_REQUEST_POSITIONS, requestPositions},
+    {NUVTRADE_REQUEST_ACCOUNT, requestAccount},
+};
+
+const MiscRequest* requestOf(int32_t cmdCode) {
+    for (const MiscRequest& r : kRequests) {
+        if (r.code == cmdCode) return &r;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+bool isMiscellaneousRequest(int32_t cmdCode) { return requestOf(cmdCode) != nullptr; }
+
 int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd) {
-    const std::string_view command = orderCmd != nullptr ? std::string_view(orderCmd) : std::string_view();
-    switch (cmdCode) {
-    case 10: return requestLogin(adapter, command);
-    case 100: return requestInstruments(adapter);
-    case 102: return requestPositions(adapter, command);
-    case 104: return requestAccount(adapter);
-    default: return 0;  // not a request: nothing sent, no number taken
-    }
+    const MiscRequest* request = requestOf(cmdCode);
+    if (request == nullptr) return 0;  // not a request: nothing sent, no number taken
+    return request->send(adapter, orderCmd != nullptr ? std::string_view(orderCmd) : std::string_view());
 }

@@ -7,15 +7,13 @@
 
 class NUVTradeAdapter;
 
-// cmdCode 10, 100, 102 or 104 with its native (GBK) command text. Returns the
-// API's result, 0 for any other code, or -4 when the command is refused (a
-// level-2 log line says why; nothing is sent or stored), also when stop() has
-// begun. No lock is held while it logs.
+// cmdCode one of the NUVTRADE_REQUEST_* codes (nuvtrade/host_codes.h) with its
+// native (GBK) command text. Returns the API's result, 0 for any other code,
+// or -4 when the command is refused (a level-2 log line says why; nothing is
+// sent or stored), also when stop() has begun. No lock is held while it logs.
 int32_t enterMiscellaneous(NUVTradeAdapter& adapter, int32_t cmdCode, const char* orderCmd);
 
-// cmdCode is one of the requests above (10, 100, 102, 104).
-inline bool isMiscellaneousRequest(int32_t cmdCode) {
-    return cmdCode == 10 || cmdCode == 100 || cmdCode == 102 || cmdCode == 104;
-}
+// cmdCode is one of the requests enterMiscellaneous sends.
+bool isMiscellaneousRequest(int32_t cmdCode);
 
 #endif

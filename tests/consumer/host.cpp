@@ -2,6 +2,7 @@
 // connects, tries a login with a wrong password, downloads the instruments
 // and stops. Exits 0 when every answer came.
 #include <nuvtrade/NUVTradeAdapterDN.h>
+#include <nuvtrade/host_codes.h>
 #include <nuvtrade/nuvtrade.h>
 
 #include <chrono>
@@ -11,12 +12,14 @@
 #include <mutex>
 #include <set>
 
+extern "C" int consumer_login_request(void);  // codes.c
+
 class Host : public NUVTradeInterface::CommunicationServer {
 public:
     void SendString(const std::string& message) override { std::printf("message %s\n", message.c_str()); }
     void writeLog(int, const std::string&) override {}
     void onUpperEvent(int code, const std::string& text) override {
-        if (code != 100) std::printf("event %d %s\n", code, text.c_str());
+        if (code != NUVTRADE_EVENT_INSTRUMENT) std::printf("event %d %s\n", code, text.c_str());
         std::lock_guard<std::mutex> lock(mutex);
         seen.insert(code);
         changed.notify_all();
@@ -37,9 +40,11 @@ int main() {
     NUVTradeInterface::NUVTradeAdapterDN adapter(100);
     adapter.init(host, "sim://", "9999", "nobody", "not-a-password");
     adapter.start();
-    bool ok = host->waitFor(0);
-    ok = ok && adapter.reqMiscellaneous(10, "nobody,not-a-password") == 0 && host->waitFor(4);
-    ok = ok && adapter.reqMiscellaneous(100, "") == 0 && host->waitFor(101);
+    bool ok = host->waitFor(NUVTRADE_EVENT_CONNECTED);
+    ok = ok && adapter.reqMiscellaneous(consumer_login_request(), "nobody,not-a-password") == NUVTRADE_CALL_SENT &&
+         host->waitFor(NUVTRADE_EVENT_LOGIN_FAILED);
+    ok = ok && adapter.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "") == NUVTRADE_CALL_SENT &&
+         host->waitFor(NUVTRADE_EVENT_INSTRUMENTS_END);
     adapter.stop();
     adapter.Dispose();
     // The C interface is installed and exported beside the C++ facade.

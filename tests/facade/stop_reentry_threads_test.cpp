@@ -9,13 +9,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
-#include "support/recording_host.h"
+#include "support/reentering_host.h"
 #include "support/scripted_front.h"
 #include "support/watchdog.h"
 
@@ -27,9 +26,8 @@ constexpr std::chrono::seconds kLimit{20};
 
 // Places an order on every fill and asks for positions at the end of the
 // instrument download, as trading hosts do; keeps each call's result.
-class ReenteringHost : public RecordingHost {
+class FillAndDownloadHost : public ReenteringHost {
 public:
-    NUVTradeAdapterDN* adapter = nullptr;
     // Called with each message after it is recorded, on the calling thread.
     std::function<void(const std::string&)> onMessage;
 
@@ -48,18 +46,6 @@ public:
     }
     // Called with each event code after it is recorded, on the calling thread.
     std::function<void(int)> onEvent;
-    std::vector<int> results() const {
-        std::lock_guard<std::mutex> lock(resultsMutex);
-        return results_;
-    }
-
-private:
-    void keep(int result) {
-        std::lock_guard<std::mutex> lock(resultsMutex);
-        results_.push_back(result);
-    }
-    mutable std::mutex resultsMutex;
-    std::vector<int> results_;
 };
 
 enum class Trigger { Fill, DownloadEnd };
@@ -68,7 +54,7 @@ enum class Ending { Stop, Dispose, Destroy };
 class StopReentry : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = std::make_shared<ReenteringHost>();
+        host = std::make_shared<FillAndDownloadHost>();
         adapter = std::make_unique<NUVTradeAdapterDN>(500);
         host->adapter = adapter.get();
         front = ScriptedFront::last();
@@ -111,7 +97,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return parked->load(); })) << "the front never ran the callback";
     }
 
-    std::shared_ptr<ReenteringHost> host;
+    std::shared_ptr<FillAndDownloadHost> host;
     std::unique_ptr<NUVTradeAdapterDN> adapter;
     ScriptedFront* front = nullptr;
 };

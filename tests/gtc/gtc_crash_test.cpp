@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "gtc_files.h"
+#include "support/gtc_files.h"
 
 namespace {
 

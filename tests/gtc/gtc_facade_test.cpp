@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gtc_files.h"
+#include "support/gtc_files.h"
 #include "support/adapter_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "gtc_files.h"
+#include "support/gtc_files.h"
 #include "support/scoped_workdir.h"
 
 namespace {

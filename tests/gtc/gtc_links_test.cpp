@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/CallbackWrapper.h"
-#include "gtc/gtc_store.h"
-#include "gtc_files.h"
+#include "support/gtc_store_fixture.h"
 #include "support/platform_files.h"
-#include "support/recording_host.h"
 
 namespace {
 
@@ -39,25 +36,10 @@ ino_t inodeOf(const std::string& path) {
     return st.st_ino;
 }
 
-class GTCLinksTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gtctest::startEmpty();
-        host = std::make_shared<RecordingHost>();
-        gCallbackObj.init(host);
-    }
-    void TearDown() override { gtctest::startEmpty(); }
-
-    // Loads the file with a fresh store and writes it back; the cases load a
-    // stored order and a day order, so a file written holds the first alone.
-    void loadAndPersist() {
-        GtcStore store;
-        store.loadGTC();
-        store.persistGTC();
-    }
-
-    std::shared_ptr<RecordingHost> host;
-};
+// The cases load a stored order and a day order, so a file written holds the
+// first alone.
+using GTCLinksTest = GtcStoreFixture;
+using gtctest::loadAndPersist;
 
 TEST_F(GTCLinksTest, WhatLiesAtTheTemporaryNameIsRemovedNotWrittenThrough) {
     if (!testsupport::canMakeSymlinks()) GTEST_SKIP() << "this system makes no symbolic links (Wine)";

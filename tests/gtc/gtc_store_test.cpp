@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/CallbackWrapper.h"
-#include "gtc_files.h"
 #include "session/config_file.h"
+#include "support/gtc_store_fixture.h"
 #include "support/platform_files.h"
-#include "support/recording_host.h"
 
 namespace {
 
@@ -34,25 +32,14 @@ const std::string kLongInfo1 = gtcLine("2", "123456789", "X", "5", '&');
 const std::string kLongInfo2Day = gtcLine("1", "EX", "12345678901234567890123", "6");
 const std::string kHugeKey = gtcLine("2", "EX", "X", "4294967296");
 
-class GTCStoreTest : public ::testing::Test {
+class GTCStoreTest : public GtcStoreFixture {
 protected:
-    void SetUp() override {
-        gtctest::startEmpty();
-        host = std::make_shared<RecordingHost>();
-        gCallbackObj.init(host);
-    }
-    void TearDown() override { gtctest::startEmpty(); }
-
     // Loads the file with a fresh store, writes it back, and gives the file
     // that results.
     static std::optional<std::string> roundTrip() {
-        GtcStore store;
-        store.loadGTC();
-        store.persistGTC();
+        gtctest::loadAndPersist();
         return testsupport::readFile(kFile);
     }
-
-    std::shared_ptr<RecordingHost> host;
 };
 
 TEST_F(GTCStoreTest, FilesInAndOut) {

@@ -7,13 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
-#include "support/recording_host.h"
+#include "support/reentering_host.h"
 #include "support/scoped_workdir.h"
 #include "support/sim_harness.h"
 #include "support/stopping_host.h"
@@ -35,9 +34,8 @@ std::string orderLine(int reference, bool buy) {
 
 // Buys on one fill and sells on the next, for as long as the funds last, and asks for positions
 // again whenever an answer ends; counts fills and keeps every result.
-class TradingHost : public RecordingHost {
+class TradingHost : public ReenteringHost {
 public:
-    NUVTradeAdapterDN* adapter = nullptr;
     std::atomic<int> fills{0};
 
     void SendString(const std::string& message) override {
@@ -51,18 +49,6 @@ public:
         RecordingHost::onUpperEvent(code, text);
         if (code == 101 || code == 103) keep(adapter->reqMiscellaneous(102, ""));
     }
-    std::vector<int> results() const {
-        std::lock_guard<std::mutex> lock(resultsMutex);
-        return results_;
-    }
-
-private:
-    void keep(int result) {
-        std::lock_guard<std::mutex> lock(resultsMutex);
-        results_.push_back(result);
-    }
-    mutable std::mutex resultsMutex;
-    std::vector<int> results_;
 };
 
 bool hasEvent(const RecordingHost& host, int code) {

@@ -14,6 +14,7 @@
 #include "refdata/instrument_description.h"
 #include "support/adapter_fixture.h"
 #include "support/scoped_workdir.h"
+#include "support/widest_records.h"
 
 namespace {
 
@@ -208,12 +209,7 @@ TEST_F(InstrumentDownloadTest, TextFieldsWithoutNulAreReadToTheirWidth) {
 // The description buffer's size proof counts every field at its widest: a
 // record that reaches every width at once gives exactly that length.
 TEST(InstrumentDescription, WidestRecordMeetsTheSizeProofExactly) {
-    CThostFtdcInstrumentField record{};
-    std::memset(&record, 'x', sizeof record);  // every text and flag full, no NUL
-    record.DeliveryYear = record.DeliveryMonth = record.VolumeMultiple = record.IsTrading = -2147483647 - 1;
-    record.MaxMarketOrderVolume = record.MinMarketOrderVolume = -2147483647 - 1;
-    record.MaxLimitOrderVolume = record.MinLimitOrderVolume = -2147483647 - 1;
-    record.PriceTick = record.LongMarginRatio = record.ShortMarginRatio = -DBL_MAX;
+    const CThostFtdcInstrumentField record = testsupport::widestInstrument();
     char text[kInstrumentDescriptionSize];
     describeInstrument(record, text);
     using namespace descriptionwidth;

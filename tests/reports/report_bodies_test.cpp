@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "nuvtrade/host_codes.h"
 #include "refdata/code_map.h"
 #include "reports/bounded_buffer_check.h"
 #include "reports/message_framing.h"
 #include "reports/report_bodies.h"
 #include "support/copper_contract.h"
 #include "support/records.h"
+#include "support/widest_records.h"
 
 using namespace testsupport;
 
@@ -75,13 +77,14 @@ int bodySeparators(const std::string& report) {
     return static_cast<int>(std::count(body.begin(), body.end(), '@'));
 }
 
+// The worked examples have the field counts the public header gives hosts.
 TEST_F(ReportBodies, WorkedExamplesByteForByte) {
     EXPECT_EQ(kExampleOrderReport, orderReport(exampleOrder()));
-    EXPECT_EQ(26, bodySeparators(orderReport(exampleOrder())));
+    EXPECT_EQ(NUVTRADE_ORDER_BODY_FIELDS - 1, bodySeparators(orderReport(exampleOrder())));
     EXPECT_EQ(kExampleCancelReport, cancelReport(exampleCancelledOrder()));
-    EXPECT_EQ(18, bodySeparators(cancelReport(exampleCancelledOrder())));
+    EXPECT_EQ(NUVTRADE_CANCEL_BODY_FIELDS - 1, bodySeparators(cancelReport(exampleCancelledOrder())));
     EXPECT_EQ(kExampleTradeReport, tradeReport(exampleTrade()));
-    EXPECT_EQ(20, bodySeparators(tradeReport(exampleTrade())));
+    EXPECT_EQ(NUVTRADE_TRADE_BODY_FIELDS - 1, bodySeparators(tradeReport(exampleTrade())));
 }
 
 TEST_F(ReportBodies, OrderCodesAsTheHostWritesThem) {
@@ -246,17 +249,8 @@ TEST_F(ReportBodies, LongestReportsFitTheirBuffer) {
 // records that reach every width at once give reports of exactly that length,
 // so a proof that missed a field, or counted one short, fails here.
 TEST_F(ReportBodies, WidestRecordsMeetTheSizeProofExactly) {
-    CThostFtdcOrderField o{};
-    std::memset(&o, 'x', sizeof o);  // every text full without its NUL, unmapped
-    setField(o.InsertDate, "20261231");
-    setField(o.TradingDay, "20261231");
-    o.LimitPrice = o.StopPrice = -1.79769e+308;
-    o.VolumeTotalOriginal = o.VolumeTraded = o.VolumeTotal = -2147483647 - 1;
-    CThostFtdcTradeField t{};
-    std::memset(&t, 'x', sizeof t);
-    setField(t.TradeDate, "20261231");
-    t.Price = -1.79769e+308;
-    t.Volume = -2147483647 - 1;
+    const CThostFtdcOrderField o = widestOrder();
+    const CThostFtdcTradeField t = widestTrade();
     const std::size_t header = longestHeader(sizeof o.OrderRef);
     EXPECT_EQ(header + bodywidth::kOrder, orderReport(o).size());
     EXPECT_EQ(header + bodywidth::kCancel, cancelReport(o).size());
@@ -268,17 +262,6 @@ TEST_F(ReportBodies, WidestRecordsMeetTheSizeProofExactly) {
 // the widest records and the worked examples give the bounded builders' text
 // and leave every canary byte as it was.
 TEST_F(ReportBodies, UncheckedReportsStayInsideTheirProvenRoom) {
-    CThostFtdcOrderField widest{};
-    std::memset(&widest, 'x', sizeof widest);  // every text full without its NUL, unmapped
-    setField(widest.InsertDate, "20261231");
-    setField(widest.TradingDay, "20261231");
-    widest.LimitPrice = widest.StopPrice = -1.79769e+308;
-    widest.VolumeTotalOriginal = widest.VolumeTraded = widest.VolumeTotal = -2147483647 - 1;
-    CThostFtdcTradeField widestTrade{};
-    std::memset(&widestTrade, 'x', sizeof widestTrade);
-    setField(widestTrade.TradeDate, "20261231");
-    widestTrade.Price = -1.79769e+308;
-    widestTrade.Volume = -2147483647 - 1;
     constexpr char kCanary = '\x5a';
     const auto unchecked = [&](auto write, const auto& record) {
         std::vector<char> buf(kProvenReportSize + 64, kCanary);
@@ -287,11 +270,11 @@ TEST_F(ReportBodies, UncheckedReportsStayInsideTheirProvenRoom) {
         EXPECT_EQ(length, std::strlen(buf.data()));
         return std::string(buf.data());
     };
-    for (const CThostFtdcOrderField& o : {widest, exampleOrder(), exampleCancelledOrder()}) {
+    for (const CThostFtdcOrderField& o : {widestOrder(), exampleOrder(), exampleCancelledOrder()}) {
         EXPECT_EQ(orderReport(o), unchecked(writeOrderReport, o));
         EXPECT_EQ(cancelReport(o), unchecked(writeCancelReport, o));
     }
-    for (const CThostFtdcTradeField& t : {widestTrade, exampleTrade()}) {
+    for (const CThostFtdcTradeField& t : {widestTrade(), exampleTrade()}) {
         EXPECT_EQ(tradeReport(t), unchecked(writeTradeReport, t));
     }
 }

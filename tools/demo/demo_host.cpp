@@ -1,6 +1,7 @@
 #include "demo/demo_host.h"
 
 #include "demo/message_text.h"
+#include "nuvtrade/host_codes.h"
 
 namespace demo {
 
@@ -17,14 +18,15 @@ void DemoHost::SendString(const std::string& message) {
 
 void DemoHost::onUpperEvent(int code, const std::string& text) {
     std::string printed = "event " + std::to_string(code) + " " + text;
-    if (code == 100 && !options_.verbose) {
+    if (code == NUVTRADE_EVENT_INSTRUMENT && !options_.verbose) {
         std::lock_guard<std::mutex> lock(mutex_);
         // The download describes every instrument: show the first few.
         if (++instrumentEvents_ > 3) printed.clear();
     }
-    if (code == 101) {
+    if (code == NUVTRADE_EVENT_INSTRUMENTS_END) {
         std::lock_guard<std::mutex> lock(mutex_);
-        printed = "event 101 " + text + " (" + std::to_string(instrumentEvents_) + " instruments described)";
+        printed = "event " + std::to_string(code) + " " + text + " (" + std::to_string(instrumentEvents_) +
+                  " instruments described)";
         instrumentEvents_ = 0;
     }
     add({HostEntry::Kind::Event, code, text}, printed);

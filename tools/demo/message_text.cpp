@@ -1,6 +1,9 @@
 #include "demo/message_text.h"
 
 #include <cstdio>
+#include <iterator>
+
+#include "nuvtrade/host_codes.h"
 
 namespace demo {
 
@@ -19,21 +22,28 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 }
 
 // Body field names by message type; "" marks a field that is always empty.
+// One name for each field of the body.
+const char* const kOrderNames[] = {"investor", "",     "",       "local",  "sysid", "", "",     "",         "exchange",
+                                   "contract", "dir",  "volume", "price",  "",      "", "",     "type",     "",
+                                   "date",     "time", "",       "status", "",      "", "stop", "validity", "offset"};
+const char* const kCancelNames[] = {"investor", "",       "",          "sysid",  "",          "exchange", "contract",
+                                    "dir",      "volume", "price",     "traded", "remaining", "",         "type",
+                                    "",         "day",    "cancelled", "code",   ""};
+const char* const kTradeNames[] = {"investor", "",    "trade",  "sysid", "",     "local", "exchange",
+                                   "contract", "dir", "volume", "price", "date", "time",  "",
+                                   "",         "",    "",       "",      "",     "",      "offset"};
+static_assert(std::size(kOrderNames) == NUVTRADE_ORDER_BODY_FIELDS);
+static_assert(std::size(kCancelNames) == NUVTRADE_CANCEL_BODY_FIELDS);
+static_assert(std::size(kTradeNames) == NUVTRADE_TRADE_BODY_FIELDS);
+
 const std::vector<std::string>& bodyNames(const HostMessage& m) {
-    static const std::vector<std::string> order = {"investor", "",         "",         "local", "sysid",    "",      "",
-                                                   "",         "exchange", "contract", "dir",   "volume",   "price", "",
-                                                   "",         "",         "type",     "",      "date",     "time",  "",
-                                                   "status",   "",         "",         "stop",  "validity", "offset"};
-    static const std::vector<std::string> cancel = {
-        "investor", "",          "", "sysid", "", "exchange", "contract",  "dir",  "volume", "price",
-        "traded",   "remaining", "", "type",  "", "day",      "cancelled", "code", ""};
-    static const std::vector<std::string> trade = {"investor", "",    "trade",  "sysid", "",     "local", "exchange",
-                                                   "contract", "dir", "volume", "price", "date", "time",  "",
-                                                   "",         "",    "",       "",      "",     "",      "offset"};
+    static const std::vector<std::string> order(std::begin(kOrderNames), std::end(kOrderNames));
+    static const std::vector<std::string> cancel(std::begin(kCancelNames), std::end(kCancelNames));
+    static const std::vector<std::string> trade(std::begin(kTradeNames), std::end(kTradeNames));
     static const std::vector<std::string> none;
-    if (m.type == "ORDER001" && m.body.size() == order.size()) return order;
-    if (m.type == "CANCEL01" && m.body.size() == cancel.size()) return cancel;
-    if (m.type == "FILCST01" && m.body.size() == trade.size()) return trade;
+    if (m.type == NUVTRADE_MESSAGE_ORDER && m.body.size() == order.size()) return order;
+    if (m.type == NUVTRADE_MESSAGE_CANCEL && m.body.size() == cancel.size()) return cancel;
+    if (m.type == NUVTRADE_MESSAGE_TRADE && m.body.size() == trade.size()) return trade;
     return none;
 }
 
@@ -86,8 +96,8 @@ std::string rawMessage(const std::string& text) {
 }
 
 std::string orderSysIDOf(const HostMessage& m) {
-    if (m.type == "ORDER001" && m.body.size() == 27) return m.body[4];
-    if (m.type == "CANCEL01" && m.body.size() == 19) return m.body[3];
+    if (m.type == NUVTRADE_MESSAGE_ORDER && m.body.size() == NUVTRADE_ORDER_BODY_FIELDS) return m.body[4];
+    if (m.type == NUVTRADE_MESSAGE_CANCEL && m.body.size() == NUVTRADE_CANCEL_BODY_FIELDS) return m.body[3];
     return "";
 }
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "nuvtrade/host_codes.h"
+
 namespace demo {
 
 namespace {
@@ -58,29 +60,34 @@ bool checkResult(ScriptRun& run, const std::string& what, int32_t result) {
 }
 
 bool login(ScriptRun& run, const std::string& credentials) {
-    if (!checkResult(run, "login", run.adapter.reqMiscellaneous(10, credentials))) return false;
+    if (!checkResult(run, "login", run.adapter.reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, credentials))) return false;
     const auto answer = run.host.waitFor(
-        run.mark, [](const HostEntry& e) { return e.kind == HostEntry::Kind::Event && (e.code == 3 || e.code == 4); },
+        run.mark,
+        [](const HostEntry& e) {
+            return e.kind == HostEntry::Kind::Event &&
+                   (e.code == NUVTRADE_EVENT_LOGGED_IN || e.code == NUVTRADE_EVENT_LOGIN_FAILED);
+        },
         run.timeout);
     if (!answer) {
         run.host.note("!! timed out waiting for the login answer");
         ++run.failures;
         return false;
     }
-    if (answer->code != 3) {
+    if (answer->code != NUVTRADE_EVENT_LOGGED_IN) {
         run.host.note("!! login refused; the rest of the script is not run");
         run.loginRefused = true;
         ++run.failures;
         return false;
     }
-    return expectEvent(run, 98);
+    return expectEvent(run, NUVTRADE_EVENT_SETTLEMENT_CONFIRMED);
 }
 
 // Fronts take one query at a time and a few a second (-2, -3): a host waits
 // and asks again, as this one does.
 int32_t queryWithRetry(ScriptRun& run, int code, const std::string& text) {
     int32_t result = run.adapter.reqMiscellaneous(code, text);
-    for (int attempt = 0; (result == -2 || result == -3) && attempt < 5; ++attempt) {
+    for (int attempt = 0;
+         (result == NUVTRADE_CALL_TOO_MANY_IN_FLIGHT || result == NUVTRADE_CALL_OVER_RATE) && attempt < 5; ++attempt) {
         run.host.note("-> reqMiscellaneous " + std::to_string(code) + " returned " + std::to_string(result) +
                       " (front's flow control); asking again in a second");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -95,7 +102,9 @@ bool misc(ScriptRun& run, std::istringstream& in) {
     std::string text;
     std::getline(in >> std::ws, text);
     if (!checkResult(run, "reqMiscellaneous " + std::to_string(code), queryWithRetry(run, code, text))) return false;
-    if (code == 100 || code == 102 || code == 104) return expectEvent(run, code + 1);
+    // A query's end event is its code plus one.
+    if (code == NUVTRADE_REQUEST_INSTRUMENTS || code == NUVTRADE_REQUEST_POSITIONS || code == NUVTRADE_REQUEST_ACCOUNT)
+        return expectEvent(run, code + 1);
     return true;
 }
 
@@ -104,7 +113,8 @@ bool misc(ScriptRun& run, std::istringstream& in) {
 // the rest of a line whose verb is unknown (a mistyped login).
 std::string shownLine(const std::string& verb, const std::string& rest, const std::string& line) {
     if (verb == "login") return "login ****";
-    if (verb == "misc" && (rest == "10" || rest.rfind("10 ", 0) == 0)) return "misc 10 ****";
+    const std::string login = std::to_string(NUVTRADE_REQUEST_LOGIN);
+    if (verb == "misc" && (rest == login || rest.rfind(login + " ", 0) == 0)) return "misc " + login + " ****";
     for (const char* shown : {"misc", "place", "cancel", "modify", "sleep"}) {
         if (verb == shown) return line;
     }
@@ -153,8 +163,8 @@ bool runLine(ScriptRun& run, const std::string& rawLine) {
 
 std::string newOrderCommand(const std::string& local, const SessionSettings& s, char direction, int volume,
                             double price, char validity, char offset) {
-    std::vector<std::string> f(26);
-    f[0] = "ORDER001";
+    std::vector<std::string> f(NUVTRADE_ORDER_COMMAND_FIELDS);
+    f[0] = NUVTRADE_MESSAGE_ORDER;
     f[1] = local;
     f[6] = s.exchange;
     f[15] = s.contract;
@@ -170,8 +180,8 @@ std::string newOrderCommand(const std::string& local, const SessionSettings& s, 
 namespace {
 
 std::string cancelCommand(const std::string& local, const SessionSettings& s) {
-    std::vector<std::string> f(26);
-    f[0] = "CANCEL01";
+    std::vector<std::string> f(NUVTRADE_CANCEL_COMMAND_FIELDS);
+    f[0] = NUVTRADE_MESSAGE_CANCEL;
     f[1] = local;
     f[6] = s.exchange;
     f[15] = "${sysid:" + local + "}";
@@ -180,8 +190,8 @@ std::string cancelCommand(const std::string& local, const SessionSettings& s) {
 }
 
 std::string modifyCommand(const std::string& local, const SessionSettings& s, int volume, double price) {
-    std::vector<std::string> f(27);
-    f[0] = "MODIFY01";
+    std::vector<std::string> f(NUVTRADE_MODIFY_COMMAND_FIELDS);
+    f[0] = NUVTRADE_MESSAGE_MODIFY;
     f[1] = local;
     f[6] = s.exchange;
     f[13] = "${sysid:" + local + "}";

@@ -26,7 +26,8 @@ public:
 
     // An event: 0 connected, 1 disconnected, 3 login accepted, 4 login refused,
     // 98 settlement confirmed, 100/101 instrument record/end, 102/103 position
-    // record/end, 104/105 account record/end.
+    // record/end, 104/105 account record/end (NUVTRADE_EVENT_* of
+    // nuvtrade/host_codes.h).
     virtual void onUpperEvent(int code, const std::string& text) = 0;
 
     // A log line; the adapter always uses level 2.

@@ -8,6 +8,7 @@
 
 #include "nuvtrade/CommunicationServer.h"
 #include "nuvtrade/export.h"
+#include "nuvtrade/host_codes.h"  // the request, event and result codes, by name
 
 class NUVTradeAdapter;
 

@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 #include "nuvtrade/export.h"
+#include "nuvtrade/host_codes.h" /* the request, event and result codes, by name */
 
 #ifdef __cplusplus
 extern "C" {

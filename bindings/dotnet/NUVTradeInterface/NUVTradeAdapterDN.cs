@@ -227,7 +227,7 @@ namespace NUVTradeInterface
             finally
             {
                 // A login's text holds the password.
-                if (cmdCode == 10) CryptographicOperations.ZeroMemory(text);
+                if (cmdCode == HostCodes.RequestLogin) CryptographicOperations.ZeroMemory(text);
             }
         }
 

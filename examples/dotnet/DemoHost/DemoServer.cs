@@ -44,10 +44,10 @@ namespace NuvtradeDemo
             lock (entries)
             {
                 // The download describes every instrument: show the first few.
-                if (code == 100 && !verbose && ++instrumentEvents > 3) printed = "";
-                if (code == 101)
+                if (code == HostCodes.EventInstrument && !verbose && ++instrumentEvents > 3) printed = "";
+                if (code == HostCodes.EventInstrumentsEnd)
                 {
-                    printed = $"event 101 {text} ({instrumentEvents} instruments described)";
+                    printed = $"event {code} {text} ({instrumentEvents} instruments described)";
                     instrumentEvents = 0;
                 }
             }

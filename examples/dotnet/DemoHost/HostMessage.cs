@@ -1,4 +1,5 @@
 using System;
+using NUVTradeInterface;
 
 namespace NuvtradeDemo
 {
@@ -37,8 +38,8 @@ namespace NuvtradeDemo
         /// <summary>The exchange order number an order or cancel report carries, or "".</summary>
         public string OrderSysID()
         {
-            if (Type == "ORDER001" && Body.Length == 27) return Body[4];
-            if (Type == "CANCEL01" && Body.Length == 19) return Body[3];
+            if (Type == HostCodes.MessageOrder && Body.Length == HostCodes.OrderBodyFields) return Body[4];
+            if (Type == HostCodes.MessageCancel && Body.Length == HostCodes.CancelBodyFields) return Body[3];
             return "";
         }
     }

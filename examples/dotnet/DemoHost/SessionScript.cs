@@ -84,7 +84,8 @@ namespace NuvtradeDemo
         private static string ShownLine(string verb, string rest, string line)
         {
             if (verb == "login") return "login ****";
-            if (verb == "misc" && (rest == "10" || rest.StartsWith("10 ", StringComparison.Ordinal))) return "misc 10 ****";
+            string login = HostCodes.RequestLogin.ToString(CultureInfo.InvariantCulture);
+            if (verb == "misc" && (rest == login || rest.StartsWith(login + " ", StringComparison.Ordinal))) return $"misc {login} ****";
             if (verb is "misc" or "place" or "cancel" or "modify" or "sleep") return line;
             return verb + " ****";
         }
@@ -121,22 +122,22 @@ namespace NuvtradeDemo
 
         private bool Login(string credentials)
         {
-            if (!Check("login", adapter.reqMiscellaneous(10, credentials))) return false;
-            HostEntry? answer = server.WaitFor(mark, e => e.Kind == EntryKind.Event && (e.Code == 3 || e.Code == 4), timeout);
+            if (!Check("login", adapter.reqMiscellaneous(HostCodes.RequestLogin, credentials))) return false;
+            HostEntry? answer = server.WaitFor(mark, e => e.Kind == EntryKind.Event && (e.Code == HostCodes.EventLoggedIn || e.Code == HostCodes.EventLoginFailed), timeout);
             if (answer == null)
             {
                 server.Note("!! timed out waiting for the login answer");
                 ++Failures;
                 return false;
             }
-            if (answer.Code != 3)
+            if (answer.Code != HostCodes.EventLoggedIn)
             {
                 server.Note("!! login refused; the rest of the script is not run");
                 LoginRefused = true;
                 ++Failures;
                 return false;
             }
-            return ExpectEvent(98);
+            return ExpectEvent(HostCodes.EventSettlementConfirmed);
         }
 
         // Fronts take one query at a time and a few a second (-2, -3): wait and ask again.
@@ -146,14 +147,15 @@ namespace NuvtradeDemo
             int code = int.Parse(parts[0], CultureInfo.InvariantCulture);
             string text = parts.Length > 1 ? parts[1].TrimStart() : "";
             int result = adapter.reqMiscellaneous(code, text);
-            for (int attempt = 0; (result == -2 || result == -3) && attempt < 5; ++attempt)
+            for (int attempt = 0; (result == HostCodes.CallTooManyInFlight || result == HostCodes.CallOverRate) && attempt < 5; ++attempt)
             {
                 server.Note($"-> reqMiscellaneous {code} returned {result} (front's flow control); asking again in a second");
                 Thread.Sleep(1000);
                 result = adapter.reqMiscellaneous(code, text);
             }
             if (!Check($"reqMiscellaneous {code}", result)) return false;
-            return code is 100 or 102 or 104 ? ExpectEvent(code + 1) : true;
+            // A query's end event is its code plus one.
+            return code is HostCodes.RequestInstruments or HostCodes.RequestPositions or HostCodes.RequestAccount ? ExpectEvent(code + 1) : true;
         }
 
         /// <summary>The default session: login, instrument download, a limit order that
@@ -172,9 +174,9 @@ namespace NuvtradeDemo
                 $"expect message FILCST01@{filled}@",
                 "place " + NewOrder(resting, s, 2, s.RestPrice, '2'),
                 $"expect message ORDER001@{resting}@@@00000@@@@\u0001",
-                "modify " + Line(27, (0, "MODIFY01"), (1, resting), (6, s.Exchange), (13, "${sysid:" + resting + "}"), (20, "1"), (21, Number(s.RestPrice))),
+                "modify " + Line(HostCodes.ModifyCommandFields, (0, HostCodes.MessageModify), (1, resting), (6, s.Exchange), (13, "${sysid:" + resting + "}"), (20, "1"), (21, Number(s.RestPrice))),
                 $"expect message MODIFY01@{resting}@",
-                "cancel " + Line(26, (0, "CANCEL01"), (1, resting), (6, s.Exchange), (15, "${sysid:" + resting + "}"), (17, s.Contract)),
+                "cancel " + Line(HostCodes.CancelCommandFields, (0, HostCodes.MessageCancel), (1, resting), (6, s.Exchange), (15, "${sysid:" + resting + "}"), (17, s.Contract)),
                 $"expect message CANCEL01@{resting}@@@00000@@@@\u0001",
                 "place " + NewOrder(rejected, s, 1, s.RejectPrice, '1'),
                 $"expect message ORDER001@{rejected}@@@20000@",
@@ -184,7 +186,7 @@ namespace NuvtradeDemo
         }
 
         private static string NewOrder(string local, SessionSettings s, int volume, double price, char validity) =>
-            Line(26, (0, "ORDER001"), (1, local), (6, s.Exchange), (15, s.Contract), (16, "1"), (17, volume.ToString(CultureInfo.InvariantCulture)),
+            Line(HostCodes.OrderCommandFields, (0, HostCodes.MessageOrder), (1, local), (6, s.Exchange), (15, s.Contract), (16, "1"), (17, volume.ToString(CultureInfo.InvariantCulture)),
                 (18, Number(price)), (20, "1"), (24, validity.ToString()), (25, "1"));
 
         private static string Line(int count, params (int Index, string Value)[] fields)

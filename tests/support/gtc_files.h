@@ -1,11 +1,14 @@
-// Test helpers for the good-till-cancel store: its file's name, stored lines
-// built from their parts, and the registry as a fresh process has it. Working
-// directories and whole-file reads and writes are in support/scoped_workdir.h.
-#ifndef NUVTRADE_TESTS_GTC_FILES_H
-#define NUVTRADE_TESTS_GTC_FILES_H
+// Helpers for the tests and the fuzzer of the good-till-cancel store: its
+// file's name, stored lines built from their parts, the registry as a fresh
+// process has it, and a store's round trip through the file. Working
+// directories and whole-file reads and writes are in support/scoped_workdir.h;
+// the tests' fixture is support/gtc_store_fixture.h.
+#ifndef NUVTRADE_TESTS_SUPPORT_GTC_FILES_H
+#define NUVTRADE_TESTS_SUPPORT_GTC_FILES_H
 
 #include <string>
 
+#include "gtc/gtc_store.h"
 #include "orders/XRefMap.h"
 #include "support/scoped_workdir.h"
 
@@ -32,6 +35,14 @@ inline std::string gtcLine(const std::string& validity, const std::string& info1
 
 // The registry as a fresh process has it.
 inline void startEmpty() { gXRefMap.releaseAll(); }
+
+// Loads the file with a fresh store and writes it back, as a start and a stop
+// of the adapter do.
+inline void loadAndPersist() {
+    GtcStore store;
+    store.loadGTC();
+    store.persistGTC();
+}
 
 }  // namespace gtctest
 
