@@ -159,7 +159,7 @@ Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock>
 Engine::~Engine() = default;
 
 int Engine::connect(NoticeSink* sink) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     EngineState& s = *state_;
     Session session;
     session.connectionId = s.nextConnectionId++;
@@ -172,7 +172,7 @@ int Engine::connect(NoticeSink* sink) {
 }
 
 void Engine::disconnect(int connectionId) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return;
     state_->unbindInvestor(it->second);
@@ -180,7 +180,7 @@ void Engine::disconnect(int connectionId) {
 }
 
 void Engine::handle(int connectionId, const Request& request) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     EngineState& s = *state_;
     auto it = s.sessions.find(connectionId);
     if (it == s.sessions.end()) return;

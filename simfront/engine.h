@@ -10,10 +10,10 @@
 #include "simfront/instrument.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
+#include "sync/annotated_mutex.h"
 #include "wire/local_front.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,8 +56,9 @@ public:
 private:
     const Settings settings_;
     std::shared_ptr<Clock> clock_;
-    std::mutex mutex_;
-    std::unique_ptr<EngineState> state_;  // guarded by mutex_
+    // Taken before any sink's lock: notices reach the sinks under it.
+    Mutex mutex_;
+    const std::unique_ptr<EngineState> state_ PT_GUARDED_BY(mutex_);
 };
 
 }  // namespace simfront

@@ -44,7 +44,7 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
     }
     lastSentMs_ = clock_.nowMs();
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         unsentBytes_ += size;
         outbox_.insert(outbox_.end(), frames, frames + size);
     }
@@ -55,7 +55,7 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
 // Only links without outbox limits come here (the client's): a frame that
 // would pass a limit ends the link, which only the io thread may do.
 void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (closed_) return;
     lastSentMs_ = clock_.nowMs();
     if (reading_) {  // the io thread is awake and writes the outbox when it is done
@@ -99,7 +99,7 @@ void FramedSocket::close() {
     {
         // Under the lock, so that no other thread writes to a descriptor
         // being closed (and perhaps reused at once).
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         closed_ = true;
         asio::error_code ignored;
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -119,7 +119,7 @@ void FramedSocket::readMore() {
                                     self->finish(End::ReadFailed, error.message());
                                 else {
                                     {
-                                        std::lock_guard<std::mutex> lock(self->writeMutex_);
+                                        MutexLock lock(self->writeMutex_);
                                         self->reading_ = true;
                                     }
                                     self->takeBytes(size);
@@ -149,7 +149,7 @@ void FramedSocket::takeBytes(size_t size) {
 
 void FramedSocket::doneReading() {
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         reading_ = false;
         if (closed_ || writing_ || writeDue_ || outbox_.empty()) return;
     }
@@ -161,7 +161,7 @@ void FramedSocket::doneReading() {
 // for a burst of requests, instead of one for the first frame and one for
 // the rest.
 void FramedSocket::writeSoon() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     postWriteLocked();
 }
 
@@ -170,7 +170,7 @@ void FramedSocket::postWriteLocked() {
     writeDue_ = true;
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
         {
-            std::lock_guard<std::mutex> lock(self->writeMutex_);
+            MutexLock lock(self->writeMutex_);
             self->writeDue_ = false;
         }
         self->writeMore();
@@ -181,7 +181,7 @@ void FramedSocket::postWriteLocked() {
 // wait for the next.
 void FramedSocket::writeMore() {
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         if (closed_ || writing_ || outbox_.empty()) return;
         writing_ = true;
         inFlight_.swap(outbox_);
@@ -190,7 +190,7 @@ void FramedSocket::writeMore() {
                       [self = shared_from_this()](const asio::error_code& error, size_t) {
                           size_t written = self->inFlight_.size();
                           {
-                              std::lock_guard<std::mutex> lock(self->writeMutex_);
+                              MutexLock lock(self->writeMutex_);
                               self->writing_ = false;
                               if (!self->closed_ && !error) self->unsentBytes_ -= written;
                           }
@@ -221,7 +221,7 @@ void FramedSocket::finish(End end, const std::string& detail) {
 // that would start only after the link has closed. A write in progress has
 // the stream, so nothing is added behind it.
 void FramedSocket::writeWhatFits() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (writing_ || outbox_.empty()) return;
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
@@ -232,7 +232,7 @@ void FramedSocket::writeWhatFits() {
 // frames of a write still in progress stay until it completes, which a
 // closed socket makes it do at once.
 void FramedSocket::releaseOutbox() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (limits_.shared) limits_.shared->giveBack(unsentBytes_);
     unsentBytes_ = 0;
     outbox_ = {};
