@@ -6,6 +6,7 @@
 #include "simfront/time_text.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace simfront {
@@ -154,12 +155,88 @@ void EngineState::publishOrder(SimOrder& order) {
 Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock)
     : settings_(settings),
       clock_(std::move(clock)),
-      state_(std::make_unique<EngineState>(settings_, std::move(data), *clock_)) {}
+      engineClock_(*clock_),
+      state_(std::make_unique<EngineState>(settings_, std::move(data), engineClock_)) {}
 
 Engine::~Engine() = default;
 
-int Engine::connect(NoticeSink* sink) {
-    MutexLock lock(mutex_);
+namespace {
+
+// Where the notices of a journal carried out again go: their clients are gone.
+class NoOne final : public NoticeSink {
+public:
+    void deliver(const Notice&) override {}
+};
+
+NoOne noOne;
+
+// The engine's time held for one request, journal record and all.
+class PinnedFor {
+public:
+    PinnedFor(PinnedClock& clock, int64_t ms) : clock_(clock) { clock_.pin(ms); }
+    ~PinnedFor() { clock_.unpin(); }
+
+private:
+    PinnedClock& clock_;
+};
+
+// The investor a login or an authentication names, if the accounts hold it.
+const Investor* namedInvestor(const EngineState& s, const Request& request) {
+    std::string user;
+    if (const auto* login = std::get_if<CThostFtdcReqUserLoginField>(&request.body)) user = textOf(login->UserID);
+    if (const auto* auth = std::get_if<CThostFtdcReqAuthenticateField>(&request.body)) user = textOf(auth->UserID);
+    auto it = s.investors.find(user);
+    return it == s.investors.end() ? nullptr : &it->second;
+}
+
+// The request as the journal keeps it: without its secret, and whether the
+// secret was the investor's.
+bool withoutSecret(const EngineState& s, Request& request) {
+    const Investor* investor = namedInvestor(s, request);
+    bool accepted = false;
+    if (auto* login = std::get_if<CThostFtdcReqUserLoginField>(&request.body)) {
+        accepted = investor && investor->password == textOf(login->Password);
+        std::memset(login->Password, 0, sizeof login->Password);
+    } else if (auto* auth = std::get_if<CThostFtdcReqAuthenticateField>(&request.body)) {
+        accepted = investor && investor->authCode == textOf(auth->AuthCode);
+        std::memset(auth->AuthCode, 0, sizeof auth->AuthCode);
+    }
+    return accepted;
+}
+
+// A journaled request as it is carried out again: its secret put back for
+// the engine to check (the investor's when it was accepted, none, which no
+// investor has, when it was not), and a login's replay of the private flow
+// left out, since it would go to no one (a day of many logins would unpack
+// its flow again for each).
+Request asCarriedOutAgain(const EngineState& s, const JournalEntry& entry) {
+    Request request = entry.request;
+    if (request.kind == RequestKind::UserLogin) request.flow.mode = THOST_TERT_QUICK;
+    const Investor* investor = entry.secretAccepted ? namedInvestor(s, request) : nullptr;
+    if (!investor) return request;
+    if (auto* login = std::get_if<CThostFtdcReqUserLoginField>(&request.body))
+        setText(login->Password, investor->password);
+    else if (auto* auth = std::get_if<CThostFtdcReqAuthenticateField>(&request.body))
+        setText(auth->AuthCode, investor->authCode);
+    return request;
+}
+
+}  // namespace
+
+void Engine::keep(JournalEntry::Kind kind, int connectionId, const Request* request) {
+    if (!journal_) return;
+    JournalEntry entry;
+    entry.kind = kind;
+    entry.timeMs = engineClock_.nowMs();
+    entry.connectionId = connectionId;
+    if (request) {
+        entry.request = *request;
+        entry.secretAccepted = withoutSecret(*state_, entry.request);
+    }
+    journal_->append(entry);
+}
+
+int Engine::connectLocked(NoticeSink* sink) {
     EngineState& s = *state_;
     Session session;
     session.connectionId = s.nextConnectionId++;
@@ -171,16 +248,107 @@ int Engine::connect(NoticeSink* sink) {
     return session.connectionId;
 }
 
-void Engine::disconnect(int connectionId) {
-    MutexLock lock(mutex_);
+void Engine::disconnectLocked(int connectionId) {
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return;
     state_->unbindInvestor(it->second);
     state_->sessions.erase(it);
 }
 
+int Engine::connect(NoticeSink* sink) {
+    MutexLock lock(mutex_);
+    PinnedFor now(engineClock_, clock_->nowMs());
+    int connectionId = connectLocked(sink);
+    keep(JournalEntry::Kind::Connect, connectionId);
+    return connectionId;
+}
+
+void Engine::disconnect(int connectionId) {
+    MutexLock lock(mutex_);
+    if (!state_->sessions.count(connectionId)) return;
+    PinnedFor now(engineClock_, clock_->nowMs());
+    keep(JournalEntry::Kind::Disconnect, connectionId);
+    disconnectLocked(connectionId);
+}
+
+int Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past) {
+    MutexLock lock(mutex_);
+    EngineState& s = *state_;
+    int refusedNow = 0;
+    for (const JournalEntry& entry : past) {
+        PinnedFor then(engineClock_, entry.timeMs);
+        switch (entry.kind) {
+        case JournalEntry::Kind::Connect:
+            if (connectLocked(&noOne) != entry.connectionId)
+                throw std::runtime_error("journal " + journal->path() + ": connection " +
+                                         std::to_string(entry.connectionId) + " out of order");
+            break;
+        case JournalEntry::Kind::Disconnect: disconnectLocked(entry.connectionId); break;
+        case JournalEntry::Kind::Request: {
+            try {
+                handleLocked(entry.connectionId, asCarriedOutAgain(s, entry));
+                auto session = s.sessions.find(entry.connectionId);
+                if (entry.request.kind == RequestKind::UserLogin && entry.secretAccepted &&
+                    session != s.sessions.end() && !session->second.loginRefusal.empty())
+                    ++refusedNow;
+            } catch (const std::exception&) {
+                // It ended its connection the first time as well; what it
+                // changed before it failed stays, as then.
+            }
+            break;
+        }
+        }
+    }
+    journal_ = std::move(journal);
+    PinnedFor now(engineClock_, clock_->nowMs());
+    std::vector<int> left;
+    for (const auto& entry : s.sessions) left.push_back(entry.first);
+    for (int connectionId : left) {
+        keep(JournalEntry::Kind::Disconnect, connectionId);
+        disconnectLocked(connectionId);
+    }
+    journal_->flush();
+    return refusedNow;
+}
+
+void Engine::flushJournal() {
+    MutexLock lock(mutex_);
+    if (journal_) journal_->flush();
+}
+
+std::string Engine::tradingDay() {
+    MutexLock lock(mutex_);
+    return state_->tradingDay;
+}
+
+size_t Engine::investorCount() {
+    MutexLock lock(mutex_);
+    return state_->investors.size();
+}
+
+std::string Engine::broker() {
+    MutexLock lock(mutex_);
+    return state_->broker;
+}
+
+Engine::LoginState Engine::loginState(int connectionId) {
+    MutexLock lock(mutex_);
+    auto it = state_->sessions.find(connectionId);
+    if (it == state_->sessions.end()) return {};
+    return {it->second.investor != nullptr, it->second.loginRefusal};
+}
+
 void Engine::handle(int connectionId, const Request& request) {
     MutexLock lock(mutex_);
+    if (!state_->sessions.count(connectionId)) return;
+    PinnedFor now(engineClock_, clock_->nowMs());
+    // Kept in order with what the engine carried out; written before its
+    // answers go out (flushJournal). Queries change nothing and are not kept.
+    if (!isQuery(request.kind)) keep(JournalEntry::Kind::Request, connectionId, &request);
+    handleLocked(connectionId, request);
+}
+
+void Engine::handleLocked(int connectionId, const Request& request) {
     EngineState& s = *state_;
     auto it = s.sessions.find(connectionId);
     if (it == s.sessions.end()) return;

@@ -8,6 +8,8 @@
 
 #include "simfront/accounts_file.h"
 #include "simfront/instrument.h"
+#include "simfront/journal.h"
+#include "simfront/pinned_clock.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
 #include "sync/annotated_mutex.h"
@@ -45,20 +47,54 @@ public:
     // Carries out one request of the connection; answers and notices reach the
     // sinks before it returns.
     void handle(int connectionId, const Request& request) override;
+    // Whether the connection's session has an accepted login, and why its
+    // last login was refused ("" when none was).
+    struct LoginState {
+        bool loggedIn = false;
+        std::string refusal;
+    };
+    LoginState loginState(int connectionId);
     wire::FrontLimits limits() const override {
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }
 
+    // From now on every connection, disconnection and request is appended to
+    // `journal`, after `past` (what it held) has been carried out again with
+    // the times it holds: the day it kept is back, its notices delivered to
+    // no one. Sessions the past left open are closed, as their clients are
+    // gone. Throws std::runtime_error when `past` does not fit this engine.
+    // Call before the first connection. Returns how many logins the journal
+    // holds as accepted that these accounts refuse (another accounts file
+    // than the day's: the day then differs from what its clients saw).
+    int resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past);
+    // Writes the journal's waiting records. Call it before the answers of
+    // the requests carried out go out (the server does, after each read's
+    // requests): a request whose answers a client saw is then kept.
+    void flushJournal();
+    // The trading day its clock gave when it was made.
+    std::string tradingDay();
+
     const Settings& settings() const { return settings_; }
+    // The investors its accounts hold, and their broker.
+    size_t investorCount();
+    std::string broker();
     Clock& clock() const { return *clock_; }
     const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
 
 private:
+    int connectLocked(NoticeSink* sink) REQUIRES(mutex_);
+    void disconnectLocked(int connectionId) REQUIRES(mutex_);
+    void handleLocked(int connectionId, const Request& request) REQUIRES(mutex_);
+    // Appends to the journal, if there is one, with the pinned time.
+    void keep(JournalEntry::Kind kind, int connectionId, const Request* request = nullptr) REQUIRES(mutex_);
+
     const Settings settings_;
     std::shared_ptr<Clock> clock_;
     // Taken before any sink's lock: notices reach the sinks under it.
     Mutex mutex_;
+    PinnedClock engineClock_ GUARDED_BY(mutex_);  // what the state reads; pinned under it
     const std::unique_ptr<EngineState> state_ PT_GUARDED_BY(mutex_);
+    std::unique_ptr<Journal> journal_ GUARDED_BY(mutex_);  // null: the day is not kept
 };
 
 }  // namespace simfront

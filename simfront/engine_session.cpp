@@ -10,12 +10,23 @@
 namespace simfront {
 namespace {
 
-bool acceptsLogin(const EngineState& s, const CThostFtdcReqUserLoginField& req, const Investor*& investor) {
-    if (textOf(req.BrokerID) != s.broker) return false;
+// The login's investor, or null with the reason it is refused (ErrorID 3):
+// the server's log says which, since the answer cannot.
+const Investor* loginInvestor(const EngineState& s, const CThostFtdcReqUserLoginField& req, std::string& refusal) {
+    if (textOf(req.BrokerID) != s.broker) {
+        refusal = "broker " + textOf(req.BrokerID) + " is not this front's (" + s.broker + ")";
+        return nullptr;
+    }
     auto it = s.investors.find(textOf(req.UserID));
-    if (it == s.investors.end() || it->second.password != textOf(req.Password)) return false;
-    investor = &it->second;
-    return true;
+    if (it == s.investors.end()) {
+        refusal = "no investor " + textOf(req.UserID) + " among this front's " + std::to_string(s.investors.size());
+        return nullptr;
+    }
+    if (it->second.password != textOf(req.Password)) {
+        refusal = "wrong password for investor " + textOf(req.UserID);
+        return nullptr;
+    }
+    return &it->second;
 }
 
 // An investor without an AppID of its own needs no authentication: any is
@@ -93,17 +104,19 @@ void EngineState::authenticate(Session& session, const Request& request) {
 
 void EngineState::login(Session& session, const Request& request) {
     const auto& req = std::get<CThostFtdcReqUserLoginField>(request.body);
-    const Investor* found = nullptr;
-    if (!acceptsLogin(*this, req, found)) {
+    const Investor* found = loginInvestor(*this, req, session.loginRefusal);
+    if (!found) {
         answer(session, NoticeKind::RspUserLogin, request.requestId, kInvalidLogin,
                loginRecord(*this, session, req, nullptr));
         return;
     }
     if (needsAuthentication(session, *found)) {
+        session.loginRefusal = "investor " + found->id + " has not passed client authentication on this connection";
         answer(session, NoticeKind::RspUserLogin, request.requestId, kNotAuthenticated,
                loginRecord(*this, session, req, nullptr));
         return;
     }
+    session.loginRefusal.clear();
     Investor& investor = investors[found->id];
     endEarlierSessions(session, investor, request.flow);
     answer(session, NoticeKind::RspUserLogin, request.requestId, kNoError, loginRecord(*this, session, req, &investor));

@@ -33,6 +33,9 @@ void FrontConnection::start() {
     handlers.ended = [this](wire::FramedSocket::End end, const std::string& detail) {
         end == wire::FramedSocket::End::PeerClosed ? this->end("closed by the client") : this->end(detail);
     };
+    // What this read's requests changed is journaled before their answers,
+    // and those they made for other connections, are written.
+    handlers.settled = [this] { setup_.engine->flushJournal(); };
     link_->start(std::move(handlers), setup_.heartbeatMs);
 }
 
@@ -40,6 +43,12 @@ void FrontConnection::tick(int64_t nowMs) {
     if (ended_) return;
     if (connectionId_ == 0 && nowMs - startedMs_ >= setup_.helloTimeoutMs) {
         end("no hello within " + std::to_string(setup_.helloTimeoutMs) + " ms");
+        return;
+    }
+    // Heartbeats alone would keep a connection that never logs in open for
+    // good, holding a place other clients need.
+    if (!loggedIn_ && nowMs - startedMs_ >= setup_.loginTimeoutMs) {
+        end("no accepted login within " + std::to_string(setup_.loginTimeoutMs) + " ms");
         return;
     }
     link_->tick();
@@ -52,7 +61,7 @@ void FrontConnection::end(const std::string& why) {
     link_->close();
     {
         MutexLock lock(deliveredMutex_);
-        delivered_ = {};
+        wire::freeRoom(delivered_);
     }
     log("connection from " + peer_ + " ended: " + why);
     if (setup_.onEnded) setup_.onEnded(this);
@@ -93,6 +102,7 @@ bool FrontConnection::handleFrame(const wire::Frame& frame) {
         end(std::string("request failed in the engine: ") + error.what());
         return true;
     }
+    if (request.kind == RequestKind::UserLogin) noteLogin(request);
     // This session's answers go to the outbox, and under its limits, before
     // the next request is read.
     flushDelivered();
@@ -111,6 +121,18 @@ bool FrontConnection::answerHello(const wire::Frame& frame) {
     if (!link_->send(wire::encodeHello(answer))) return true;  // the link has ended already
     connectionId_ = setup_.engine->connect(this);
     return true;
+}
+
+// A refused login is answered with a bare ErrorID; the log says why, so that
+// a client that reached another front than it meant (one whose accounts do
+// not hold it) is told apart from a fault of this one.
+void FrontConnection::noteLogin(const Request& request) {
+    Engine::LoginState state = setup_.engine->loginState(connectionId_);
+    if (!state.refusal.empty()) {
+        const auto& login = std::get<CThostFtdcReqUserLoginField>(request.body);
+        log("connection from " + peer_ + ": login of " + textOf(login.UserID) + " refused: " + state.refusal);
+    }
+    loggedIn_ = loggedIn_ || state.loggedIn;
 }
 
 void FrontConnection::log(const std::string& line) const {

@@ -23,7 +23,9 @@ public:
     struct Setup {
         Engine* engine = nullptr;  // outlives the connection
         int heartbeatMs = 5000;
-        int helloTimeoutMs = 5000;  // a client that says no hello by then is dropped
+        int helloTimeoutMs = 5000;   // a client that says no hello by then is dropped
+        int loginTimeoutMs = 30000;  // one without an accepted login by then, too
+        uint64_t serial = 0;         // the server's number for it, rising
         size_t maxUnsentBytes = 64u << 20;
         wire::OutboxBudget* shared = nullptr;           // outlives the connection; may be null
         std::function<void(const std::string&)> log;    // may be null
@@ -35,9 +37,13 @@ public:
 
     // Starts reading. The server keeps the connection until onEnded.
     void start();
-    // Sends a heartbeat when due; ends a connection silent for too long or
-    // without its hello past the deadline.
+    // Sends a heartbeat when due; ends a connection silent for too long, or
+    // without its hello or an accepted login past their deadlines.
     void tick(int64_t nowMs);
+    // A login of its session has been accepted: from then on it counts as
+    // a client's, not as one that merely holds a place.
+    bool loggedIn() const { return loggedIn_; }
+    uint64_t serial() const { return setup_.serial; }
     // Ends the session and closes the socket. Idempotent.
     void end(const std::string& why);
     // Queued for the client and not yet written.
@@ -52,6 +58,7 @@ private:
 
     bool handleFrame(const wire::Frame& frame);
     bool answerHello(const wire::Frame& frame);
+    void noteLogin(const Request& request);
     void flushDelivered();
     void log(const std::string& line) const;
 
@@ -61,6 +68,7 @@ private:
     bool ended_ = false;
     int connectionId_ = 0;  // engine's, once the hello is in
     int64_t startedMs_ = 0;
+    bool loggedIn_ = false;
 
     // Taken after the engine's lock (deliver runs under it); a leaf.
     Mutex deliveredMutex_;

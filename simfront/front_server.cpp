@@ -19,11 +19,25 @@
 
 namespace simfront {
 
-std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock) {
+std::shared_ptr<Engine> makeServedEngine(const FrontSource& source, std::shared_ptr<wire::Clock> clock,
+                                         const std::function<void(const std::string&)>& log) {
     Settings settings = parseSimAddress(source.address);
     if (!source.accountsFile.empty()) settings.accountsFile = source.accountsFile;
     if (!source.instrumentsFile.empty()) settings.instrumentsFile = source.instrumentsFile;
-    return std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
+    auto engine = std::make_shared<Engine>(settings, loadEngineData(settings), std::move(clock));
+    if (source.journalFolder.empty()) return engine;
+    std::vector<JournalEntry> past;
+    auto journal =
+        std::make_unique<Journal>(journalPath(source.journalFolder, engine->tradingDay()),
+                                  source.journalSyncEachRecord ? JournalSync::Always : JournalSync::Never, log, past);
+    std::string path = journal->path();
+    int refusedNow = engine->resumeJournal(std::move(journal), past);
+    if (!log) return engine;
+    log("journal " + path + ": " + std::to_string(past.size()) + " records of the day carried out again");
+    if (refusedNow > 0)
+        log("journal " + path + ": " + std::to_string(refusedNow) +
+            " logins it holds as accepted are refused by these accounts; the day differs from what its clients saw");
+    return engine;
 }
 
 // The longest wait before accepting again after the system refused an
@@ -51,6 +65,7 @@ struct FrontServer::Impl {
     void acceptFailed(const asio::error_code& error);
     void serve(asio::ip::tcp::socket socket);
     void refuse(asio::ip::tcp::socket socket);
+    FrontConnection* oldestWithoutLogin() const;
     void ended(FrontConnection* connection);
     bool dropWorstReader();
     void startTicking();
@@ -58,6 +73,16 @@ struct FrontServer::Impl {
     void closeAll();
     void log(const std::string& line) const {
         if (options.log) options.log(line);
+    }
+    // The answer, worked out on the io thread (which alone changes what it
+    // reads) while that thread runs.
+    template <class Answer>
+    Answer ask(const std::function<Answer()>& question) {
+        if (!thread.joinable()) return question();
+        std::promise<Answer> answer;
+        std::future<Answer> result = answer.get_future();
+        asio::post(io, [&] { answer.set_value(question()); });
+        return result.get();
     }
 
     std::shared_ptr<Engine> engine;
@@ -74,6 +99,7 @@ struct FrontServer::Impl {
     int acceptRetryMs = 0;  // 0 after an accept that worked
     bool atLimit = false;   // the connection limit was reached and said so
     size_t releasedSinceTrim = 0;
+    uint64_t accepted = 0;  // connections served so far, numbering them
     wire::OutboxBudget budget;
     // The open connections, which end themselves.
     std::map<FrontConnection*, std::shared_ptr<FrontConnection>> connections;
@@ -87,6 +113,10 @@ void FrontServer::Impl::accept() {
             return;
         }
         acceptRetryMs = 0;
+        FrontConnection* displaced = nullptr;
+        if (int(connections.size()) >= options.maxConnections && (displaced = oldestWithoutLogin()))
+            displaced->end("its place was taken by a new connection: " + std::to_string(options.maxConnections) +
+                           " are open, and it has no accepted login");
         if (int(connections.size()) >= options.maxConnections)
             refuse(std::move(socket));
         else
@@ -113,6 +143,8 @@ void FrontServer::Impl::serve(asio::ip::tcp::socket socket) {
     setup.engine = engine.get();
     setup.heartbeatMs = options.heartbeatMs;
     setup.helloTimeoutMs = options.helloTimeoutMs;
+    setup.loginTimeoutMs = options.loginTimeoutMs;
+    setup.serial = ++accepted;
     setup.maxUnsentBytes = options.maxUnsentBytes;
     setup.shared = &budget;
     setup.log = options.log;
@@ -121,6 +153,17 @@ void FrontServer::Impl::serve(asio::ip::tcp::socket socket) {
     connections[connection.get()] = connection;
     open = int(connections.size());
     connection->start();
+}
+
+// Of the connections that hold a place without a client's login, the one
+// that has held it longest: it has had the most time to log in.
+FrontConnection* FrontServer::Impl::oldestWithoutLogin() const {
+    FrontConnection* oldest = nullptr;
+    for (const auto& entry : connections) {
+        FrontConnection* c = entry.first;
+        if (!c->loggedIn() && (!oldest || c->serial() < oldest->serial())) oldest = c;
+    }
+    return oldest;
 }
 
 void FrontServer::Impl::refuse(asio::ip::tcp::socket socket) {
@@ -207,6 +250,9 @@ uint16_t FrontServer::start() {
         throw std::runtime_error("cannot listen on " + where + ": " + error.what());
     }
     uint16_t port = s.acceptor.local_endpoint().port();
+    // Said once, so that a login refused for an investor the accounts do not
+    // hold is told apart from one the operator meant this server to have.
+    s.log("accounts: broker " + s.engine->broker() + ", " + std::to_string(s.engine->investorCount()) + " investors");
     s.accept();
     s.startTicking();
     s.wakerHandle = s.engine->clock().addWaker([&s] {
@@ -235,13 +281,19 @@ void FrontServer::stop() {
 int FrontServer::connectionCount() const { return impl_->open.load(); }
 
 size_t FrontServer::unsentTotalBytes() const {
-    Impl& s = *impl_;
-    if (!s.thread.joinable()) return s.budget.used;
-    // Asked on the io thread, which alone changes it.
-    std::promise<size_t> answer;
-    std::future<size_t> used = answer.get_future();
-    asio::post(s.io, [&] { answer.set_value(s.budget.used); });
-    return used.get();
+    return impl_->ask<size_t>([this] {
+        size_t sum = 0;
+        for (const auto& entry : impl_->connections) sum += entry.first->unsentBytes();
+        return sum;
+    });
+}
+
+size_t FrontServer::heldTotalBytes() const {
+    return impl_->ask<size_t>([this] { return impl_->budget.used; });
+}
+
+size_t FrontServer::peakHeldTotalBytes() const {
+    return impl_->ask<size_t>([this] { return impl_->budget.peak; });
 }
 
 int FrontServer::frontId() const { return impl_->engine->settings().frontId; }

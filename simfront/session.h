@@ -19,6 +19,9 @@ struct Session {
     Investor* investor = nullptr;   // set by an accepted login
     std::string authenticatedUser;  // set by an accepted authentication
     int64_t maxOrderRef = 0;        // OrderRefs of this session must rise above it
+    // Why the session's last login was refused, for the server's log (never
+    // a password); empty after an accepted one.
+    std::string loginRefusal;
 };
 
 }  // namespace simfront

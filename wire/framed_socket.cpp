@@ -6,12 +6,15 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+
 namespace wire {
 
 bool OutboxBudget::take(size_t size) {
     while (used + size > limit)
         if (!makeRoom || !makeRoom()) return false;
     used += size;
+    peak = std::max(peak, used);
     return true;
 }
 
@@ -33,15 +36,7 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
         finish(End::OverLimit, "the peer leaves its notices unread");
         return false;
     }
-    if (limits_.shared) {
-        bool taken = limits_.shared->take(size);
-        if (taken && closed_)  // room was made by ending this very link
-            limits_.shared->giveBack(size);
-        if (!taken || closed_) {
-            finish(End::OverLimit, "the peers together leave more unread than the server holds");
-            return false;
-        }
-    }
+    if (limits_.shared && !growWithinBudget(outboxOnIoThread().size() + size)) return false;
     lastSentMs_ = clock_.nowMs();
     {
         MutexLock lock(writeMutex_);
@@ -74,6 +69,37 @@ void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
     unsentBytes_ += frames.size() - written;
     outbox_.insert(outbox_.end(), frames.begin() + ptrdiff_t(written), frames.end());
     postWriteLocked();
+}
+
+// Only the io thread grows the outbox of a link with a shared budget, so its
+// capacity may be read here without the lock (outboxOnIoThread).
+bool FramedSocket::growWithinBudget(size_t needed) {
+    size_t room = outboxOnIoThread().capacity();
+    if (needed <= room) return true;
+    size_t grown = std::max(needed, 2 * room);
+    bool taken = limits_.shared->take(grown);
+    if (taken && closed_)  // room was made by ending this very link
+        limits_.shared->giveBack(grown);
+    if (!taken || closed_) {
+        finish(End::OverLimit, "the peers together leave more unread than the server holds");
+        return false;
+    }
+    {
+        MutexLock lock(writeMutex_);
+        outbox_.reserve(grown);
+    }
+    limits_.shared->giveBack(room);
+    charged_ += grown - room;
+    return true;
+}
+
+void FramedSocket::emptyInFlight() {
+    size_t room = inFlight_.capacity();
+    // A burst for a slow reader is not kept as the link's size for good.
+    clearKeepingRoom(inFlight_, kKeptFrameBytes);
+    if (!limits_.shared) return;
+    limits_.shared->giveBack(room - inFlight_.capacity());
+    charged_ -= room - inFlight_.capacity();
 }
 
 void FramedSocket::tick() {
@@ -137,14 +163,15 @@ void FramedSocket::takeBytes(size_t size) {
         bool bad =
             result == FrameReader::Result::Malformed || (frame.kind == FrameKind::Heartbeat && !frame.payload.empty());
         if (bad || !handlers_.frame(frame)) {
+            if (handlers_.settled) handlers_.settled();
             finish(End::BadFrame, "malformed frame refused");
             return;
         }
-        if (closed_) return;
+        if (closed_ || held_) break;
         lastFrameMs_ = clock_.nowMs();
-        if (held_) return;
     }
-    readMore();
+    if (handlers_.settled) handlers_.settled();
+    if (!closed_ && !held_) readMore();
 }
 
 void FramedSocket::doneReading() {
@@ -195,16 +222,14 @@ void FramedSocket::writeMore() {
                               if (!self->closed_ && !error) self->unsentBytes_ -= written;
                           }
                           if (self->closed_) {
-                              self->inFlight_ = {};  // the write is over: its bytes may go now
+                              freeRoom(self->inFlight_);  // the write is over: its bytes may go now
                               return;
                           }
                           if (error) {
                               self->finish(End::WriteFailed, error.message());
                               return;
                           }
-                          if (self->limits_.shared) self->limits_.shared->giveBack(written);
-                          // A burst for a slow reader is not kept as the link's size for good.
-                          clearKeepingRoom(self->inFlight_, kKeptFrameBytes);
+                          self->emptyInFlight();
                           self->writeMore();
                       });
 }
@@ -233,9 +258,10 @@ void FramedSocket::writeWhatFits() {
 // closed socket makes it do at once.
 void FramedSocket::releaseOutbox() {
     MutexLock lock(writeMutex_);
-    if (limits_.shared) limits_.shared->giveBack(unsentBytes_);
+    if (limits_.shared && charged_ > 0) limits_.shared->giveBack(charged_);
+    charged_ = 0;
     unsentBytes_ = 0;
-    outbox_ = {};
+    freeRoom(outbox_);
 }
 
 }  // namespace wire

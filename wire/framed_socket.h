@@ -28,8 +28,9 @@
 
 namespace wire {
 
-// Bytes queued and not yet written, summed over many links, so that peers
-// that do not read cannot together hold more than `limit`. Used from one
+// The room the outboxes of many links hold (their buffers' capacity, not
+// only the bytes queued in them), summed, so that peers that do not read
+// cannot together make the links hold more than `limit`. Used from one
 // thread: the io thread of every link that shares it.
 struct OutboxBudget {
     explicit OutboxBudget(size_t maxBytes) : limit(maxBytes) {}
@@ -40,6 +41,7 @@ struct OutboxBudget {
 
     const size_t limit;
     size_t used = 0;
+    size_t peak = 0;  // the most `used` has been
     // Ends a link to free its bytes; false when there is none to end.
     std::function<bool()> makeRoom;
 };
@@ -47,7 +49,10 @@ struct OutboxBudget {
 // How much a link may queue unwritten before it is ended.
 struct OutboxLimits {
     size_t maxUnsentBytes = std::numeric_limits<size_t>::max();
-    OutboxBudget* shared = nullptr;  // outlives the socket; null: no shared cap
+    // Outlives the socket; null: no shared cap. What a link charges to it is
+    // the room of both its buffers, taken before a buffer grows (while it
+    // grows, the old room and the new are both held).
+    OutboxBudget* shared = nullptr;
 };
 
 class FramedSocket final : public std::enable_shared_from_this<FramedSocket> {
@@ -67,6 +72,10 @@ public:
         std::function<bool(const Frame&)> frame;
         // The link ended on its own (not by close()); called at most once.
         std::function<void(End, const std::string& detail)> ended;
+        // The frames of one read have been handled, before anything they
+        // answered is written (by a link ended for a bad frame too); may be
+        // null.
+        std::function<void()> settled;
     };
 
     // `clock` outlives the socket.
@@ -116,10 +125,18 @@ private:
     void doneReading();
     void writeSoon();
     void postWriteLocked() REQUIRES(writeMutex_);
+    // The outbox read without the lock: on a link with a shared budget (its
+    // only callers') only the io thread changes it, and they run there.
+    const std::vector<uint8_t>& outboxOnIoThread() const NO_THREAD_SAFETY_ANALYSIS { return outbox_; }
     void writeMore();
     void finish(End end, const std::string& detail);
     void writeWhatFits();
     void releaseOutbox();
+    // Grows the outbox to hold `needed` bytes within the shared budget;
+    // false when the link has been ended for want of room.
+    bool growWithinBudget(size_t needed);
+    // The in-flight buffer emptied after its write, its spare room given back.
+    void emptyInFlight();
 
     asio::ip::tcp::socket socket_;
     Clock& clock_;
@@ -140,6 +157,7 @@ private:
     std::vector<uint8_t> outbox_ GUARDED_BY(writeMutex_);
     std::vector<uint8_t> inFlight_;        // io thread only
     std::atomic<size_t> unsentBytes_ = 0;  // in outbox_ and inFlight_
+    size_t charged_ = 0;                   // room taken from limits_.shared, io thread only
     size_t heldAtClose_ = 0;
     bool writing_ GUARDED_BY(writeMutex_) = false;
     bool writeDue_ GUARDED_BY(writeMutex_) = false;  // a write is posted to start

@@ -20,6 +20,13 @@ void clearKeepingRoom(std::vector<T>& buffer, std::size_t keptElements) {
     if (buffer.capacity() > keptElements) std::vector<T>().swap(buffer);
 }
 
+// Empties the buffer and frees its room. (`buffer = {}` would not: it
+// assigns an empty list, which keeps the room.)
+template <class T>
+void freeRoom(std::vector<T>& buffer) {
+    std::vector<T>().swap(buffer);
+}
+
 }  // namespace wire
 
 #endif

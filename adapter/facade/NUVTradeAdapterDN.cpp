@@ -158,10 +158,12 @@ NUVTradeAdapterDN::~NUVTradeAdapterDN() { Dispose(); }
 void NUVTradeAdapterDN::init(std::shared_ptr<CommunicationServer> server, const std::string& upperURL,
                              const std::string& brokerID, const std::string& userID, const std::string& psw) {
     const FacadeCall call(*m_life);
+    NUVTradeAdapter* const impl = call.impl();
+    // The bridge is the process's: a disposed adapter's init must not take
+    // the callbacks of another adapter.
+    if (!impl) return logRefusal("init", "the adapter is disposed");
     gCallbackObj.init(server);
     commuServer = std::move(server);
-    NUVTradeAdapter* const impl = call.impl();
-    if (!impl) return;
     if (!impl->stopping() && NUVTradeAdapter::liveInProcess() > 1) {
         gCallbackObj.log(2,
                          "init: another adapter is live in this process; every callback of both now reaches this "

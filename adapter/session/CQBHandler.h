@@ -124,6 +124,8 @@ private:
     // The deadline's action (authentication.cpp): the awaited authentication
     // numbered requestID, still unanswered, is given up: event 4.
     void giveUpAuthentication(int requestID);
+    // The answer to an authentication the login gave up on: logged only.
+    static void logLateAuthentication(int requestID, const CThostFtdcRspInfoField* info);
     // Last: its thread, which calls the handler, ends before anything else
     // of the handler is destroyed.
     DeadlineTimer authenticationDeadline{[this](int id) { giveUpAuthentication(id); }};

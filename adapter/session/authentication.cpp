@@ -5,6 +5,7 @@
 // authentication left unanswered is given up after a bounded time, reported
 // as a refusal is; the host's next login authenticates afresh.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 #include "base/CallbackWrapper.h"
@@ -60,19 +61,38 @@ void CQBHandler::giveUpAuthentication(int id) {
     gCallbackObj.triggerEvent(4, text);
 }
 
+void CQBHandler::logLateAuthentication(int requestID, const CThostFtdcRspInfoField* info) {
+    // The host was told the login failed and may have tried again: this
+    // answer neither logs in nor fails anything.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "OnRspAuthenticate: the answer to request %d, errorcode=%d, came after the login gave up on it; "
+                  "ignored",
+                  requestID, info != nullptr ? info->ErrorID : 0);
+    gCallbackObj.log(2, text);
+}
+
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                    bool bIsLast) {
-    const int awaited = awaitedAuthentication.exchange(0);
+    // Taken only when it answers the awaited request (or none is awaited): the
+    // late answer of one given up may come after the host's next login sent
+    // another, and must not be taken for that one's answer.
+    int awaited = awaitedAuthentication.load();
+    for (;;) {
+        if (awaited != 0 && std::abs(awaited) != nRequestID) {
+            char text[192];
+            std::snprintf(text, sizeof text,
+                          "OnRspAuthenticate: the answer to request %d, errorcode=%d, is not the one the login waits "
+                          "for (request %d); ignored",
+                          nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0, std::abs(awaited));
+            gCallbackObj.log(2, text);
+            return;
+        }
+        if (awaitedAuthentication.compare_exchange_weak(awaited, 0)) break;
+    }
     if (awaited > 0) authenticationDeadline.cancel(awaited);
-    if (awaited < 0 && -awaited == nRequestID) {
-        // The host was told the login failed and may have tried again: this
-        // answer neither logs in nor fails anything.
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "OnRspAuthenticate: the answer to request %d, errorcode=%d, came after the login gave up on it; "
-                      "ignored",
-                      nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0);
-        gCallbackObj.log(2, text);
+    if (awaited < 0) {
+        logLateAuthentication(nRequestID, pRspInfo);
         return;
     }
     const bool loginWaits = awaited > 0;

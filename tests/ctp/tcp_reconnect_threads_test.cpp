@@ -22,7 +22,8 @@ bool disconnectsAgain(Client& client, size_t seen, int realMs) {
 }  // namespace
 
 TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow) {
-    // A server whose one place is taken: every attempt is accepted and closed.
+    // A server whose one place is a logged-in client's: every attempt is
+    // accepted and closed.
     simfront::ServerOptions options;
     options.maxConnections = 1;
     options.heartbeatMs = 600000;
@@ -30,7 +31,11 @@ TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow) {
     asio::io_context io;
     asio::ip::tcp::socket occupant(io);
     occupant.connect({asio::ip::make_address("127.0.0.1"), front.port});
-    asio::write(occupant, asio::buffer(wire::encodeHello({})));  // past the hello deadline it stays
+    asio::write(occupant, asio::buffer(greedyClientBytes("8002", 0)));  // hello and login: it stays
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!front.engine->loginState(1).loggedIn && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(front.engine->loginState(1).loggedIn) << "the occupant's login (its connection is the engine's first)";
 
     Client client(front.address(), "", THOST_TERT_RESTART, false);
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
@@ -48,7 +53,9 @@ TEST(TcpReconnect, AFrontThatDropsEveryConnectionMeetsWaitsThatGrow) {
 }
 
 TEST(TcpReconnect, ARefusedLoginKeepsTheConnectionAndMakesNoOther) {
-    ServedFront front("reconnect_ms=500");
+    simfront::ServerOptions options;
+    options.loginTimeoutMs = 120000;  // the server's own deadline for a login is not what this looks at
+    ServedFront front("reconnect_ms=500", options);
     Client client(front.address());
     ASSERT_EQ(client.login("8001", "not the password"), 0);
     ASSERT_EQ(client.spi.calls("OnRspUserLogin").back().info.ErrorID, 3);

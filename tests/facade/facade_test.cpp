@@ -209,6 +209,18 @@ TEST_F(Facade, DisposeDestroysTheAdapterAndLaterCallsAreRefused) {
     adapter->stop();
 }
 
+// init on a disposed adapter is refused like every other call: it does not
+// point the process's callbacks (another adapter's too) at its server.
+TEST_F(Facade, InitOnADisposedAdapterIsRefusedAndRedirectsNoCallback) {
+    stopAdapter();
+    adapter->Dispose();
+    host->clear();
+    auto other = std::make_shared<RecordingHost>();
+    adapter->init(other, "sim://", "9999", "8001", "pw");
+    EXPECT_EQ(std::vector<std::string>{"init: the adapter is disposed; refused"}, host->logs());
+    EXPECT_TRUE(other->logs().empty());
+}
+
 TEST(FacadeLifetime, DestroyingWithoutStopReleasesTheApi) {
     auto host = std::make_shared<RecordingHost>();
     {

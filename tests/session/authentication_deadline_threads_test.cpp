@@ -114,6 +114,39 @@ TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLogin
     EXPECT_EQ(1u, eventCount(4));
 }
 
+// The late answer of a given-up authentication comes after the host's next
+// login sent a new one: it is still only logged, and the new one's answer
+// decides the login.
+TEST_F(AuthenticationDeadline, ALateAnswerAfterTheNextLoginIsNotTakenForItsAnswer) {
+    static const struct {
+        const char* name;
+        int lateErrorID;
+    } cases[] = {{"late acceptance", 0}, {"late refusal", 63}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Long enough that the second login's own deadline does not pass
+        // while the two answers are delivered, even in a sanitizer build.
+        start(300);
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        ASSERT_TRUE(waitEvents(4, 1));
+        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        ASSERT_EQ(2u, front->authentications().size());
+        const int next = front->authentications()[1].requestID;
+
+        answerAuthentication(1, c.lateErrorID);
+        EXPECT_TRUE(front->logins().empty());
+        EXPECT_EQ(1u, eventCount(4));
+        EXPECT_TRUE(logged("OnRspAuthenticate: the answer to request 1, errorcode=" + std::to_string(c.lateErrorID) +
+                           ", is not the one the login waits for (request " + std::to_string(next) + "); ignored"));
+
+        answerAuthentication(next);
+        EXPECT_EQ(1u, front->logins().size());
+        EXPECT_EQ(1u, eventCount(4));
+        TearDown();
+        host->clear();
+    }
+}
+
 // An authentication answered, refused or accepted, or cut off by a lost link,
 // is not given up later: each login ends in one outcome.
 TEST_F(AuthenticationDeadline, AWaitEndedInTimeIsNotGivenUp) {

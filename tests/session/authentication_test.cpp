@@ -41,15 +41,20 @@ protected:
         adapter.reset();
         ScriptedFront::forgetAll();
     }
-    void answerAuthentication(int errorID, const char* message = "") {
-        front->deliver([errorID, message](CThostFtdcTraderSpi& spi) {
+    // Answers the last authentication sent, with its request number, as a
+    // front does.
+    int answerAuthentication(int errorID, const char* message = "") {
+        const auto sent = front->authentications();
+        const int requestID = sent.empty() ? 1 : sent.back().requestID;
+        front->deliver([errorID, message, requestID](CThostFtdcTraderSpi& spi) {
             CThostFtdcRspAuthenticateField answer{};
             CThostFtdcRspInfoField info{};
             info.ErrorID = errorID;
             std::snprintf(info.ErrorMsg, sizeof info.ErrorMsg, "%s", message);
-            spi.OnRspAuthenticate(&answer, &info, 1, true);
+            spi.OnRspAuthenticate(&answer, &info, requestID, true);
         });
         front->waitIdle();
+        return requestID;
     }
     void expectNoSecret() {
         for (const auto& e : host->entries()) EXPECT_EQ(std::string::npos, e.text.find("SECRETAUTHCODE16")) << e.text;
@@ -94,12 +99,12 @@ TEST_F(Authentication, ARefusedAuthenticationIsEvent4AndSendsNoLogin) {
     for (const auto& c : cases) {
         host->clear();
         ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
-        answerAuthentication(c.errorID, c.message);
+        const int requestID = answerAuthentication(c.errorID, c.message);
         const auto events = host->events();
         ASSERT_EQ(1u, events.size());
         EXPECT_EQ(4, events[0].code);
         EXPECT_EQ("Failed to authenticate, errorcode=" + std::to_string(c.errorID) + " errormsg=" + c.message +
-                      " requestid=1 chain=1",
+                      " requestid=" + std::to_string(requestID) + " chain=1",
                   events[0].text);
     }
     EXPECT_TRUE(front->logins().empty());

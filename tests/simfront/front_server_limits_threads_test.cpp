@@ -1,6 +1,7 @@
 // The front server under clients that would starve it: accept errors, too
-// many connections, connections that never say hello or only trickle bytes,
-// and clients that never read. All on loopback, every wait bounded.
+// many connections, connections that never say hello, never log in or only
+// trickle bytes, and clients that never read. All on loopback, every wait
+// bounded.
 #include "ctp/tcp_peers.h"
 #include "wire/frame_reader.h"
 
@@ -109,6 +110,26 @@ bool greet(RawPeer& peer) {
     return peer.readFrame(frame) && frame.kind == wire::FrameKind::Hello;
 }
 
+// A peer that has said hello and logged `investor` in (or been refused):
+// the login answer's ErrorID, -1 when none came.
+int logIn(RawPeer& peer, const char* investor, const char* password = nullptr) {
+    CThostFtdcReqUserLoginField login = {};
+    put(login.BrokerID, "9999");
+    put(login.UserID, investor);
+    put(login.Password, password ? std::string(password) : passwordOf(investor));
+    std::vector<uint8_t> bytes = wire::encodeHello({});
+    std::vector<uint8_t> request = wire::encodeRequest({wire::RequestKind::UserLogin, 1, login, {}});
+    bytes.insert(bytes.end(), request.begin(), request.end());
+    peer.send(bytes);
+    wire::Frame frame;
+    wire::Notice notice;
+    while (peer.readFrame(frame))
+        if (frame.kind == wire::FrameKind::Notice && wire::decodeNotice(frame, notice) &&
+            notice.kind == wire::NoticeKind::RspUserLogin)
+            return notice.rspInfo.ErrorID;
+    return -1;
+}
+
 // A request the server answers before any login (with an error): its answer
 // shows that everything sent before it has been read.
 void ping(RawPeer& peer, int id) {
@@ -135,6 +156,7 @@ simfront::ServerOptions optionsWith(LogLines& log) {
     simfront::ServerOptions options;
     options.heartbeatMs = 60000;  // out of the way unless a test wants it
     options.helloTimeoutMs = 60000;
+    options.loginTimeoutMs = 60000;
     options.log = log.sink();
     return options;
 }
@@ -188,7 +210,7 @@ TEST(FrontServerLimits, AnAcceptThatFailsIsRetriedAfterAGrowingWaitAndServedOnce
     EXPECT_EQ(front.server->connectionCount(), 1);
 }
 
-TEST(FrontServerLimits, ConnectionsPastTheLimitAreClosedAndTheLimitIsLoggedOnce) {
+TEST(FrontServerLimits, ConnectionsPastALimitOfLoggedInClientsAreClosedAndTheLimitIsLoggedOnce) {
     LogLines log;
     simfront::ServerOptions options = optionsWith(log);
     options.maxConnections = 2;
@@ -196,7 +218,7 @@ TEST(FrontServerLimits, ConnectionsPastTheLimitAreClosedAndTheLimitIsLoggedOnce)
     RawPeer first, second, third, fourth;
     for (RawPeer* p : {&first, &second}) {
         p->connect(front.port);
-        ASSERT_TRUE(greet(*p));
+        ASSERT_EQ(logIn(*p, "8002"), 0);
     }
     third.connect(front.port);
     EXPECT_TRUE(third.closedWithin(5000)) << "over the limit";
@@ -231,6 +253,94 @@ TEST(FrontServerLimits, AConnectionWithoutAHelloIsClosedAtItsDeadline) {
     EXPECT_TRUE(waitFor([&] { return log.countContaining("no hello within 2000 ms") == 1; }));
     ping(helloed, 1);  // a connection that said hello in time stays
     EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
+}
+
+TEST(FrontServerLimits, AtTheLimitANewConnectionTakesThePlaceOfTheOldestWithoutALogin) {
+    LogLines log;
+    simfront::ServerOptions options = optionsWith(log);
+    options.maxConnections = 4;
+    ServedFront front("", options);
+    // In the order they connect: a client, one that said hello only, one
+    // whose login was refused, one that never spoke.
+    RawPeer client, helloed, refused, silent;
+    client.connect(front.port);
+    ASSERT_EQ(logIn(client, "8002"), 0);
+    helloed.connect(front.port);
+    ASSERT_TRUE(greet(helloed));
+    refused.connect(front.port);
+    ASSERT_EQ(logIn(refused, "8002", "not the password"), 3);
+    silent.connect(front.port);
+    ASSERT_TRUE(waitFor([&] { return front.server->connectionCount() == 4; }));
+
+    // Each newcomer pushes out the oldest place held without a login; the
+    // client keeps its place throughout.
+    const struct {
+        const char* newcomer;
+        RawPeer* displaced;
+    } cases[] = {{"fifth", &helloed}, {"sixth", &refused}, {"seventh", &silent}};
+    std::vector<std::unique_ptr<RawPeer>> newcomers;
+    for (const auto& c : cases) {
+        newcomers.push_back(std::make_unique<RawPeer>());
+        newcomers.back()->connect(front.port);
+        EXPECT_TRUE(c.displaced->closedWithin(5000)) << c.newcomer;
+        EXPECT_TRUE(greet(*newcomers.back())) << c.newcomer << " is served";
+    }
+    EXPECT_EQ(log.countContaining("its place was taken by a new connection"), 3u);
+    EXPECT_EQ(log.countContaining("connection limit of 4 reached"), 0u) << "no connection was refused";
+    ping(client, 9);
+    EXPECT_EQ(front.server->connectionCount(), 4);
+}
+
+TEST(FrontServerLimits, AConnectionWithoutAnAcceptedLoginIsClosedAtItsDeadlineHeartbeatsOrNot) {
+    LogLines log;
+    simfront::ServerOptions options = optionsWith(log);
+    options.loginTimeoutMs = 3000;
+    ServedFront front("", options);
+    RawPeer client, heartbeating, refused;
+    client.connect(front.port);
+    ASSERT_EQ(logIn(client, "8002"), 0);
+    heartbeating.connect(front.port);
+    ASSERT_TRUE(greet(heartbeating));
+    refused.connect(front.port);
+    ASSERT_EQ(logIn(refused, "8002", "not the password"), 3);
+
+    for (int elapsed = 0; elapsed < 2900; elapsed += 100) {
+        heartbeating.send(wire::encodeHeartbeat());
+        testClock().advance(100);
+    }
+    EXPECT_FALSE(heartbeating.closedWithin(200)) << "not before the deadline";
+    EXPECT_FALSE(refused.closedWithin(0));
+    testClock().advance(100);
+    EXPECT_TRUE(heartbeating.closedWithin(5000)) << "heartbeats do not keep a place";
+    EXPECT_TRUE(refused.closedWithin(5000)) << "a refused login is not a login";
+    EXPECT_TRUE(waitFor([&] { return log.countContaining("no accepted login within 3000 ms") == 2; }));
+    ping(client, 1);  // the client that logged in stays
+    EXPECT_EQ(front.server->connectionCount(), 1);
+}
+
+TEST(FrontServerLimits, ARefusedLoginIsLoggedWithItsReasonAndNeverThePassword) {
+    LogLines log;
+    ServedFront front("", optionsWith(log));
+    const struct {
+        const char* user;
+        const char* password;
+        const char* reason;
+    } cases[] = {
+        {"8432", "p8432", "login of 8432 refused: no investor 8432 among this front's 3"},
+        {"8002", "secret-guess", "login of 8002 refused: wrong password for investor 8002"},
+    };
+    for (const auto& c : cases) {
+        RawPeer peer;
+        peer.connect(front.port);
+        ASSERT_EQ(logIn(peer, c.user, c.password), 3) << c.user;
+        EXPECT_TRUE(waitFor([&] { return log.countContaining(c.reason) == 1; })) << c.reason;
+        EXPECT_EQ(log.countContaining(c.password), 0u);
+    }
+    RawPeer accepted;
+    accepted.connect(front.port);
+    ASSERT_EQ(logIn(accepted, "8002"), 0);
+    ping(accepted, 1);
+    EXPECT_EQ(log.countContaining("refused"), 2u) << "an accepted login logs no refusal";
 }
 
 TEST(FrontServerLimits, OnlyWholeFramesKeepAConnectionAlive) {
@@ -285,7 +395,8 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
         greedy.push_back(std::make_unique<RawPeer>());
         greedy.back()->socket.set_option(asio::socket_base::receive_buffer_size(4096));
         greedy.back()->connect(front.port);
-        greedy.back()->send(bytes);
+        asio::error_code ended;  // the server may drop it before it has written everything
+        asio::write(greedy.back()->socket, asio::buffer(bytes), ended);
     }
     // The server drops them while they still read nothing.
     const std::string dropped = "together leave more unread than the server holds";
@@ -293,6 +404,9 @@ TEST(FrontServerLimits, UnreadNoticesOfAllClientsTogetherAreCappedAndGivenBackWh
         << log.countContaining(dropped) << " dropped";
     EXPECT_TRUE(waitFor([&] { return front.server->connectionCount() == 1; }));
     EXPECT_EQ(front.server->unsentTotalBytes(), 0u) << "what the dropped clients held is given back";
+    EXPECT_LE(front.server->peakHeldTotalBytes(), options.maxUnsentTotalBytes) << "the room held never passed the cap";
+    EXPECT_GT(front.server->peakHeldTotalBytes(), options.maxUnsentTotalBytes / 2) << "the cap was what stopped them";
+    EXPECT_LT(front.server->heldTotalBytes(), options.maxUnsentTotalBytes / 4) << "the reader's room alone is left";
     for (auto& peer : greedy) EXPECT_TRUE(peer->closedWithin(5000));
     good.barrier();  // the client that reads is served throughout
     EXPECT_EQ(good.spi.count("OnFrontDisconnected"), 0u);

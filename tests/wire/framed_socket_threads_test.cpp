@@ -69,7 +69,7 @@ TEST(FramedSocket, FramesFromManyThreadsArriveWholeAndInOrderThroughAFullSocket)
     asio::ip::tcp::socket sending(io), receiving(io);
     connectPair(io, sending, receiving);
     auto link = std::make_shared<FramedSocket>(std::move(sending), *systemClock());
-    link->start({[](const Frame&) { return true; }, nullptr}, 0);
+    link->start({[](const Frame&) { return true; }, nullptr, nullptr}, 0);
     auto work = asio::make_work_guard(io);
     std::thread ioThread([&] { io.run(); });
 
@@ -103,7 +103,7 @@ TEST(FramedSocket, NothingIsWrittenFromAnyThreadOnceTheLinkIsClosed) {
     asio::ip::tcp::socket sending(io), receiving(io);
     connectPair(io, sending, receiving);
     auto link = std::make_shared<FramedSocket>(std::move(sending), *systemClock());
-    link->start({[](const Frame&) { return true; }, nullptr}, 0);
+    link->start({[](const Frame&) { return true; }, nullptr, nullptr}, 0);
     link->sendFromAnyThread(numberedFrame(0, 1));
     link->close();
     link->sendFromAnyThread(numberedFrame(0, 2));

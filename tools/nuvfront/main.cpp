@@ -20,8 +20,11 @@ struct Options {
     std::string settings;
     std::string accounts;
     std::string instruments;
+    std::string journal;
+    std::string journalFsync = "never";
     int heartbeatMs = 5000;
     int helloTimeoutMs = 5000;
+    int loginTimeoutMs = 30000;
     int maxConnections = 256;
     int maxUnreadMiB = 64;
     int maxUnreadTotalMiB = 256;
@@ -59,6 +62,8 @@ simfront::FrontSource frontSource(const Options& o) {
         source.address += "?config=" + queryEscaped(o.settings);
     source.accountsFile = o.accounts;
     source.instrumentsFile = o.instruments;
+    source.journalFolder = o.journal;
+    source.journalSyncEachRecord = o.journalFsync == "always";
     return source;
 }
 
@@ -97,11 +102,12 @@ int serve(const Options& o) {
     }
     options.heartbeatMs = o.heartbeatMs;
     options.helloTimeoutMs = o.helloTimeoutMs;
+    options.loginTimeoutMs = o.loginTimeoutMs;
     options.maxConnections = o.maxConnections;
     options.maxUnsentBytes = size_t(o.maxUnreadMiB) << 20;
     options.maxUnsentTotalBytes = size_t(o.maxUnreadTotalMiB) << 20;
     options.log = logLine;
-    auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock());
+    auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock(), logLine);
 
     // Signals are taken by sigwait below, not by a handler on a random thread.
     sigset_t stopSignals;
@@ -132,6 +138,13 @@ int main(int argc, char** argv) {
                    "front settings: a sim:// address or its query (key=value&...), or a TOML file");
     app.add_option("--accounts", o.accounts, "accounts TOML file (default: the bundled accounts)");
     app.add_option("--instruments", o.instruments, "instruments CSV file (default: the bundled instruments)");
+    app.add_option("--journal", o.journal,
+                   "folder where the day is journaled (owner-only files); a restart on the same day takes it up");
+    app.add_option("--journal-fsync", o.journalFsync,
+                   "never: the system writes the journal to disk (survives a kill, not a power loss); "
+                   "always: the records of a read's requests are on disk before their answers go out")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"never", "always"}));
     app.add_flag("--allow-remote", o.allowRemote,
                  "listen on an address other than loopback (logins travel unencrypted)");
     app.add_option("--heartbeat-ms", o.heartbeatMs, "heartbeat interval; silence of 3 intervals drops a client")
@@ -140,7 +153,12 @@ int main(int argc, char** argv) {
     app.add_option("--hello-timeout-ms", o.helloTimeoutMs, "a connection that says no hello by then is closed")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600000));
-    app.add_option("--max-connections", o.maxConnections, "connections beyond this many are closed at once")
+    app.add_option("--login-timeout-ms", o.loginTimeoutMs,
+                   "a connection without an accepted login by then is closed (heartbeats do not keep it)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--max-connections", o.maxConnections,
+                   "at most this many connections; a new one takes the place of the oldest without a login")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
     app.add_option("--max-unread-mib", o.maxUnreadMiB, "a client leaving more notices unread (MiB) is dropped")

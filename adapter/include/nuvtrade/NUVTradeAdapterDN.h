@@ -42,6 +42,7 @@ public:
     // GBK: broker 10 bytes, user 12 (it also serves as investor), password 40,
     // address 255. A value over its limit or holding a NUL is not stored (a
     // log line names the field, never its value), never cut; the others are.
+    // After Dispose() it is refused with a log line and changes nothing.
     void init(std::shared_ptr<CommunicationServer> commuServer, const std::string& upperURL,
               const std::string& brokerID, const std::string& userID, const std::string& psw);
     // Loads the good-till-cancel file and the contracts file, then connects.

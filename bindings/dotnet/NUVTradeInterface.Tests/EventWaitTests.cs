@@ -53,6 +53,27 @@ namespace NUVTradeInterface.Tests
             Assert.False(server.NextEvent(0).IsCompleted);
         }
 
+        // A host that waits with a limit in a loop (await NextEvent(1).WaitAsync(...)) asks
+        // again and again before the event comes: what it asked for is answered by that event,
+        // and the server does not keep something for every ask.
+        [Fact]
+        public async Task RepeatedNextEventsBeforeTheEventAreAnsweredByItAndNotKeptOneEach()
+        {
+            var server = new OrderServer();
+            HostRecord host = HostBridge.RecordFor(server);
+            Task<string> first = server.NextEvent(1);
+            long before = GC.GetTotalMemory(forceFullCollection: true);
+            for (int i = 0; i < 100_000; ++i) _ = server.NextEvent(1);
+            long kept = GC.GetTotalMemory(forceFullCollection: true) - before;
+            Assert.True(kept < 1_000_000, $"100,000 unanswered NextEvent calls keep {kept} bytes");
+
+            Task<string> last = server.NextEvent(1);
+            Event(host, 1, "disconnected");
+            foreach (Task<string> t in new[] { first, last })
+                Assert.Equal("disconnected", await t.WaitAsync(TimeSpan.FromSeconds(5)));
+            Assert.False(server.NextEvent(1).IsCompleted);
+        }
+
         [Fact]
         public async Task AnAwaitedEventFollowsTheHostsMethodOnAnotherThreadEvenWhenTheMethodThrew()
         {

@@ -24,8 +24,10 @@ namespace NUVTradeInterface
         private readonly object eventsLock = new();
         // The first event of each code that reached this server, as a finished task.
         private readonly Dictionary<int, TaskCompletionSource<string>> seen = new();
-        // NextEvent calls not yet answered.
-        private readonly List<(int Code, TaskCompletionSource<string> Source)> next = new();
+        // The task of the next event of each code that NextEvent was asked for: one per code,
+        // shared by every call before that event, so that a host that asks again and again
+        // (a wait with a limit, in a loop) keeps one task, not one per call.
+        private readonly Dictionary<int, TaskCompletionSource<string>> next = new();
 
         /// <summary>For the host's derived class; no event has been seen yet.</summary>
         protected CommunicationServer()
@@ -84,19 +86,26 @@ namespace NUVTradeInterface
         /// <returns>The task; its continuations run on the thread pool, never on the adapter's
         /// API thread. It never fails and never times out by itself, and stays with the server
         /// until an event of the code comes (a host that gave up waiting need not ask again:
-        /// the same code's next task is answered by the same event).</returns>
+        /// the same code's next task is answered by the same event). Calls before that event
+        /// get one and the same task, so asking again and again keeps no more than one.</returns>
         public Task<string> NextEvent(int code)
         {
-            TaskCompletionSource<string> source = NewSource();
-            lock (eventsLock) next.Add((code, source));
-            return source.Task;
+            lock (eventsLock)
+            {
+                if (!next.TryGetValue(code, out TaskCompletionSource<string>? source))
+                {
+                    source = NewSource();
+                    next.Add(code, source);
+                }
+                return source.Task;
+            }
         }
 
         // Called by the bridge after onUpperEvent returned or threw.
         internal void NoteEvent(int code, string text)
         {
             TaskCompletionSource<string>? first = null;
-            List<TaskCompletionSource<string>>? answered = null;
+            TaskCompletionSource<string>? answered = null;
             lock (eventsLock)
             {
                 if (!seen.TryGetValue(code, out first))
@@ -104,19 +113,11 @@ namespace NUVTradeInterface
                     first = NewSource();
                     seen.Add(code, first);
                 }
-                for (int i = next.Count - 1; i >= 0; --i)
-                {
-                    if (next[i].Code != code) continue;
-                    (answered ??= new()).Add(next[i].Source);
-                    next.RemoveAt(i);
-                }
+                next.Remove(code, out answered);
             }
             // Outside the lock; a completed one (an earlier event of the code) stays as it was.
             first.TrySetResult(text);
-            if (answered != null)
-            {
-                foreach (TaskCompletionSource<string> source in answered) source.TrySetResult(text);
-            }
+            answered?.TrySetResult(text);
         }
 
         private static TaskCompletionSource<string> NewSource() => new(TaskCreationOptions.RunContinuationsAsynchronously);
