@@ -80,33 +80,33 @@ private:
     // This thread runs this client's callbacks (its own thread, or the
     // reading thread inside a callback).
     bool onCallbackThread() const;
-    void post(Event event);
+    void post(Event event) EXCLUDES(queueMutex_);
     // Under queueMutex_, after events were queued: whether the client thread
     // must be woken.
     bool mustWakeLocked() REQUIRES(queueMutex_);
     // After queueMutex_ is let go: tells the client thread what was queued.
     void queued(bool wakeThread);
-    void wake();
+    void wake() EXCLUDES(queueMutex_);
     bool releasing();
 
     // The client thread.
     void run();
-    void tryConnect();
+    void tryConnect() EXCLUDES(sendMutex_, flowMutex_, queueMutex_);
     void dispatchBatch(std::vector<Event>& batch);
     void dispatch(Event& event);
     using Failed = std::vector<std::pair<wire::Request, FailureCause>>;
     // Closes the lost link and schedules the next attempt. Returns the order
     // requests held for it, never sent, each to be answered as such; those
     // written and unanswered stay open (UnansweredRequests).
-    Failed forgetLink();
+    Failed forgetLink() EXCLUDES(sendMutex_, flowMutex_);
     // `evenReleasing`: the answers given as the session ends.
     void answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& failed, bool evenReleasing = false);
     // As the thread ends while Release waits for it: every request still
     // open is answered, the written ones as possibly at the front, the held
     // ones as never sent.
-    void answerAtRelease();
+    void answerAtRelease() EXCLUDES(dispatchMutex_, sendMutex_, flowMutex_);
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
-    void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
+    void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice) EXCLUDES(flowMutex_);
     // The private flow's numbering, under flowMutex_: whether the notice goes
     // to the spi; what the sequencer asks for is put in `flowNeeds`.
     struct FlowNeeds {
@@ -119,22 +119,22 @@ private:
     void actOn(CThostFtdcTraderSpi* spi, FlowNeeds& needs);
     // One line on standard error, whole even when clients print at once.
     static void say(const std::string& line);
-    void sendHeldOrders();
-    int64_t nextDeadlineMs();
+    void sendHeldOrders() EXCLUDES(sendMutex_, flowMutex_);
+    int64_t nextDeadlineMs() EXCLUDES(flowMutex_);
     // Waits for an event, the deadline (client clock) or a wake. Right after
     // a burst (`afterBurst`) it first watches the queue without sleeping for
     // as long as the waiting policy says (spin: it never sleeps, and returns
     // after a slice of watching so that the loop sees to its deadlines).
-    void waitForWork(int64_t deadlineMs, bool afterBurst);
+    void waitForWork(int64_t deadlineMs, bool afterBurst) EXCLUDES(flowMutex_, queueMutex_);
     // Watches eventsQueued_ for at most `nanos`; true when an event came.
     bool watchForEvents(int64_t nanos);
-    void shutDown();
+    void shutDown() EXCLUDES(sendMutex_, flowMutex_);
 
     // Host side of a request: flow control, then the link.
-    int send(wire::Request request);
+    int send(wire::Request request) EXCLUDES(sendMutex_, flowMutex_);
     // Under sendMutex_: hands the request to the link, then wakes the client
     // thread once for what the front answered on this thread meanwhile.
-    void sendToFront(const wire::Request& request) REQUIRES(sendMutex_);
+    void sendToFront(const wire::Request& request) REQUIRES(sendMutex_) EXCLUDES(flowMutex_, queueMutex_);
     // link_ as the sending thread sees it; the analysis knows one guard per
     // field, so the second one, sendMutex_, is vouched for here.
     FrontLink* linkForSending() REQUIRES(sendMutex_) NO_THREAD_SAFETY_ANALYSIS { return link_; }
@@ -143,13 +143,13 @@ private:
     std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs) REQUIRES(sendMutex_, flowMutex_);
     void noteFlowPoint(const wire::Notice& notice);
     // Moves the last received sequence into flowPoint_.
-    void commitFlowPoint();
+    void commitFlowPoint() EXCLUDES(flowMutex_);
     void commitFlowPointLocked() REQUIRES(flowMutex_);
     // Writes the flow point when it changed, at most once per write interval
     // unless `now`.
-    void saveFlowPoint(bool now = false);
+    void saveFlowPoint(bool now = false) EXCLUDES(flowMutex_);
     // Milliseconds of real time until a changed flow point is due; -1 when none is.
-    int64_t flowPointDueMs();
+    int64_t flowPointDueMs() EXCLUDES(flowMutex_);
 
     const std::string flowPath_;
     const std::shared_ptr<wire::Clock> clock_;
