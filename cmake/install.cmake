@@ -24,6 +24,9 @@ else()
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/ctp/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  if(TARGET nuvtrade_mdapi)  # nuvtrade::mdapi, the market-data API
+    install(TARGETS nuvtrade_mdapi EXPORT nuvtradeTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/nuvtrade DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT nuvtradeTargets NAMESPACE nuvtrade:: DESTINATION ${NUVTRADE_CMAKE_DIR})

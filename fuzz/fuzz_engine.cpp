@@ -81,6 +81,8 @@ void Sink::deliver(const wire::Notice& notice) {
         require(std::isfinite(a->Balance) && std::isfinite(a->Available));
     if (auto* p = std::get_if<CThostFtdcInvestorPositionField>(&notice.body))
         require(p->Position >= 0 && p->TodayPosition >= 0 && p->YdPosition >= 0);
+    if (auto* d = std::get_if<CThostFtdcInvestorPositionDetailField>(&notice.body))
+        require(d->Volume > 0 && d->CloseVolume >= 0);
 }
 
 struct Session {
@@ -213,7 +215,7 @@ void Driver::act(Session& s, Bytes& in) {
 }
 
 void Driver::query(Session& s, Bytes& in) {
-    switch (in.next() % 5) {
+    switch (in.next() % 15) {
     case 0: {
         CThostFtdcQryInvestorPositionField q = {};
         wire::setText(q.InvestorID, kInvestors[s.investor]);
@@ -230,6 +232,35 @@ void Driver::query(Session& s, Bytes& in) {
         again.flow.lastSequence = in.next();
         wire::setText(again.flow.tradingDay, "20250106");
         engine_.handle(s.connection, again);
+        break;
+    }
+    case 4: request(s, wire::RequestKind::QryOrder, CThostFtdcQryOrderField{}); break;
+    case 5: request(s, wire::RequestKind::QryTrade, CThostFtdcQryTradeField{}); break;
+    case 6: {
+        CThostFtdcQryInvestorPositionDetailField q = {};
+        if (in.next() & 1) wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);
+        request(s, wire::RequestKind::QryInvestorPositionDetail, q);
+        break;
+    }
+    case 7: request(s, wire::RequestKind::QryInstrumentMarginRate, CThostFtdcQryInstrumentMarginRateField{}); break;
+    case 8:
+        request(s, wire::RequestKind::QryInstrumentCommissionRate, CThostFtdcQryInstrumentCommissionRateField{});
+        break;
+    case 9: {
+        CThostFtdcQryDepthMarketDataField q = {};
+        wire::setText(q.InstrumentID, kInstruments[in.next() % std::size(kInstruments)]);
+        request(s, wire::RequestKind::QryDepthMarketData, q);
+        break;
+    }
+    case 10: request(s, wire::RequestKind::QryExchange, CThostFtdcQryExchangeField{}); break;
+    case 11: request(s, wire::RequestKind::QryProduct, CThostFtdcQryProductField{}); break;
+    case 12: request(s, wire::RequestKind::QrySettlementInfoConfirm, CThostFtdcQrySettlementInfoConfirmField{}); break;
+    case 13: {
+        // A logout: the session's next requests are refused until it logs in again.
+        CThostFtdcUserLogoutField r = {};
+        wire::setText(r.BrokerID, "9999");
+        wire::setText(r.UserID, kInvestors[s.investor]);
+        request(s, wire::RequestKind::UserLogout, r);
         break;
     }
     default: {

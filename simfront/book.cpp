@@ -24,7 +24,22 @@ int64_t volumeOf(const Side& side, Crosses crosses) {
     return volume;
 }
 
+template <class Side>
+std::size_t levelsOf(const Side& side, OrderBook::Level* out, std::size_t count) {
+    std::size_t n = 0;
+    for (auto it = side.begin(); it != side.end() && n < count; ++it, ++n) {
+        out[n].ticks = it->first;
+        out[n].volume = 0;
+        for (const SimOrder* order : it->second) out[n].volume += order->remaining();
+    }
+    return n;
+}
+
 }  // namespace
+
+std::size_t OrderBook::bestLevels(char direction, Level* out, std::size_t count) const {
+    return direction == THOST_FTDC_D_Buy ? levelsOf(bids_, out, count) : levelsOf(asks_, out, count);
+}
 
 void OrderBook::add(SimOrder* order) {
     if (order->record.Direction == THOST_FTDC_D_Buy)

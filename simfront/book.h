@@ -5,6 +5,7 @@
 
 #include "simfront/order.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,11 +25,19 @@ public:
     // Lots resting that an order of `direction` limited to `limitTicks` reaches.
     int64_t volumeWithin(char direction, int64_t limitTicks) const;
     bool empty() const { return bids_.empty() && asks_.empty(); }
+    // The best `count` price levels of the buy side (`direction` Buy) or the
+    // sell side, best first, with the lots resting at each; returns how many
+    // levels there are, at most `count`.
+    struct Level {
+        int64_t ticks = 0;
+        int64_t volume = 0;
+    };
+    std::size_t bestLevels(char direction, Level* out, std::size_t count) const;
 
 private:
-    using Level = std::deque<SimOrder*>;
-    std::map<int64_t, Level, std::greater<int64_t>> bids_;  // best (highest) first
-    std::map<int64_t, Level> asks_;                         // best (lowest) first
+    using Queue = std::deque<SimOrder*>;
+    std::map<int64_t, Queue, std::greater<int64_t>> bids_;  // best (highest) first
+    std::map<int64_t, Queue> asks_;                         // best (lowest) first
 };
 
 }  // namespace simfront

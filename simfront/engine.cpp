@@ -3,6 +3,7 @@
 #include "simfront/embedded_data.h"
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
+#include "simfront/order_records.h"
 #include "simfront/time_text.h"
 
 #include <cmath>
@@ -35,6 +36,13 @@ void seedPositions(Investor& investor, const InvestorSeed& seed, EngineState& st
         // Yesterday's lots are margined at the previous settlement price.
         leg.yesterday.margin += instrument.margin(direction, instrument.referencePrice, p.volume);
         leg.preMargin = leg.yesterday.margin;
+        OpenLot& lot = leg.yesterdayLots.emplace_back();
+        setText(lot.tradeId, rightAligned(int(leg.yesterdayLots.size())));
+        setText(lot.openDate, previousTradingDay(state.tradingDay));
+        lot.price = p.price;
+        lot.volume = p.volume;
+        market->preOpenInterest += leg.isLong ? p.volume : 0;
+        market->openInterest = market->preOpenInterest;
     }
 }
 
@@ -156,9 +164,19 @@ Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock>
     : settings_(settings),
       clock_(std::move(clock)),
       engineClock_(*clock_),
-      state_(std::make_unique<EngineState>(settings_, std::move(data), engineClock_)) {}
+      state_(std::make_unique<EngineState>(settings_, std::move(data), engineClock_)) {
+    if (settings_.marketFile.empty()) return;
+    std::vector<RecordedTick> ticks;
+    try {
+        ticks = parseRecordedTicks(readTextFile(settings_.marketFile));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(settings_.marketFile + ": " + error.what());
+    }
+    feed_ = std::make_unique<MarketFeed>(std::move(ticks), settings_.marketSpeed, clock_,
+                                         [this](const RecordedTick& tick) { applyRecordedTick(tick); });
+}
 
-Engine::~Engine() = default;
+Engine::~Engine() { feed_.reset(); }
 
 namespace {
 
@@ -252,6 +270,7 @@ void Engine::disconnectLocked(int connectionId) {
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return;
     state_->unbindInvestor(it->second);
+    state_->dropSubscriptions(it->second);
     state_->sessions.erase(it);
 }
 
@@ -365,11 +384,38 @@ void Engine::handleLocked(int connectionId, const Request& request) {
         case RequestKind::OrderInsert: s.insertOrder(session, request); break;
         case RequestKind::OrderAction: s.actOnOrder(session, request); break;
         case RequestKind::ResubscribePrivateFlow: s.resubscribe(session, request); break;
+        case RequestKind::UserLogout: s.logout(session, request); break;
+        case RequestKind::UserPasswordUpdate: s.updatePassword(session, request); break;
+        case RequestKind::QrySettlementInfoConfirm: s.querySettlementConfirm(session, request); break;
+        case RequestKind::QryOrder: s.queryOrders(session, request); break;
+        case RequestKind::QryTrade: s.queryTrades(session, request); break;
+        case RequestKind::QryInvestorPositionDetail: s.queryPositionDetails(session, request); break;
+        case RequestKind::QryInstrumentMarginRate: s.queryMarginRates(session, request); break;
+        case RequestKind::QryInstrumentCommissionRate: s.queryCommissionRates(session, request); break;
+        case RequestKind::QryDepthMarketData: s.queryDepthMarketData(session, request); break;
+        case RequestKind::QryExchange: s.queryExchanges(session, request); break;
+        case RequestKind::QryProduct: s.queryProducts(session, request); break;
+        case RequestKind::MdUserLogin: s.marketDataLogin(session, request); break;
+        case RequestKind::SubscribeMarketData: s.subscribe(session, request); break;
+        case RequestKind::UnSubscribeMarketData: s.unsubscribe(session, request); break;
         }
     } catch (...) {
+        s.publishTicks();
         s.outbox.flush();  // what the request changed before it failed is told
         throw;
     }
+    s.publishTicks();
+    s.outbox.flush();
+}
+
+// Not kept in the journal: a day carried out again has its requests, not
+// the recorded market's ticks.
+void Engine::applyRecordedTick(const RecordedTick& tick) {
+    MutexLock lock(mutex_);
+    PinnedFor now(engineClock_, clock_->nowMs());
+    EngineState& s = *state_;
+    s.applyRecordedTick(tick);
+    s.publishTicks();
     s.outbox.flush();
 }
 

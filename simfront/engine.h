@@ -10,6 +10,7 @@
 #include "simfront/instrument.h"
 #include "simfront/journal.h"
 #include "simfront/pinned_clock.h"
+#include "simfront/market_feed.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
 #include "sync/annotated_mutex.h"
@@ -58,6 +59,8 @@ public:
         return wire::FrontLimits{settings_.queryRate, settings_.orderRate, settings_.reconnectMs};
     }
 
+    // Applies one recorded tick to its instrument's market (see MarketFeed).
+    void applyRecordedTick(const RecordedTick& tick);
     // From now on every connection, disconnection and request is appended to
     // `journal`, after `past` (what it held) has been carried out again with
     // the times it holds: the day it kept is back, its notices delivered to
@@ -95,6 +98,8 @@ private:
     PinnedClock engineClock_ GUARDED_BY(mutex_);  // what the state reads; pinned under it
     const std::unique_ptr<EngineState> state_ PT_GUARDED_BY(mutex_);
     std::unique_ptr<Journal> journal_ GUARDED_BY(mutex_);  // null: the day is not kept
+    // The recorded market, when the settings name one; stopped first.
+    std::unique_ptr<MarketFeed> feed_;
 };
 
 }  // namespace simfront

@@ -14,20 +14,33 @@
 namespace simfront {
 namespace {
 
-void settleOpen(SimOrder& order, Holding& holding, double price, int volume) {
+void settleOpen(SimOrder& order, Holding& holding, double price, int volume, const std::string& tradeId,
+                const std::string& tradingDay) {
     PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
     leg.frozenMargin -= order.frozenMarginPerLot * volume;
     leg.frozenCommission -= order.frozenCommissionPerLot * volume;
     openLots(leg, *order.instrument, price, volume);
     leg.commission += order.instrument->commission(price, volume);
+    OpenLot& lot = leg.todayLots.emplace_back();
+    setText(lot.tradeId, tradeId);
+    setText(lot.openDate, tradingDay);
+    lot.price = price;
+    lot.volume = volume;
 }
 
 void settleClose(SimOrder& order, Holding& holding, double price, int volume) {
     PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Sell ? holding.longLeg : holding.shortLeg;
     int fromYesterday = std::min(volume, order.frozenYesterday);
     int fromToday = volume - fromYesterday;
-    if (fromYesterday > 0) closeLots(leg, leg.yesterday, *order.instrument, price, fromYesterday, fromYesterday);
-    if (fromToday > 0) closeLots(leg, leg.today, *order.instrument, price, fromToday, fromToday);
+    int multiplier = order.instrument->record.VolumeMultiple;
+    if (fromYesterday > 0) {
+        closeLots(leg, leg.yesterday, *order.instrument, price, fromYesterday, fromYesterday);
+        closeOpenLots(leg.yesterdayLots, fromYesterday, price, multiplier);
+    }
+    if (fromToday > 0) {
+        closeLots(leg, leg.today, *order.instrument, price, fromToday, fromToday);
+        closeOpenLots(leg.todayLots, fromToday, price, multiplier);
+    }
     order.frozenYesterday -= fromYesterday;
     order.frozenToday -= fromToday;
     leg.commission += order.instrument->commission(price, volume);
@@ -43,7 +56,7 @@ static void fill(EngineState& s, SimOrder& order, double price, int volume, cons
     if (order.isLiquidity()) return;
     Holding& holding = order.owner->holding(*order.instrument);
     if (order.isOpen())
-        settleOpen(order, holding, price, volume);
+        settleOpen(order, holding, price, volume, tradeId, s.tradingDay);
     else
         settleClose(order, holding, price, volume);
     r.OrderStatus = r.VolumeTotal == 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_PartTradedQueueing;
@@ -64,7 +77,7 @@ static bool fillOrKillFails(const Market& market, const SimOrder& order) {
 // An exhausted quote comes back at full volume, at its own price or, when a
 // resting order now sits there, one tick behind it, so the book never crosses.
 static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings& settings) {
-    if (!settings.liquidity || quote.remaining() > 0) return;
+    if (!settings.liquidity || quote.remaining() > 0 || market.recorded) return;
     double tick = market.instrument->record.PriceTick;
     int64_t reference = llround(market.instrument->referencePrice / tick);
     bool bid = quote.record.Direction == THOST_FTDC_D_Buy;
@@ -90,6 +103,8 @@ void EngineState::execute(SimOrder& order) {
         fill(*this, *resting, price, volume, tradeId);
         if (resting->remaining() == 0) m.book.remove(resting);
         m.lastPrice = price;
+        bool buying = order.record.Direction == THOST_FTDC_D_Buy;
+        m.traded(price, volume, (buying ? order : *resting).isOpen(), (buying ? *resting : order).isOpen());
         traded = true;
     }
     if (order.remaining() > 0) {
@@ -100,12 +115,14 @@ void EngineState::execute(SimOrder& order) {
     }
     replenishMakerQuote(m, m.makerBid, settings);
     replenishMakerQuote(m, m.makerAsk, settings);
+    marketChanged(m);
     if (traded) checkTouchOrders(m);
 }
 
 void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
     Market& m = *market(order.instrument->id());
     m.book.remove(&order);
+    marketChanged(m);
     m.waitingTouch.erase(std::remove(m.waitingTouch.begin(), m.waitingTouch.end(), &order), m.waitingTouch.end());
     Holding& holding = order.owner->holding(*order.instrument);
     int left = order.remaining();

@@ -2,23 +2,12 @@
 // one flagged; an empty result is one answer without a record.
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
+#include "simfront/query_answers.h"
 #include "simfront/records.h"
 #include "simfront/wire_names.h"
 
 namespace simfront {
 namespace {
-
-template <class Record>
-void answerAll(EngineState& s, Session& session, NoticeKind kind, int requestId, const std::vector<Record>& records) {
-    if (records.empty()) {
-        s.answer(session, kind, requestId, kNoError, std::monostate{});
-        return;
-    }
-    for (size_t i = 0; i < records.size(); ++i)
-        s.answer(session, kind, requestId, kNoError, records[i], i + 1 == records.size());
-}
-
-bool matchesFilter(const std::string& filter, const char* value) { return filter.empty() || filter == value; }
 
 void addPositionRecords(const EngineState& s, const Investor& investor, const Holding& h,
                         std::vector<CThostFtdcInvestorPositionField>& out) {

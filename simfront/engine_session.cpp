@@ -142,6 +142,7 @@ void EngineState::endEarlierSessions(const Session& session, const Investor& inv
                 other.sessionId != ended.sessionId)
                 continue;
             unbindInvestor(other);
+            dropSubscriptions(other);
             sessions.erase(it);
             break;
         }

@@ -8,6 +8,7 @@
 #include "simfront/engine.h"
 #include "simfront/market.h"
 #include "simfront/outbox.h"
+#include "simfront/recorded_ticks.h"
 #include "simfront/session.h"
 #include "simfront/stable_list.h"
 
@@ -61,6 +62,7 @@ struct EngineState {
     int nextBrokerOrderSeq = 1;
     // What the request in hand has made so far; Engine::handle flushes it.
     Outbox outbox;
+    std::vector<Market*> ticksDue;  // markets changed by the request in hand
 
     // Session steps (engine_session.cpp).
     void authenticate(Session& session, const Request& request);
@@ -79,6 +81,44 @@ struct EngineState {
     void queryInstruments(Session& session, const Request& request);
     void queryPositions(Session& session, const Request& request);
     void queryAccount(Session& session, const Request& request);
+
+    // Logout and password change (engine_user.cpp).
+    void logout(Session& session, const Request& request);
+    void updatePassword(Session& session, const Request& request);
+
+    // The day's orders, trades, position details and the settlement
+    // confirmation (engine_day_queries.cpp).
+    void querySettlementConfirm(Session& session, const Request& request);
+    void queryOrders(Session& session, const Request& request);
+    void queryTrades(Session& session, const Request& request);
+    void queryPositionDetails(Session& session, const Request& request);
+
+    // Rates, market data, exchanges and products (engine_reference_queries.cpp).
+    void queryMarginRates(Session& session, const Request& request);
+    void queryCommissionRates(Session& session, const Request& request);
+    void queryDepthMarketData(Session& session, const Request& request);
+    void queryExchanges(Session& session, const Request& request);
+    void queryProducts(Session& session, const Request& request);
+
+    // Market data (engine_market_data.cpp): a market-data session logs in
+    // without a password check and subscribes instruments one at a time; a
+    // market the request in hand changed sends its subscribers one tick once
+    // the request is done.
+    void marketDataLogin(Session& session, const Request& request);
+    void subscribe(Session& session, const Request& request);
+    void unsubscribe(Session& session, const Request& request);
+    void dropSubscriptions(Session& session);
+    void marketChanged(Market& market) {
+        if (market.subscribers.empty() || market.tickDue) return;
+        market.tickDue = true;
+        ticksDue.push_back(&market);
+    }
+    void publishTicks();
+
+    // Recorded ticks (engine_recorded_market.cpp): the tick's levels replace
+    // the market's liquidity, trading first with the resting orders they
+    // reach, and its last price becomes the market's.
+    void applyRecordedTick(const RecordedTick& tick);
 
     // Orders (engine_orders.cpp, engine_actions.cpp).
     void insertOrder(Session& session, const Request& request);

@@ -9,8 +9,12 @@ const char* errorText(int errorId) {
     case kNoError: return "CTP:\xd5\xfd\xc8\xb7";                                       // CTP:正确
     case kInvalidLogin: return "CTP:\xb2\xbb\xba\xcf\xb7\xa8\xb5\xc4\xb5\xc7\xc2\xbc";  // CTP:不合法的登录
     case kNotLoggedIn: return "CTP:\xbb\xb9\xc3\xbb\xd3\xd0\xb5\xc7\xc2\xbc";           // CTP:还没有登录
-    case kBadField: return "CTP:\xb1\xa8\xb5\xa5\xd7\xd6\xb6\xce\xd3\xd0\xce\xf3";      // CTP:报单字段有误
-    case kInstrumentNotFound: return "CTP:\xd5\xd2\xb2\xbb\xb5\xbd\xba\xcf\xd4\xbc";    // CTP:找不到合约
+    case kChangeOtherPassword:                                                          // CTP:修改别人的口令
+        return "CTP:\xd0\xde\xb8\xc4\xb1\xf0\xc8\xcb\xb5\xc4\xbf\xda\xc1\xee";
+    case kOldPasswordMismatch:  // CTP:原口令不匹配
+        return "CTP:\xd4\xad\xbf\xda\xc1\xee\xb2\xbb\xc6\xa5\xc5\xe4";
+    case kBadField: return "CTP:\xb1\xa8\xb5\xa5\xd7\xd6\xb6\xce\xd3\xd0\xce\xf3";    // CTP:报单字段有误
+    case kInstrumentNotFound: return "CTP:\xd5\xd2\xb2\xbb\xb5\xbd\xba\xcf\xd4\xbc";  // CTP:找不到合约
     case kDuplicateOrderRef:  // CTP:报单错误：不允许重复报单
         return "CTP:\xb1\xa8\xb5\xa5\xb4\xed\xce\xf3\xa3\xba\xb2\xbb\xd4\xca\xd0\xed\xd6\xd8\xb8\xb4\xb1\xa8\xb5\xa5";
     case kBadOrderActionField:  // CTP:错误的报单操作字段

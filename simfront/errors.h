@@ -10,6 +10,8 @@ enum ErrorId : int {
     kNoError = 0,
     kInvalidLogin = 3,
     kNotLoggedIn = 6,
+    kChangeOtherPassword = 10,
+    kOldPasswordMismatch = 14,
     kBadField = 15,
     kInstrumentNotFound = 16,
     kDuplicateOrderRef = 22,

@@ -2,11 +2,25 @@
 
 #include "simfront/instrument.h"
 
+#include <algorithm>
+
 namespace simfront {
 
 bool PositionLeg::inUse() const {
     return total() != 0 || yesterdayAtStart != 0 || openVolume != 0 || closeVolume != 0 || frozenMargin != 0 ||
            yesterday.frozen != 0 || today.frozen != 0;
+}
+
+void closeOpenLots(std::deque<OpenLot>& lots, int volume, double price, int multiplier) {
+    while (volume > 0 && !lots.empty()) {
+        OpenLot& lot = lots.front();
+        int taken = std::min(volume, lot.volume);
+        lot.volume -= taken;
+        lot.closeVolume += taken;
+        lot.closeAmount += price * multiplier * taken;
+        volume -= taken;
+        if (lot.volume == 0) lots.pop_front();
+    }
 }
 
 double bucketProfit(const PositionLeg& leg, const PositionBucket& bucket, double lastPrice, int multiplier) {

@@ -4,6 +4,10 @@
 #ifndef NUVTRADE_SIMFRONT_POSITION_H
 #define NUVTRADE_SIMFRONT_POSITION_H
 
+#include "ThostFtdcUserApiDataType.h"
+
+#include <deque>
+
 namespace simfront {
 
 struct Instrument;
@@ -15,6 +19,17 @@ struct PositionBucket {
     double margin = 0;  // margin the lots use
 
     int available() const { return volume - frozen; }
+};
+
+// The lots one trade opened (or, for yesterday's, one carried-over line), for
+// the position details; closes take them first in, first out.
+struct OpenLot {
+    TThostFtdcTradeIDType tradeId = {};
+    TThostFtdcDateType openDate = {};
+    double price = 0;
+    int volume = 0;       // still open
+    int closeVolume = 0;  // closed from it so far
+    double closeAmount = 0;
 };
 
 struct PositionLeg {
@@ -31,11 +46,18 @@ struct PositionLeg {
     double commission = 0;
     double frozenMargin = 0;      // open orders in this direction
     double frozenCommission = 0;  // open orders in this direction
+    std::deque<OpenLot> yesterdayLots;
+    std::deque<OpenLot> todayLots;
 
     int total() const { return yesterday.volume + today.volume; }
     // Whether the position has anything to report today.
     bool inUse() const;
 };
+
+// Takes `volume` lots closed at `price` (`multiplier` a lot's size) from the
+// first open lots of `lots`; lots wholly closed are dropped, so a busy day
+// keeps only what is still open.
+void closeOpenLots(std::deque<OpenLot>& lots, int volume, double price, int multiplier);
 
 // Floating profit of a bucket at `lastPrice`.
 double bucketProfit(const PositionLeg& leg, const PositionBucket& bucket, double lastPrice, int multiplier);

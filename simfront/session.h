@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace simfront {
 
 struct Investor;
+struct Market;
 
 struct Session {
     int connectionId = 0;
@@ -22,6 +24,10 @@ struct Session {
     // Why the session's last login was refused, for the server's log (never
     // a password); empty after an accepted one.
     std::string loginRefusal;
+    // A market-data session: logged in by the market-data API, and the
+    // markets whose ticks it takes.
+    bool marketData = false;
+    std::vector<Market*> subscriptions;
 };
 
 }  // namespace simfront

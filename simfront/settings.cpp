@@ -56,6 +56,10 @@ bool applySetting(Settings& s, const std::string& key, const std::string& value)
         s.instrumentsFile = value;
     else if (key == "name")
         s.name = value;
+    else if (key == "market")
+        s.marketFile = value;
+    else if (key == "market_speed")
+        s.marketSpeed = parseInt(key, value, 1, 100000);
     else
         return false;
     return true;

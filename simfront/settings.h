@@ -21,6 +21,10 @@ struct Settings {
     std::string accountsFile;     // "" for the bundled accounts
     std::string instrumentsFile;  // "" for the bundled instruments
     std::string name;             // any label: keeps otherwise equal fronts apart
+    // Recorded ticks (a CSV file) that move the market in place of the market
+    // maker, played `marketSpeed` times as fast as they were recorded.
+    std::string marketFile;
+    int marketSpeed = 1;
 };
 
 // Settings for a "sim://" address. Throws a std::exception whose message names

@@ -60,4 +60,13 @@ std::string tradingDayText(int64_t ms) {
     return formatDay(day);
 }
 
+std::string previousTradingDay(const std::string& tradingDay) {
+    if (tradingDay.size() != 8) return tradingDay;
+    int y = std::stoi(tradingDay.substr(0, 4)), m = std::stoi(tradingDay.substr(4, 2)),
+        d = std::stoi(tradingDay.substr(6, 2));
+    sys_days day = sys_days(year_month_day(year(y), month(unsigned(m)), std::chrono::day(unsigned(d)))) - days(1);
+    while (weekday(day) == Saturday || weekday(day) == Sunday) day -= days(1);
+    return formatDay(day);
+}
+
 }  // namespace simfront

@@ -14,6 +14,8 @@ std::string timeText(int64_t ms);
 // The trading day the moment belongs to: from 18:00 on, and on Saturday and
 // Sunday, the trading day is the next weekday (the night session opens it).
 std::string tradingDayText(int64_t ms);
+// The weekday before a trading day given as "YYYYMMDD" (holidays are not known).
+std::string previousTradingDay(const std::string& tradingDay);
 
 }  // namespace simfront
 

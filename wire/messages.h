@@ -25,12 +25,38 @@ enum class RequestKind : int {
     // Our own: the private flow again from a point, for a client that found
     // a gap in it. The flow travels in the request's PrivateFlowStart.
     ResubscribePrivateFlow,
+    UserLogout,
+    UserPasswordUpdate,
+    QrySettlementInfoConfirm,
+    QryOrder,
+    QryTrade,
+    QryInvestorPositionDetail,
+    QryInstrumentMarginRate,
+    QryInstrumentCommissionRate,
+    QryDepthMarketData,
+    QryExchange,
+    QryProduct,
+    MdUserLogin,
+    SubscribeMarketData,
+    UnSubscribeMarketData,
 };
 
 // A session as its login answer named it.
 struct SessionIdentity {
     int32_t frontId = 0;
     int32_t sessionId = 0;
+};
+
+// The market-data API's requests, one instrument each; wrapped so that each
+// request kind has a record type of its own.
+struct MdLoginRequest {
+    CThostFtdcReqUserLoginField login;
+};
+struct SubscribeMarketDataRequest {
+    CThostFtdcSpecificInstrumentField instrument;
+};
+struct UnSubscribeMarketDataRequest {
+    CThostFtdcSpecificInstrumentField instrument;
 };
 
 // Where the private flow starts for a session that logs in.
@@ -57,7 +83,12 @@ using RequestBody =
     std::variant<CThostFtdcReqUserLoginField, CThostFtdcQrySettlementInfoField, CThostFtdcSettlementInfoConfirmField,
                  CThostFtdcQryInstrumentField, CThostFtdcQryInvestorPositionField, CThostFtdcQryTradingAccountField,
                  CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcReqAuthenticateField,
-                 PrivateFlowResubscription>;
+                 PrivateFlowResubscription, CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField,
+                 CThostFtdcQrySettlementInfoConfirmField, CThostFtdcQryOrderField, CThostFtdcQryTradeField,
+                 CThostFtdcQryInvestorPositionDetailField, CThostFtdcQryInstrumentMarginRateField,
+                 CThostFtdcQryInstrumentCommissionRateField, CThostFtdcQryDepthMarketDataField,
+                 CThostFtdcQryExchangeField, CThostFtdcQryProductField, MdLoginRequest, SubscribeMarketDataRequest,
+                 UnSubscribeMarketDataRequest>;
 
 struct Request {
     RequestKind kind;
@@ -88,13 +119,31 @@ enum class NoticeKind : int {
     // record up to that point has been given.
     FlowReplayStart,
     FlowReplayEnd,
+    RspUserLogout,
+    RspUserPasswordUpdate,
+    RspQrySettlementInfoConfirm,
+    RspQryOrder,
+    RspQryTrade,
+    RspQryInvestorPositionDetail,
+    RspQryInstrumentMarginRate,
+    RspQryInstrumentCommissionRate,
+    RspQryDepthMarketData,
+    RspQryExchange,
+    RspQryProduct,
+    RspSubMarketData,
+    RspUnSubMarketData,
+    RtnDepthMarketData,
 };
 
-using NoticeBody = std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
-                                CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField,
-                                CThostFtdcInvestorPositionField, CThostFtdcTradingAccountField,
-                                CThostFtdcInputOrderField, CThostFtdcInputOrderActionField, CThostFtdcOrderField,
-                                CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField>;
+using NoticeBody =
+    std::variant<std::monostate, CThostFtdcRspUserLoginField, CThostFtdcSettlementInfoField,
+                 CThostFtdcSettlementInfoConfirmField, CThostFtdcInstrumentField, CThostFtdcInvestorPositionField,
+                 CThostFtdcTradingAccountField, CThostFtdcInputOrderField, CThostFtdcInputOrderActionField,
+                 CThostFtdcOrderField, CThostFtdcTradeField, CThostFtdcOrderActionField, CThostFtdcRspAuthenticateField,
+                 CThostFtdcUserLogoutField, CThostFtdcUserPasswordUpdateField, CThostFtdcInvestorPositionDetailField,
+                 CThostFtdcInstrumentMarginRateField, CThostFtdcInstrumentCommissionRateField,
+                 CThostFtdcDepthMarketDataField, CThostFtdcExchangeField, CThostFtdcProductField,
+                 CThostFtdcSpecificInstrumentField>;
 
 struct Notice {
     NoticeKind kind;
@@ -122,8 +171,22 @@ public:
 
 // True for the requests that count as queries in the client's flow control.
 inline bool isQuery(RequestKind kind) {
-    return kind == RequestKind::QrySettlementInfo || kind == RequestKind::QryInstrument ||
-           kind == RequestKind::QryInvestorPosition || kind == RequestKind::QryTradingAccount;
+    switch (kind) {
+    case RequestKind::QrySettlementInfo:
+    case RequestKind::QryInstrument:
+    case RequestKind::QryInvestorPosition:
+    case RequestKind::QryTradingAccount:
+    case RequestKind::QrySettlementInfoConfirm:
+    case RequestKind::QryOrder:
+    case RequestKind::QryTrade:
+    case RequestKind::QryInvestorPositionDetail:
+    case RequestKind::QryInstrumentMarginRate:
+    case RequestKind::QryInstrumentCommissionRate:
+    case RequestKind::QryDepthMarketData:
+    case RequestKind::QryExchange:
+    case RequestKind::QryProduct: return true;
+    default: return false;
+    }
 }
 
 inline bool isOrderRequest(RequestKind kind) {

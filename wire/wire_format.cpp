@@ -19,7 +19,7 @@ constexpr size_t kRequestHeader =
 constexpr size_t kNoticeHeader = 4 + 4 + 1 + 1 + 4 + sizeof(CThostFtdcRspInfoField) + 1;
 
 // Each request kind carries the body alternative of the same position.
-constexpr int kRequestKinds = int(RequestKind::ResubscribePrivateFlow) + 1;
+constexpr int kRequestKinds = int(RequestKind::UnSubscribeMarketData) + 1;
 static_assert(std::variant_size_v<RequestBody> == size_t(kRequestKinds));
 static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::UserLogin), RequestBody>, CThostFtdcReqUserLoginField>);
@@ -27,11 +27,14 @@ static_assert(
     std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderInsert), RequestBody>, CThostFtdcInputOrderField>);
 static_assert(std::is_same_v<std::variant_alternative_t<int(RequestKind::OrderAction), RequestBody>,
                              CThostFtdcInputOrderActionField>);
-constexpr int kNoticeKinds = int(NoticeKind::FlowReplayEnd) + 1;
+static_assert(
+    std::is_same_v<std::variant_alternative_t<int(RequestKind::QryProduct), RequestBody>, CThostFtdcQryProductField>);
+constexpr int kNoticeKinds = int(NoticeKind::RtnDepthMarketData) + 1;
 
 // The largest bodies fit with room to spare.
 static_assert(kNoticeHeader + sizeof(CThostFtdcOrderField) + 1 < kMaxFrameLength);
 static_assert(kNoticeHeader + sizeof(CThostFtdcSettlementInfoField) + 1 < kMaxFrameLength);
+static_assert(kNoticeHeader + sizeof(CThostFtdcDepthMarketDataField) + 1 < kMaxFrameLength);
 
 // Appends one frame, little-endian numbers and raw bytes, to a buffer that
 // may hold frames before it; room for the whole frame is made at once.

@@ -106,6 +106,79 @@ public:
         (void)pRspInfo;
     }
 
+    // The further answers: password change, settlement confirmation, the day's
+    // orders, trades and position details, rates, market data, exchanges, products.
+    virtual void OnRspUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* pUserPasswordUpdate,
+                                         CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pUserPasswordUpdate;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQrySettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
+                                               CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pSettlementInfoConfirm;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryOrder(CThostFtdcOrderField* pOrder, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                               bool bIsLast) {
+        (void)pOrder;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryTrade(CThostFtdcTradeField* pTrade, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                               bool bIsLast) {
+        (void)pTrade;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryInvestorPositionDetail(CThostFtdcInvestorPositionDetailField* pInvestorPositionDetail,
+                                                CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pInvestorPositionDetail;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* pInstrumentMarginRate,
+                                              CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pInstrumentMarginRate;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryInstrumentCommissionRate(CThostFtdcInstrumentCommissionRateField* pInstrumentCommissionRate,
+                                                  CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pInstrumentCommissionRate;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* pDepthMarketData,
+                                         CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+        (void)pDepthMarketData;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryExchange(CThostFtdcExchangeField* pExchange, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                  bool bIsLast) {
+        (void)pExchange;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+    virtual void OnRspQryProduct(CThostFtdcProductField* pProduct, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
+                                 bool bIsLast) {
+        (void)pProduct;
+        (void)pRspInfo;
+        (void)nRequestID;
+        (void)bIsLast;
+    }
+
 protected:
     // Owned by the client, never deleted through the API.
     virtual ~CThostFtdcTraderSpi() {}
@@ -147,6 +220,24 @@ public:
     virtual int ReqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) = 0;
     virtual int ReqQryInstrument(CThostFtdcQryInstrumentField* pQryInstrument, int nRequestID) = 0;
     virtual int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* pQrySettlementInfo, int nRequestID) = 0;
+
+    // The further requests. Logout ends the session's login, not the connection;
+    // the queries count against the query limits like the ones above.
+    virtual int ReqUserLogout(CThostFtdcUserLogoutField* pUserLogout, int nRequestID) = 0;
+    virtual int ReqUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* pUserPasswordUpdate, int nRequestID) = 0;
+    virtual int ReqQrySettlementInfoConfirm(CThostFtdcQrySettlementInfoConfirmField* pQrySettlementInfoConfirm,
+                                            int nRequestID) = 0;
+    virtual int ReqQryOrder(CThostFtdcQryOrderField* pQryOrder, int nRequestID) = 0;
+    virtual int ReqQryTrade(CThostFtdcQryTradeField* pQryTrade, int nRequestID) = 0;
+    virtual int ReqQryInvestorPositionDetail(CThostFtdcQryInvestorPositionDetailField* pQryInvestorPositionDetail,
+                                             int nRequestID) = 0;
+    virtual int ReqQryInstrumentMarginRate(CThostFtdcQryInstrumentMarginRateField* pQryInstrumentMarginRate,
+                                           int nRequestID) = 0;
+    virtual int ReqQryInstrumentCommissionRate(CThostFtdcQryInstrumentCommissionRateField* pQryInstrumentCommissionRate,
+                                               int nRequestID) = 0;
+    virtual int ReqQryDepthMarketData(CThostFtdcQryDepthMarketDataField* pQryDepthMarketData, int nRequestID) = 0;
+    virtual int ReqQryExchange(CThostFtdcQryExchangeField* pQryExchange, int nRequestID) = 0;
+    virtual int ReqQryProduct(CThostFtdcQryProductField* pQryProduct, int nRequestID) = 0;
 
 protected:
     virtual ~CThostFtdcTraderApi() {}

@@ -35,6 +35,10 @@ typedef char TThostFtdcErrorMsgType[81];
 typedef char TThostFtdcContentType[501];
 typedef char TThostFtdcCombOffsetFlagType[5];
 typedef char TThostFtdcCombHedgeFlagType[5];
+typedef char TThostFtdcCurrencyIDType[4];
+typedef char TThostFtdcInvestUnitIDType[17];
+typedef char TThostFtdcExchangeNameType[61];
+typedef char TThostFtdcProductNameType[21];
 
 typedef int TThostFtdcErrorIDType;
 typedef int TThostFtdcFrontIDType;
@@ -49,10 +53,13 @@ typedef int TThostFtdcMonthType;
 typedef int TThostFtdcBoolType;
 typedef int TThostFtdcInstallIDType;
 typedef int TThostFtdcOrderActionRefType;
+typedef int TThostFtdcMillisecType;
 
 typedef double TThostFtdcPriceType;
 typedef double TThostFtdcMoneyType;
 typedef double TThostFtdcRatioType;
+typedef double TThostFtdcLargeVolumeType;
+typedef double TThostFtdcUnderlyingMultipleType;
 
 typedef char TThostFtdcAppTypeType;
 #define THOST_FTDC_APP_TYPE_Investor '1'
@@ -184,5 +191,26 @@ typedef char TThostFtdcPositionDateTypeType;
 typedef char TThostFtdcMaxMarginSideAlgorithmType;
 #define THOST_FTDC_MMSA_NO '0'
 #define THOST_FTDC_MMSA_YES '1'
+
+typedef char TThostFtdcInvestorRangeType;
+#define THOST_FTDC_IR_All '1'
+#define THOST_FTDC_IR_Group '2'
+#define THOST_FTDC_IR_Single '3'
+
+typedef char TThostFtdcExchangePropertyType;
+#define THOST_FTDC_EXP_Normal '0'
+#define THOST_FTDC_EXP_GenOrderByTrade '1'
+
+typedef char TThostFtdcCloseDealTypeType;
+#define THOST_FTDC_CDT_Normal '0'
+#define THOST_FTDC_CDT_SpecFirst '1'
+
+typedef char TThostFtdcMortgageFundUseRangeType;
+#define THOST_FTDC_MFUR_None '0'
+
+typedef char TThostFtdcBizTypeType;
+#define THOST_FTDC_BZTP_Future '1'
+
+typedef char TThostFtdcSpecPosiTypeType;
 
 #endif

@@ -372,6 +372,229 @@ struct CThostFtdcOrderActionField {
     TThostFtdcInstrumentIDType InstrumentID;
 };
 
+// The records of the further calls a trading program uses: logout, password
+// change, the day's orders, trades and position details, rates, market data,
+// exchanges and products.
+
+struct CThostFtdcUserPasswordUpdateField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcUserIDType UserID;
+    TThostFtdcPasswordType OldPassword;
+    TThostFtdcPasswordType NewPassword;
+};
+
+struct CThostFtdcQrySettlementInfoConfirmField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcAccountIDType AccountID;
+    TThostFtdcCurrencyIDType CurrencyID;
+};
+
+struct CThostFtdcQryOrderField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcOrderSysIDType OrderSysID;
+    TThostFtdcTimeType InsertTimeStart;
+    TThostFtdcTimeType InsertTimeEnd;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcQryTradeField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcTradeIDType TradeID;
+    TThostFtdcTimeType TradeTimeStart;
+    TThostFtdcTimeType TradeTimeEnd;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcQryInvestorPositionDetailField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcInvestorPositionDetailField {
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcHedgeFlagType HedgeFlag;
+    TThostFtdcDirectionType Direction;
+    TThostFtdcDateType OpenDate;
+    TThostFtdcTradeIDType TradeID;
+    TThostFtdcVolumeType Volume;
+    TThostFtdcPriceType OpenPrice;
+    TThostFtdcDateType TradingDay;
+    TThostFtdcSettlementIDType SettlementID;
+    TThostFtdcTradeTypeType TradeType;
+    TThostFtdcInstrumentIDType CombInstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcMoneyType CloseProfitByDate;
+    TThostFtdcMoneyType CloseProfitByTrade;
+    TThostFtdcMoneyType PositionProfitByDate;
+    TThostFtdcMoneyType PositionProfitByTrade;
+    TThostFtdcMoneyType Margin;
+    TThostFtdcMoneyType ExchMargin;
+    TThostFtdcRatioType MarginRateByMoney;
+    TThostFtdcRatioType MarginRateByVolume;
+    TThostFtdcPriceType LastSettlementPrice;
+    TThostFtdcPriceType SettlementPrice;
+    TThostFtdcVolumeType CloseVolume;
+    TThostFtdcMoneyType CloseAmount;
+    TThostFtdcVolumeType TimeFirstVolume;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+    TThostFtdcSpecPosiTypeType SpecPosiType;
+};
+
+struct CThostFtdcQryInstrumentMarginRateField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcHedgeFlagType HedgeFlag;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcInstrumentMarginRateField {
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcInvestorRangeType InvestorRange;
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcHedgeFlagType HedgeFlag;
+    TThostFtdcRatioType LongMarginRatioByMoney;
+    TThostFtdcMoneyType LongMarginRatioByVolume;
+    TThostFtdcRatioType ShortMarginRatioByMoney;
+    TThostFtdcMoneyType ShortMarginRatioByVolume;
+    TThostFtdcBoolType IsRelative;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcQryInstrumentCommissionRateField {
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcInstrumentCommissionRateField {
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcInvestorRangeType InvestorRange;
+    TThostFtdcBrokerIDType BrokerID;
+    TThostFtdcInvestorIDType InvestorID;
+    TThostFtdcRatioType OpenRatioByMoney;
+    TThostFtdcRatioType OpenRatioByVolume;
+    TThostFtdcRatioType CloseRatioByMoney;
+    TThostFtdcRatioType CloseRatioByVolume;
+    TThostFtdcRatioType CloseTodayRatioByMoney;
+    TThostFtdcRatioType CloseTodayRatioByVolume;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcBizTypeType BizType;
+    TThostFtdcInvestUnitIDType InvestUnitID;
+};
+
+struct CThostFtdcQryDepthMarketDataField {
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+};
+
+// One instrument's market: last trade, the day's figures, limits and the best
+// five price levels on each side.
+struct CThostFtdcDepthMarketDataField {
+    TThostFtdcDateType TradingDay;
+    TThostFtdcInstrumentIDType InstrumentID;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcExchangeInstIDType ExchangeInstID;
+    TThostFtdcPriceType LastPrice;
+    TThostFtdcPriceType PreSettlementPrice;
+    TThostFtdcPriceType PreClosePrice;
+    TThostFtdcLargeVolumeType PreOpenInterest;
+    TThostFtdcPriceType OpenPrice;
+    TThostFtdcPriceType HighestPrice;
+    TThostFtdcPriceType LowestPrice;
+    TThostFtdcVolumeType Volume;
+    TThostFtdcMoneyType Turnover;
+    TThostFtdcLargeVolumeType OpenInterest;
+    TThostFtdcPriceType ClosePrice;
+    TThostFtdcPriceType SettlementPrice;
+    TThostFtdcPriceType UpperLimitPrice;
+    TThostFtdcPriceType LowerLimitPrice;
+    TThostFtdcRatioType PreDelta;
+    TThostFtdcRatioType CurrDelta;
+    TThostFtdcTimeType UpdateTime;
+    TThostFtdcMillisecType UpdateMillisec;
+    TThostFtdcPriceType BidPrice1;
+    TThostFtdcVolumeType BidVolume1;
+    TThostFtdcPriceType AskPrice1;
+    TThostFtdcVolumeType AskVolume1;
+    TThostFtdcPriceType BidPrice2;
+    TThostFtdcVolumeType BidVolume2;
+    TThostFtdcPriceType AskPrice2;
+    TThostFtdcVolumeType AskVolume2;
+    TThostFtdcPriceType BidPrice3;
+    TThostFtdcVolumeType BidVolume3;
+    TThostFtdcPriceType AskPrice3;
+    TThostFtdcVolumeType AskVolume3;
+    TThostFtdcPriceType BidPrice4;
+    TThostFtdcVolumeType BidVolume4;
+    TThostFtdcPriceType AskPrice4;
+    TThostFtdcVolumeType AskVolume4;
+    TThostFtdcPriceType BidPrice5;
+    TThostFtdcVolumeType BidVolume5;
+    TThostFtdcPriceType AskPrice5;
+    TThostFtdcVolumeType AskVolume5;
+    TThostFtdcPriceType AveragePrice;
+    TThostFtdcDateType ActionDay;
+};
+
+struct CThostFtdcQryExchangeField {
+    TThostFtdcExchangeIDType ExchangeID;
+};
+
+struct CThostFtdcExchangeField {
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcExchangeNameType ExchangeName;
+    TThostFtdcExchangePropertyType ExchangeProperty;
+};
+
+struct CThostFtdcQryProductField {
+    TThostFtdcInstrumentIDType ProductID;
+    TThostFtdcProductClassType ProductClass;
+    TThostFtdcExchangeIDType ExchangeID;
+};
+
+struct CThostFtdcProductField {
+    TThostFtdcInstrumentIDType ProductID;
+    TThostFtdcProductNameType ProductName;
+    TThostFtdcExchangeIDType ExchangeID;
+    TThostFtdcProductClassType ProductClass;
+    TThostFtdcVolumeMultipleType VolumeMultiple;
+    TThostFtdcPriceType PriceTick;
+    TThostFtdcVolumeType MaxMarketOrderVolume;
+    TThostFtdcVolumeType MinMarketOrderVolume;
+    TThostFtdcVolumeType MaxLimitOrderVolume;
+    TThostFtdcVolumeType MinLimitOrderVolume;
+    TThostFtdcPositionTypeType PositionType;
+    TThostFtdcPositionDateTypeType PositionDateType;
+    TThostFtdcCloseDealTypeType CloseDealType;
+    TThostFtdcCurrencyIDType TradeCurrencyID;
+    TThostFtdcMortgageFundUseRangeType MortgageFundUseRange;
+    TThostFtdcInstrumentIDType ExchangeProductID;
+    TThostFtdcUnderlyingMultipleType UnderlyingMultiple;
+};
+
+// An instrument named in a market-data subscription's answer.
+struct CThostFtdcSpecificInstrumentField {
+    TThostFtdcInstrumentIDType InstrumentID;
+};
+
 #if defined(__cplusplus) && __cplusplus >= 201103L
 // The adapter's layouts are fixed by this API version; a field added or removed
 // would change these sizes.

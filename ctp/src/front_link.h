@@ -51,7 +51,16 @@ public:
 
 // The link for a front address: "sim://..." the in-process simulated front,
 // "tcp://HOST:PORT" a front server; anything else a link that never connects.
-std::unique_ptr<FrontLink> makeFrontLink(const std::string& address, std::shared_ptr<wire::Clock> clock);
+// The market-data library reaches its fronts through this one, so it is
+// visible outside the trader API library (ELF builds; the market-data
+// library is not built for Windows).
+#if defined(__GNUC__) && !defined(_WIN32)
+#define NUVTRADE_LINKS_EXPORT __attribute__((visibility("default")))
+#else
+#define NUVTRADE_LINKS_EXPORT
+#endif
+NUVTRADE_LINKS_EXPORT std::unique_ptr<FrontLink> makeFrontLink(const std::string& address,
+                                                               std::shared_ptr<wire::Clock> clock);
 // A link that never connects: each attempt fails with `reason`.
 std::unique_ptr<FrontLink> makeUnreachableLink(std::string reason);
 

@@ -53,6 +53,36 @@ void dispatchAnswer(CThostFtdcTraderSpi& spi, Copies& c) {
         spi.OnRspOrderAction(c.record<CThostFtdcInputOrderActionField>(), c.rspInfo(), id, last);
         break;
     case NoticeKind::RspError: spi.OnRspError(c.rspInfo(), id, last); break;
+    case NoticeKind::RspUserLogout:
+        spi.OnRspUserLogout(c.record<CThostFtdcUserLogoutField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspUserPasswordUpdate:
+        spi.OnRspUserPasswordUpdate(c.record<CThostFtdcUserPasswordUpdateField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQrySettlementInfoConfirm:
+        spi.OnRspQrySettlementInfoConfirm(c.record<CThostFtdcSettlementInfoConfirmField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQryOrder: spi.OnRspQryOrder(c.record<CThostFtdcOrderField>(), c.rspInfo(), id, last); break;
+    case NoticeKind::RspQryTrade: spi.OnRspQryTrade(c.record<CThostFtdcTradeField>(), c.rspInfo(), id, last); break;
+    case NoticeKind::RspQryInvestorPositionDetail:
+        spi.OnRspQryInvestorPositionDetail(c.record<CThostFtdcInvestorPositionDetailField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQryInstrumentMarginRate:
+        spi.OnRspQryInstrumentMarginRate(c.record<CThostFtdcInstrumentMarginRateField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQryInstrumentCommissionRate:
+        spi.OnRspQryInstrumentCommissionRate(c.record<CThostFtdcInstrumentCommissionRateField>(), c.rspInfo(), id,
+                                             last);
+        break;
+    case NoticeKind::RspQryDepthMarketData:
+        spi.OnRspQryDepthMarketData(c.record<CThostFtdcDepthMarketDataField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQryExchange:
+        spi.OnRspQryExchange(c.record<CThostFtdcExchangeField>(), c.rspInfo(), id, last);
+        break;
+    case NoticeKind::RspQryProduct:
+        spi.OnRspQryProduct(c.record<CThostFtdcProductField>(), c.rspInfo(), id, last);
+        break;
     default: break;
     }
 }
@@ -60,8 +90,22 @@ void dispatchAnswer(CThostFtdcTraderSpi& spi, Copies& c) {
 }  // namespace
 
 bool isQueryAnswer(NoticeKind kind) {
-    return kind == NoticeKind::RspQrySettlementInfo || kind == NoticeKind::RspQryInstrument ||
-           kind == NoticeKind::RspQryInvestorPosition || kind == NoticeKind::RspQryTradingAccount;
+    switch (kind) {
+    case NoticeKind::RspQrySettlementInfo:
+    case NoticeKind::RspQryInstrument:
+    case NoticeKind::RspQryInvestorPosition:
+    case NoticeKind::RspQryTradingAccount:
+    case NoticeKind::RspQrySettlementInfoConfirm:
+    case NoticeKind::RspQryOrder:
+    case NoticeKind::RspQryTrade:
+    case NoticeKind::RspQryInvestorPositionDetail:
+    case NoticeKind::RspQryInstrumentMarginRate:
+    case NoticeKind::RspQryInstrumentCommissionRate:
+    case NoticeKind::RspQryDepthMarketData:
+    case NoticeKind::RspQryExchange:
+    case NoticeKind::RspQryProduct: return true;
+    default: return false;
+    }
 }
 
 void dispatchNotice(CThostFtdcTraderSpi& spi, const Notice& notice) {

@@ -55,6 +55,21 @@ public:
     int ReqQryTradingAccount(CThostFtdcQryTradingAccountField* pQryTradingAccount, int nRequestID) override;
     int ReqQryInstrument(CThostFtdcQryInstrumentField* pQryInstrument, int nRequestID) override;
     int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* pQrySettlementInfo, int nRequestID) override;
+    int ReqUserLogout(CThostFtdcUserLogoutField* pUserLogout, int nRequestID) override;
+    int ReqUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* pUserPasswordUpdate, int nRequestID) override;
+    int ReqQrySettlementInfoConfirm(CThostFtdcQrySettlementInfoConfirmField* pQrySettlementInfoConfirm,
+                                    int nRequestID) override;
+    int ReqQryOrder(CThostFtdcQryOrderField* pQryOrder, int nRequestID) override;
+    int ReqQryTrade(CThostFtdcQryTradeField* pQryTrade, int nRequestID) override;
+    int ReqQryInvestorPositionDetail(CThostFtdcQryInvestorPositionDetailField* pQryInvestorPositionDetail,
+                                     int nRequestID) override;
+    int ReqQryInstrumentMarginRate(CThostFtdcQryInstrumentMarginRateField* pQryInstrumentMarginRate,
+                                   int nRequestID) override;
+    int ReqQryInstrumentCommissionRate(CThostFtdcQryInstrumentCommissionRateField* pQryInstrumentCommissionRate,
+                                       int nRequestID) override;
+    int ReqQryDepthMarketData(CThostFtdcQryDepthMarketDataField* pQryDepthMarketData, int nRequestID) override;
+    int ReqQryExchange(CThostFtdcQryExchangeField* pQryExchange, int nRequestID) override;
+    int ReqQryProduct(CThostFtdcQryProductField* pQryProduct, int nRequestID) override;
 
 private:
     struct Connected {};

@@ -114,4 +114,48 @@ int TraderClient::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* p, int 
     return send(makeRequest(RequestKind::QrySettlementInfo, p, id));
 }
 
+int TraderClient::ReqUserLogout(CThostFtdcUserLogoutField* p, int id) {
+    return send(makeRequest(RequestKind::UserLogout, p, id));
+}
+
+int TraderClient::ReqUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* p, int id) {
+    return send(makeRequest(RequestKind::UserPasswordUpdate, p, id));
+}
+
+int TraderClient::ReqQrySettlementInfoConfirm(CThostFtdcQrySettlementInfoConfirmField* p, int id) {
+    return send(makeRequest(RequestKind::QrySettlementInfoConfirm, p, id));
+}
+
+int TraderClient::ReqQryOrder(CThostFtdcQryOrderField* p, int id) {
+    return send(makeRequest(RequestKind::QryOrder, p, id));
+}
+
+int TraderClient::ReqQryTrade(CThostFtdcQryTradeField* p, int id) {
+    return send(makeRequest(RequestKind::QryTrade, p, id));
+}
+
+int TraderClient::ReqQryInvestorPositionDetail(CThostFtdcQryInvestorPositionDetailField* p, int id) {
+    return send(makeRequest(RequestKind::QryInvestorPositionDetail, p, id));
+}
+
+int TraderClient::ReqQryInstrumentMarginRate(CThostFtdcQryInstrumentMarginRateField* p, int id) {
+    return send(makeRequest(RequestKind::QryInstrumentMarginRate, p, id));
+}
+
+int TraderClient::ReqQryInstrumentCommissionRate(CThostFtdcQryInstrumentCommissionRateField* p, int id) {
+    return send(makeRequest(RequestKind::QryInstrumentCommissionRate, p, id));
+}
+
+int TraderClient::ReqQryDepthMarketData(CThostFtdcQryDepthMarketDataField* p, int id) {
+    return send(makeRequest(RequestKind::QryDepthMarketData, p, id));
+}
+
+int TraderClient::ReqQryExchange(CThostFtdcQryExchangeField* p, int id) {
+    return send(makeRequest(RequestKind::QryExchange, p, id));
+}
+
+int TraderClient::ReqQryProduct(CThostFtdcQryProductField* p, int id) {
+    return send(makeRequest(RequestKind::QryProduct, p, id));
+}
+
 }  // namespace nuvtrade

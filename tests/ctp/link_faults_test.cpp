@@ -12,6 +12,7 @@
 #include "wire/heartbeat.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <tuple>
@@ -291,12 +292,20 @@ private:
             confirm();
             breaker_.cut();
             break;
-        case 3:
+        case 3: {
             breaker_.deafen();
+            const size_t before = breaker_.bytesFromFront();
             placeRound();
             advanceToNextSecond();  // the held ones go too
+            // Cut only once the front has answered some of the round (more
+            // than a heartbeat's bytes), so that the breaks do catch requests
+            // the front took and whose answers it could not send back.
+            for (int i = 0; i < 1000 && breaker_.bytesFromFront() < before + 256; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             breaker_.cut();
             break;
+        }
         default:
             breaker_.freeze();
             placeRound();

@@ -2,11 +2,12 @@
 // build against the stand-in SDK is compared with. The stand-in SDK's library
 // is the same front behind a class that scripts/make-standin-sdk generates.
 #include "ThostFtdcTraderApi.h"
+#include "../support/adapter_trader_api.h"
 #include "standin_front.h"
 
 namespace {
 
-class OurStandinApi final : public CThostFtdcTraderApi {
+class OurStandinApi final : public AdapterTraderApi<-1> {
 public:
     void Release() override {
         front.Release();

@@ -88,10 +88,12 @@ protected:
 };
 
 TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLoginAuthenticatesAfresh) {
-    start(20);
+    // Long enough that the second authentication's answer comes before its
+    // own deadline passes, also on a loaded machine under a sanitizer.
+    start(300);
     ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
     ASSERT_TRUE(waitEvents(4, 1));
-    const std::string gaveUp = "Failed to authenticate, no answer within 20 ms requestid=1";
+    const std::string gaveUp = "Failed to authenticate, no answer within 300 ms requestid=1";
     EXPECT_EQ(gaveUp, host->events().back().text);
     EXPECT_TRUE(logged(gaveUp));
     EXPECT_TRUE(front->logins().empty());

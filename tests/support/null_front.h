@@ -5,8 +5,9 @@
 #define NUVTRADE_TESTS_SUPPORT_NULL_FRONT_H
 
 #include "ThostFtdcTraderApi.h"
+#include "support/adapter_trader_api.h"
 
-class NullFront : public CThostFtdcTraderApi {
+class NullFront : public AdapterTraderApi<0> {
 public:
     // The front the adapter created last and has not released; null otherwise.
     static NullFront* last();

@@ -112,6 +112,45 @@ public:
         if (i) c.info = *i;
         record(c);
     }
+    void OnRspUserLogout(CThostFtdcUserLogoutField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
+        answer("OnRspUserLogout", r, i, id, last);
+    }
+    void OnRspUserPasswordUpdate(CThostFtdcUserPasswordUpdateField* r, CThostFtdcRspInfoField* i, int id,
+                                 bool last) override {
+        answer("OnRspUserPasswordUpdate", r, i, id, last);
+    }
+    void OnRspQrySettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* r, CThostFtdcRspInfoField* i, int id,
+                                       bool last) override {
+        answer("OnRspQrySettlementInfoConfirm", r, i, id, last);
+    }
+    void OnRspQryOrder(CThostFtdcOrderField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
+        answer("OnRspQryOrder", r, i, id, last);
+    }
+    void OnRspQryTrade(CThostFtdcTradeField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
+        answer("OnRspQryTrade", r, i, id, last);
+    }
+    void OnRspQryInvestorPositionDetail(CThostFtdcInvestorPositionDetailField* r, CThostFtdcRspInfoField* i, int id,
+                                        bool last) override {
+        answer("OnRspQryInvestorPositionDetail", r, i, id, last);
+    }
+    void OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField* r, CThostFtdcRspInfoField* i, int id,
+                                      bool last) override {
+        answer("OnRspQryInstrumentMarginRate", r, i, id, last);
+    }
+    void OnRspQryInstrumentCommissionRate(CThostFtdcInstrumentCommissionRateField* r, CThostFtdcRspInfoField* i, int id,
+                                          bool last) override {
+        answer("OnRspQryInstrumentCommissionRate", r, i, id, last);
+    }
+    void OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField* r, CThostFtdcRspInfoField* i, int id,
+                                 bool last) override {
+        answer("OnRspQryDepthMarketData", r, i, id, last);
+    }
+    void OnRspQryExchange(CThostFtdcExchangeField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
+        answer("OnRspQryExchange", r, i, id, last);
+    }
+    void OnRspQryProduct(CThostFtdcProductField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
+        answer("OnRspQryProduct", r, i, id, last);
+    }
     void OnRtnOrder(CThostFtdcOrderField* r) override { answer("OnRtnOrder", r, nullptr, 0, true); }
     void OnRtnTrade(CThostFtdcTradeField* r) override { answer("OnRtnTrade", r, nullptr, 0, true); }
     void OnErrRtnOrderInsert(CThostFtdcInputOrderField* r, CThostFtdcRspInfoField* i) override {

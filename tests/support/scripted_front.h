@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ThostFtdcTraderApi.h"
+#include "support/adapter_trader_api.h"
 
 template <class Record>
 struct SentRequest {
@@ -22,7 +23,7 @@ struct SentRequest {
     int requestID;
 };
 
-class ScriptedFront : public CThostFtdcTraderApi {
+class ScriptedFront : public AdapterTraderApi<0> {
 public:
     // The front the adapter created last; null before any.
     static ScriptedFront* last();

@@ -90,6 +90,20 @@ TEST(WireFormat, EveryRequestKindRoundTrips) {
          9,
          wire::PrivateFlowResubscription{},
          {THOST_TERT_RESUME, 41, "20250106"}},
+        {RequestKind::UserLogout, 9, CThostFtdcUserLogoutField{}, {}},
+        {RequestKind::UserPasswordUpdate, 10, CThostFtdcUserPasswordUpdateField{}, {}},
+        {RequestKind::QrySettlementInfoConfirm, 11, CThostFtdcQrySettlementInfoConfirmField{}, {}},
+        {RequestKind::QryOrder, 12, CThostFtdcQryOrderField{}, {}},
+        {RequestKind::QryTrade, 13, CThostFtdcQryTradeField{}, {}},
+        {RequestKind::QryInvestorPositionDetail, 14, CThostFtdcQryInvestorPositionDetailField{}, {}},
+        {RequestKind::QryInstrumentMarginRate, 15, CThostFtdcQryInstrumentMarginRateField{}, {}},
+        {RequestKind::QryInstrumentCommissionRate, 16, CThostFtdcQryInstrumentCommissionRateField{}, {}},
+        {RequestKind::QryDepthMarketData, 17, CThostFtdcQryDepthMarketDataField{}, {}},
+        {RequestKind::QryExchange, 18, CThostFtdcQryExchangeField{}, {}},
+        {RequestKind::QryProduct, 19, CThostFtdcQryProductField{}, {}},
+        {RequestKind::MdUserLogin, 20, MdLoginRequest{}, {}},
+        {RequestKind::SubscribeMarketData, 21, SubscribeMarketDataRequest{}, {}},
+        {RequestKind::UnSubscribeMarketData, 22, UnSubscribeMarketDataRequest{}, {}},
     };
     for (const Request& sent : cases) {
         Request got{RequestKind::UserLogin, 0, {}, {}};
@@ -209,14 +223,14 @@ TEST(WireFormat, DecodersRefuseMalformedPayloads) {
     } cases[] = {
         {"request record one byte short", true, 0, -1},
         {"request record one byte long", true, SIZE_MAX, 0},
-        {"request kind past the last", true, 5, int(RequestKind::ResubscribePrivateFlow) + 1},
+        {"request kind past the last", true, 5, int(RequestKind::UnSubscribeMarketData) + 1},
         {"request kind of another record", true, 5, 0},
         {"resume mode unknown", true, 13, 3},
         {"more ended sessions than there is room for", true, 30, wire::PrivateFlowStart::kMaxEndedSessions + 1},
         {"notice record one byte short", false, 0, -1},
-        {"notice kind past the last", false, 5, int(NoticeKind::FlowReplayEnd) + 1},
+        {"notice kind past the last", false, 5, int(NoticeKind::RtnDepthMarketData) + 1},
         {"notice isLast not 0 or 1", false, 13, 2},
-        {"notice body index past the last", false, noticeBodyIndexAt, 13},
+        {"notice body index past the last", false, noticeBodyIndexAt, int(std::variant_size_v<wire::NoticeBody>)},
         {"notice body of another size", false, noticeBodyIndexAt, 9},
     };
     for (const auto& c : cases) {

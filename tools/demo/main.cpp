@@ -43,6 +43,8 @@ struct Options {
     std::string script;
     std::string examples = examplesBesideBinary();
     std::string settingsFile;
+    std::string market;  // recorded ticks that move the embedded front's market
+    int marketSpeed = 100;
     bool interactive = false;
     demo::PrintOptions print;
 };
@@ -77,6 +79,7 @@ demo::SessionSettings loadSettings(const std::string& path, std::string& broker)
     s.fillPrice = table["session"]["fill_price"].value_or(0.0);
     s.restPrice = table["session"]["rest_price"].value_or(0.0);
     s.rejectPrice = table["session"]["reject_price"].value_or(0.0);
+    s.marketPrice = table["session"]["market_price"].value_or(0.0);
     s.lastOrderID = table["session"]["last_order_id"].value_or(100);
     return s;
 }
@@ -105,7 +108,7 @@ fs::path prepareWorkdir(const Options& o) {
 }
 
 std::vector<std::string> scriptLines(const Options& o, const demo::SessionSettings& s) {
-    if (o.script.empty()) return demo::defaultSession(s);
+    if (o.script.empty()) return o.market.empty() ? demo::defaultSession(s) : demo::marketSession(s);
     std::ifstream in(o.script);
     if (!in) throw std::runtime_error("cannot read the script " + o.script);
     std::vector<std::string> lines;
@@ -139,7 +142,20 @@ void printSummary(std::FILE* out, const demo::DemoHost& host, const fs::path& wo
         failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
 }
 
-int runSession(const Options& o) {
+// The front address with the recorded market in its settings: only the
+// embedded front plays one (nuvfront takes it as --settings market=FILE).
+std::string frontWithMarket(const Options& o) {
+    if (o.market.empty()) return o.front;
+    if (o.front.rfind("sim://", 0) != 0)
+        throw std::runtime_error("--market needs a sim:// front; give nuvfront --settings 'market=FILE' instead");
+    if (!fs::exists(o.market)) throw std::runtime_error("cannot read the market file " + o.market);
+    const std::string file = fs::absolute(o.market).string();  // the session runs in another folder
+    return o.front + (o.front.find('?') == std::string::npos ? "?" : "&") + "market=" + file +
+           "&market_speed=" + std::to_string(o.marketSpeed);
+}
+
+int runSession(Options o) {
+    o.front = frontWithMarket(o);
     std::string broker;
     demo::SessionSettings settings = loadSettings(o.settingsFile, broker);
     if (!o.broker.empty()) broker = o.broker;
@@ -188,6 +204,12 @@ int main(int argc, char** argv) {
     app.add_flag("--password-stdin", o.passwordFromStdin, "read the password from the first line of standard input");
     app.add_option("--workdir", o.workdir, "working directory (default: a new one under the temp folder)");
     app.add_option("--script", o.script, "host commands, one a line, instead of the default session");
+    app.add_option("--market", o.market,
+                   "recorded ticks (CSV) that move the embedded front's market; runs the market session "
+                   "(examples/market/sample_day.csv is a sample day)");
+    app.add_option("--market-speed", o.marketSpeed, "how many times faster than recorded the market plays")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     app.add_option("--examples", o.examples, "folder of the sample config files")->capture_default_str();
     app.add_option("--settings", o.settingsFile, "demo settings (default: EXAMPLES/demo.toml)");
     app.add_flag("--interactive", o.interactive, "type host commands");

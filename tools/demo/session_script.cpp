@@ -221,4 +221,22 @@ std::vector<std::string> defaultSession(const SessionSettings& s) {
     };
 }
 
+std::vector<std::string> marketSession(const SessionSettings& s) {
+    const std::string resting = "G" + std::to_string(s.lastOrderID + 1);
+    return {
+        "# log in: the settlement statement is confirmed on the way",
+        "login " + s.user + "," + s.password,
+        "# download the instruments",
+        "misc 100",
+        "# a limit buy under the recorded market rests in the book",
+        "place " + newOrderCommand(resting, s, '1', 1, s.marketPrice),
+        "expect message ORDER001@" + resting + "@@@00000@@@@\x01",
+        "# the recorded market falls to it: filled at its price",
+        "expect message FILCST01@" + resting + "@",
+        "# positions and the account",
+        "misc 102",
+        "misc 104",
+    };
+}
+
 }  // namespace demo

@@ -20,6 +20,7 @@ struct SessionSettings {
     double fillPrice = 0;    // a buy limit price that the front's quotes fill
     double restPrice = 0;    // a buy limit price that rests in the book
     double rejectPrice = 0;  // a price the front rejects (outside the limits)
+    double marketPrice = 0;  // a buy limit price that the recorded sample day falls to
     int32_t lastOrderID = 100;
 };
 
@@ -50,6 +51,9 @@ bool runLine(ScriptRun& run, const std::string& line);
 // a resting order that is modified and cancelled, a rejected order, position
 // and account queries.
 std::vector<std::string> defaultSession(const SessionSettings& settings);
+// The session against a market moved by recorded ticks: a buy rests under the
+// market and fills once the recorded market falls to it.
+std::vector<std::string> marketSession(const SessionSettings& settings);
 
 // A new-order command line of the host's layout (26 fields).
 std::string newOrderCommand(const std::string& localSystemCode, const SessionSettings& s, char direction, int volume,

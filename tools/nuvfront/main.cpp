@@ -17,6 +17,7 @@ namespace {
 
 struct Options {
     std::string listen = "127.0.0.1:17001";
+    std::string mdListen;  // the market-data front's address; empty: none
     std::string settings;
     std::string accounts;
     std::string instruments;
@@ -90,16 +91,20 @@ void logLine(const std::string& line) {
     std::fprintf(stderr, "nuvfront: %s\n", line.c_str());
 }
 
+void checkLoopback(const Options& o, const std::string& option, const std::string& listen,
+                   const simfront::ServerOptions& options) {
+    if (isLoopback(options.host)) return;
+    if (!o.allowRemote)
+        throw std::invalid_argument(option + " " + listen +
+                                    ": not a loopback address; passwords cross the link "
+                                    "unencrypted, so serving other hosts needs --allow-remote");
+    logLine("serving beyond loopback: logins and passwords cross the network unencrypted");
+}
+
 int serve(const Options& o) {
     simfront::ServerOptions options;
     parseListen(o.listen, options);
-    if (!isLoopback(options.host)) {
-        if (!o.allowRemote)
-            throw std::invalid_argument("--listen " + o.listen +
-                                        ": not a loopback address; passwords cross the link "
-                                        "unencrypted, so serving other hosts needs --allow-remote");
-        logLine("serving beyond loopback: logins and passwords cross the network unencrypted");
-    }
+    checkLoopback(o, "--listen", o.listen, options);
     options.heartbeatMs = o.heartbeatMs;
     options.helloTimeoutMs = o.helloTimeoutMs;
     options.loginTimeoutMs = o.loginTimeoutMs;
@@ -118,12 +123,27 @@ int serve(const Options& o) {
 
     simfront::FrontServer server(engine, options);
     uint16_t port = server.start();
+    // The market-data front serves the same engine, so its ticks are the
+    // trading front's market.
+    std::unique_ptr<simfront::FrontServer> mdServer;
+    uint16_t mdPort = 0;
+    std::string mdHost;
+    if (!o.mdListen.empty()) {
+        simfront::ServerOptions mdOptions = options;
+        parseListen(o.mdListen, mdOptions);
+        checkLoopback(o, "--md-listen", o.mdListen, mdOptions);
+        mdServer = std::make_unique<simfront::FrontServer>(engine, mdOptions);
+        mdPort = mdServer->start();
+        mdHost = mdOptions.host;
+    }
     std::printf("nuvfront: serving front %d on tcp://%s:%u (heartbeat %d ms, at most %d connections); Ctrl-C stops\n",
                 server.frontId(), options.host.c_str(), unsigned(port), options.heartbeatMs, options.maxConnections);
+    if (mdServer) std::printf("nuvfront: serving market data on tcp://%s:%u\n", mdHost.c_str(), unsigned(mdPort));
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
     logLine("stopping");
+    if (mdServer) mdServer->stop();
     server.stop();
     return 0;
 }
@@ -134,6 +154,8 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"nuvfront: the simulated front served over TCP to trader API clients (tcp://HOST:PORT)"};
     app.add_option("--listen", o.listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--md-listen", o.mdListen,
+                   "HOST:PORT of the market-data front (the market-data API's address); port 0 picks a free one");
     app.add_option("--settings", o.settings,
                    "front settings: a sim:// address or its query (key=value&...), or a TOML file");
     app.add_option("--accounts", o.accounts, "accounts TOML file (default: the bundled accounts)");
