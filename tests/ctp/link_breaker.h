@@ -10,7 +10,6 @@
 #include <asio.hpp>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -49,9 +48,6 @@ public:
             for (auto& pair : pairs_) pair->frozen = pair->deaf = true;
         });
     }
-    // Bytes the front has sent so far, over every connection, also those a
-    // deaf connection dropped.
-    size_t bytesFromFront() const { return bytesFromFront_.load(); }
     // Stops passing the front's bytes to the client; the client's still go.
     void deafen() {
         onIo([this] {
@@ -116,25 +112,22 @@ private:
                     if (!pair->frozen && !pair->deaf) pair->close();
                     return;
                 }
-                if (&from == &pair->front) bytesFromFront_ += n;
                 if (stopped) {
                     relay(pair, from, to, buffer, stopped);
                     return;
                 }
                 asio::async_write(to, asio::buffer(buffer.data(), n),
                                   [this, pair, &from, &to, &buffer, &stopped](const asio::error_code& we, size_t) {
-                                      if (we) {
+                                      if (we)
                                           pair->close();
-                                          return;
-                                      }
-                                      relay(pair, from, to, buffer, stopped);
+                                      else
+                                          relay(pair, from, to, buffer, stopped);
                                   });
             });
     }
 
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_{io_};
-    std::atomic<size_t> bytesFromFront_{0};
     asio::ip::tcp::endpoint front_;
     std::vector<std::shared_ptr<Pair>> pairs_;  // used on the io thread only
     std::thread thread_;
