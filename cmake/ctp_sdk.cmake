@@ -10,6 +10,24 @@ foreach(header ThostFtdcTraderApi.h ThostFtdcUserApiStruct.h ThostFtdcUserApiDat
   endif()
 endforeach()
 
+if(WIN32)
+  # The vendor's Windows DLL, built with MSVC: the adapter loads it itself
+  # and finds its factory by the decorated name, so nothing is linked.
+  unset(NUVTRADE_CTP_SDK_LIBRARY CACHE)
+  find_file(NUVTRADE_CTP_SDK_LIBRARY thosttraderapi_se.dll PATHS ${NUVTRADE_CTP_SDK_DIR} NO_DEFAULT_PATH NO_CACHE)
+  if(NOT NUVTRADE_CTP_SDK_LIBRARY)
+    message(FATAL_ERROR "NUVTRADE_CTP_SDK_DIR=${NUVTRADE_CTP_SDK_DIR} has no thosttraderapi_se.dll")
+  endif()
+  message(STATUS "nuvtrade: trader API loaded from ${NUVTRADE_CTP_SDK_LIBRARY} at run time")
+  add_library(nuvtrade_ctp_headers INTERFACE)
+  target_include_directories(nuvtrade_ctp_headers SYSTEM INTERFACE ${NUVTRADE_CTP_SDK_DIR})
+  set(NUVTRADE_CTP_SDK_LIBRARY_NAME thosttraderapi_se.dll)
+  add_library(nuvtrade_traderapi INTERFACE)
+  # Beside the programs of the build, where the adapter looks for it.
+  file(COPY ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  return()
+endif()
+
 # The SDK's library under either of its names; the cached result is dropped so
 # that a changed folder is searched again.
 unset(NUVTRADE_CTP_SDK_LIBRARY CACHE)

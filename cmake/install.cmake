@@ -15,7 +15,11 @@ if(NUVTRADE_CTP_SDK_DIR)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(FILES ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(WIN32)  # beside the adapter's DLL, which Windows installs with the programs
+    install(FILES ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(FILES ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 else()
   install(TARGETS nuvtrade_adapter nuvtrade_traderapi nuvtrade_ctp_headers
     EXPORT nuvtradeTargets

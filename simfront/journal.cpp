@@ -1,15 +1,9 @@
-// The journal's records and its file. The file calls (open, append, sync,
-// cut, owner-only mode) are the POSIX ones, as nuvfront's other files use.
+// The journal's records; its file's system calls are in journal_file_*.cpp.
 #include "simfront/journal.h"
 
 #include "wire/frame_reader.h"
 #include "wire/wire_format.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -53,10 +47,6 @@ uint64_t getLe(const uint8_t* p, int bytes) {
     return value;
 }
 
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 // One payload read back into an entry; false when it is not one.
 bool decodeEntry(const uint8_t* p, size_t size, JournalEntry& entry) {
     if (size < kFixedPayload) return false;
@@ -84,37 +74,20 @@ std::string journalPath(const std::string& folder, const std::string& tradingDay
 
 Journal::Journal(std::string path, JournalSync sync, std::function<void(const std::string&)> log,
                  std::vector<JournalEntry>& entries)
-    : path_(std::move(path)), sync_(sync), log_(std::move(log)) {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) throw std::runtime_error(systemError("cannot open the journal", path_));
-    try {
-        readAll(entries);
-        // It holds every login's password: no one but its owner reads it.
-        if (::fchmod(fd_, 0600) != 0)
-            throw std::runtime_error(systemError("cannot make owner-only the journal", path_));
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
+    : path_(std::move(path)), sync_(sync), log_(std::move(log)), file_(std::make_unique<JournalFile>(path_)) {
+    readAll(entries);
+    // It holds every login of the day: no one but its owner reads it. (A file
+    // that is not a journal has been refused above, its mode untouched.)
+    file_->makeOwnerOnly();
 }
 
-Journal::~Journal() {
-    if (fd_ < 0) return;
-    flush();
-    ::fsync(fd_);
-    ::close(fd_);
-}
+Journal::~Journal() { flush(); }
 
 void Journal::readAll(std::vector<JournalEntry>& entries) {
-    std::vector<uint8_t> all;
-    uint8_t chunk[65536];
-    for (ssize_t n; (n = ::pread(fd_, chunk, sizeof chunk, off_t(all.size()))) != 0;) {
-        if (n < 0) throw std::runtime_error(systemError("cannot read the journal", path_));
-        all.insert(all.end(), chunk, chunk + n);
-    }
+    const std::vector<uint8_t> all = file_->readAll();
     if (all.empty()) {
-        if (::write(fd_, kMagic, sizeof kMagic) != ssize_t(sizeof kMagic))
-            throw std::runtime_error(systemError("cannot write the journal", path_));
+        if (!file_->append(reinterpret_cast<const uint8_t*>(kMagic), sizeof kMagic))
+            throw std::runtime_error("cannot write the journal " + path_ + ": " + file_->lastError());
         return;
     }
     if (all.size() < sizeof kMagic || std::memcmp(all.data(), kMagic, sizeof kMagic) != 0)
@@ -134,9 +107,8 @@ void Journal::readAll(std::vector<JournalEntry>& entries) {
     if (at < all.size()) {
         log("journal " + path_ + ": " + std::to_string(all.size() - at) + " bytes at offset " + std::to_string(at) +
             " are not a whole record (torn by a kill); dropped, " + std::to_string(entries.size()) + " records kept");
-        if (::ftruncate(fd_, off_t(at)) != 0) throw std::runtime_error(systemError("cannot cut the journal", path_));
+        file_->cutAt(at);
     }
-    if (::lseek(fd_, 0, SEEK_END) < 0) throw std::runtime_error(systemError("cannot append to the journal", path_));
 }
 
 void Journal::append(const JournalEntry& entry) {
@@ -164,11 +136,10 @@ void Journal::flush() {
     // One write for what waits: a kill leaves whole records and at most one
     // torn at the end; a write cut short is taken back, so that the next records
     // follow whole ones.
-    off_t before = ::lseek(fd_, 0, SEEK_CUR);
-    bool written = ::write(fd_, pending_.data(), pending_.size()) == ssize_t(pending_.size());
-    if (!written && before >= 0 && ::ftruncate(fd_, before) == 0) ::lseek(fd_, before, SEEK_SET);
-    if (written && sync_ == JournalSync::Always) written = ::fdatasync(fd_) == 0;
-    if (!written && !failing_) log(systemError("cannot write the journal; the day goes on unkept from here", path_));
+    bool written = file_->append(pending_.data(), pending_.size());
+    if (written && sync_ == JournalSync::Always) written = file_->sync();
+    if (!written && !failing_)
+        log("cannot write the journal " + path_ + ": " + file_->lastError() + "; the day goes on unkept from here");
     failing_ = !written;
     pending_.clear();
     if (pending_.capacity() > kMaxPending) std::vector<uint8_t>().swap(pending_);

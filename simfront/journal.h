@@ -15,10 +15,12 @@
 #ifndef NUVTRADE_SIMFRONT_JOURNAL_H
 #define NUVTRADE_SIMFRONT_JOURNAL_H
 
+#include "simfront/journal_file.h"
 #include "simfront/wire_names.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,7 @@ private:
     std::string path_;
     JournalSync sync_;
     std::function<void(const std::string&)> log_;
-    int fd_ = -1;
+    std::unique_ptr<JournalFile> file_;
     bool failing_ = false;
     std::vector<uint8_t> pending_;  // whole records not yet written
 };

@@ -2,9 +2,8 @@
 
 #include "wire/heartbeat.h"
 #include "wire/reused_buffer.h"
+#include "wire/send_now.h"
 #include "wire/wire_format.h"
-
-#include <sys/socket.h>
 
 #include <algorithm>
 
@@ -60,9 +59,8 @@ void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
     }
     size_t written = 0;
     if (!writing_ && !writeDue_ && outbox_.empty()) {
-        ssize_t n = ::send(socket_.native_handle(), frames.data(), frames.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         // A failure is left to the io thread's write, which sees it too.
-        written = n > 0 ? size_t(n) : 0;
+        written = wire::sendNow(socket_, frames.data(), frames.size());
     }
     if (written == frames.size()) return;
     // The rest goes first in the outbox, so no frame of the io thread's cuts it.

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "base/printf_format.h"
+
 struct RefusalLine {
     // Room for an operation name, a problem with host values cut at 40 bytes
     // each (at most two per problem) and the ending.
@@ -15,14 +17,14 @@ struct RefusalLine {
 
 // Writes the line for operation with the problem given as printf would write
 // it. A problem too long for the line is cut, the ending kept.
-__attribute__((format(printf, 3, 4))) void formatRefusal(RefusalLine& line, const char* operation,
-                                                         const char* problemFormat, ...);
+NUVTRADE_PRINTF_FORMAT(3, 4)
+void formatRefusal(RefusalLine& line, const char* operation, const char* problemFormat, ...);
 // The same with the problem's arguments as a va_list.
-__attribute__((format(printf, 3, 0))) void vformatRefusal(RefusalLine& line, const char* operation,
-                                                          const char* problemFormat, va_list args);
+NUVTRADE_PRINTF_FORMAT(3, 0)
+void vformatRefusal(RefusalLine& line, const char* operation, const char* problemFormat, va_list args);
 
 // Writes the line for operation and logs it at level 2. The problem names
 // what was refused, never a value the host gave: that may be a password.
-__attribute__((format(printf, 2, 3))) void logRefusal(const char* operation, const char* problemFormat, ...);
+NUVTRADE_PRINTF_FORMAT(2, 3) void logRefusal(const char* operation, const char* problemFormat, ...);
 
 #endif

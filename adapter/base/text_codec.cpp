@@ -2,93 +2,14 @@
 
 #include "base/thread_own.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "base/system_gbk.h"
 
 namespace textcodec {
 
 namespace {
-
-// One iconv descriptor per thread and direction, opened on first use.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (valid()) iconv_close(cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
-    void reset() { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
-    iconv_t cd;
-};
-
-Converter& utf8ToGbk() {
-    thread_local Converter c("GBK", "UTF-8");
-    return c;
-}
-
-Converter& gbkToUtf8() {
-    thread_local Converter c("UTF-8", "GBK");
-    return c;
-}
-
-// Length of the UTF-8 sequence a lead byte announces (1 for a stray byte).
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2) return 2;
-    return 1;
-}
-
-// The bytes one '?' stands for at text: a whole character, or a lead byte with
-// the continuation bytes that follow it, so the next character is kept.
-std::size_t unconvertibleLength(const unsigned char* text, std::size_t left) {
-    const std::size_t announced = utf8SequenceLength(text[0]);
-    std::size_t n = 1;
-    while (n < announced && n < left && (text[n] & 0xC0) == 0x80) ++n;
-    return n;
-}
-
-// Converts in at dst, which has dstLeft bytes of room (sized by the caller to
-// the largest possible result); both advance past what was written. On a
-// sequence the converter cannot take, onBad decides: return the replacement
-// to write and how many input bytes to skip, or false to fail.
-template <class OnBad>
-bool convertAt(Converter& c, std::string_view in, char*& dst, std::size_t& dstLeft, OnBad onBad) {
-    if (!c.valid()) return false;
-    c.reset();
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    while (srcLeft > 0) {
-        if (iconv(c.cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) return false;
-        std::string_view replacement;
-        std::size_t skip = 0;
-        if (!onBad(reinterpret_cast<unsigned char&>(*src), srcLeft, replacement, skip)) return false;
-        if (replacement.size() > dstLeft) return false;
-        for (char r : replacement) *dst++ = r;
-        dstLeft -= replacement.size();
-        skip = skip < srcLeft ? skip : srcLeft;
-        src += skip;
-        srcLeft -= skip;
-        c.reset();
-    }
-    return true;
-}
-
-// The same into out, which the caller sized to the largest possible result.
-template <class OnBad>
-bool convert(Converter& c, std::string_view in, std::string& out, OnBad onBad) {
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    if (!convertAt(c, in, dst, dstLeft, onBad)) return false;
-    out.resize(out.size() - dstLeft);
-    return true;
-}
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
@@ -133,17 +54,17 @@ bool isAscii(std::string_view s) {
 std::string hostToNativeLossy(std::string_view utf8, bool* substituted) {
     bool any = false;
     std::string out(utf8.size(), '\0');
-    auto question = [&any](unsigned char& at, std::size_t left, std::string_view& r, std::size_t& skip) {
-        r = "?";
-        skip = unconvertibleLength(&at, left);
-        any = true;
-        return true;
-    };
     if (isAscii(utf8)) {
         out.assign(utf8);
-    } else if (!convert(utf8ToGbk(), utf8, out, question)) {
-        out.assign(utf8.size(), '?');
-        any = true;
+    } else {
+        char* dst = out.data();
+        std::size_t dstLeft = out.size();
+        if (systemgbk::fromUtf8(utf8, dst, dstLeft, any)) {
+            out.resize(out.size() - dstLeft);
+        } else {
+            out.assign(utf8.size(), '?');
+            any = true;
+        }
     }
     if (substituted != nullptr) *substituted = any;
     return out;
@@ -164,7 +85,7 @@ std::size_t convertedStretchEnd(std::string_view gbk, std::size_t begin) {
 
 // Two-byte characters this thread converted lately, with their UTF-8 form: a
 // download's instrument names repeat a handful of characters thousands of
-// times, and one iconv call costs far more than the rest of a description.
+// times, and one system conversion call costs far more than the rest of a description.
 // Only pairs the converter took whole are kept; GBK has no shift state, so a
 // pair read at a character boundary converts the same wherever it stands.
 class RecentPairs {
@@ -195,20 +116,10 @@ private:
     Slot slots_[kSlots];
 };
 
-// The UTF-8 form of a two-byte pair when the converter takes it whole.
-std::string_view convertPair(const char* pair, char (&out)[8]) {
-    char* dst = out;
-    std::size_t left = sizeof out;
-    auto refuse = [](unsigned char, std::size_t, std::string_view&, std::size_t&) { return false; };
-    if (!convertAt(gbkToUtf8(), std::string_view(pair, 2), dst, left, refuse)) return {};
-    return std::string_view(out, sizeof out - left);
-}
-
 // Converts one stretch (see convertedStretchEnd) at dst: pairs of a lead byte
 // and the byte after it that this thread has met are written from memory;
 // from the first other byte at or above 0x80 the converter takes the rest.
-template <class OnBad>
-bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, OnBad onBad) {
+bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft) {
     RecentPairs& recent = threadOwn<RecentPairs>();
     std::size_t at = 0;
     while (at < stretch.size()) {
@@ -223,7 +134,7 @@ bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, 
         std::string_view utf8 = recent.find(lead, trail);
         char converted[8];
         if (utf8.empty()) {
-            utf8 = convertPair(stretch.data() + at, converted);
+            utf8 = systemgbk::pairToUtf8(stretch.data() + at, converted);
             if (utf8.empty()) break;
             recent.keep(lead, trail, utf8);
         }
@@ -233,7 +144,7 @@ bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, 
         dstLeft -= utf8.size();
         at += 2;
     }
-    return at == stretch.size() || convertAt(gbkToUtf8(), stretch.substr(at), dst, dstLeft, onBad);
+    return at == stretch.size() || systemgbk::toUtf8(stretch.substr(at), dst, dstLeft);
 }
 
 // Runs of ASCII are copied as they are; only the stretches holding other
@@ -242,11 +153,6 @@ bool convertStretch(std::string_view stretch, char*& dst, std::size_t& dstLeft, 
 void convertToHost(std::string_view gbk, std::string& out) {
     // Each GBK byte gives at most three UTF-8 bytes (U+FFFD for a bad byte).
     out.resize(gbk.size() * 3);
-    auto replacementCharacter = [](unsigned char, std::size_t, std::string_view& r, std::size_t& skip) {
-        r = "\xEF\xBF\xBD";
-        skip = 1;
-        return true;
-    };
     char* dst = out.data();
     std::size_t dstLeft = out.size();
     std::size_t at = 0;
@@ -258,7 +164,7 @@ void convertToHost(std::string_view gbk, std::string& out) {
         at += ascii;
         if (at == gbk.size()) break;
         const std::size_t end = convertedStretchEnd(gbk, at);
-        if (!convertStretch(gbk.substr(at, end - at), dst, dstLeft, replacementCharacter)) {
+        if (!convertStretch(gbk.substr(at, end - at), dst, dstLeft)) {
             return static_cast<void>(out.assign(gbk.size(), '?'));
         }
         at = end;

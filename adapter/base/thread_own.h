@@ -9,11 +9,23 @@
 
 #include <memory>
 
+#if defined(_WIN32)
+// On Windows a DLL's thread-locals are not reached through the loader, so
+// the object itself is the thread-local; and a thread-local unique_ptr in the
+// MinGW-w64 DLLs kept the process from ending (under Wine: every program
+// that loaded the adapter DLL hung at exit after its last line).
+template <class T>
+T& threadOwn() {
+    thread_local T own;
+    return own;
+}
+#else
 template <class T>
 T& threadOwn() {
     thread_local std::unique_ptr<T> own;
     if (!own) own = std::make_unique<T>();
     return *own;
 }
+#endif
 
 #endif

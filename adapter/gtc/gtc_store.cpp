@@ -11,7 +11,7 @@
 
 #include "base/CallbackWrapper.h"
 #include "base/line_splitter.h"
-#include "gtc/atomic_file.h"
+#include "base/atomic_file.h"
 #include "gtc/gtc_lines.h"
 
 namespace {

@@ -76,7 +76,7 @@ void NUVTradeAdapter::start() {
     gtcStore.loadGTC();
     loadContracts();
     char text[320];
-    std::snprintf(text, sizeof text, "Trader API: %s", CThostFtdcTraderApi::GetApiVersion());
+    std::snprintf(text, sizeof text, "Trader API: %s", traderApiVersion());
     gCallbackObj.log(2, text);
     const FrontConfig config = applyFrontConfig();
     withApi([&config](CThostFtdcTraderApi& api) {

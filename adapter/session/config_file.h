@@ -5,7 +5,7 @@
 //
 // What differs between platforms (opening without blocking, telling a regular
 // file, who else may read it) lives behind this header, one file per platform:
-// config_file_posix.cpp here.
+// config_file_posix.cpp and config_file_win32.cpp, of which CMake builds one.
 #ifndef NUVTRADE_SESSION_CONFIG_FILE_H
 #define NUVTRADE_SESSION_CONFIG_FILE_H
 

@@ -7,3 +7,5 @@ CThostFtdcTraderApi* createTraderApi(const char* flowPath) {
     return CThostFtdcTraderApi::CreateFtdcTraderApi(flowPath);
 #endif
 }
+
+const char* traderApiVersion() { return CThostFtdcTraderApi::GetApiVersion(); }

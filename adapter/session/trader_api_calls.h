@@ -9,7 +9,15 @@
 // chooses between the production and the evaluation library, the build option
 // NUVTRADE_CTP_SDK_EVALUATION passes false for the evaluation one; nothing
 // else ever passes a second argument.
+// In an SDK build for Windows the vendor's DLL, built with MSVC, is loaded
+// and its factory found by its MSVC-decorated name
+// (trader_api_calls_msvc_dll.cpp); a DLL or name that is missing throws
+// std::runtime_error naming the file and the name. Everywhere else the
+// library is linked (trader_api_calls.cpp).
 CThostFtdcTraderApi* createTraderApi(const char* flowPath);
+
+// CThostFtdcTraderApi::GetApiVersion() of the library in use.
+const char* traderApiVersion();
 
 // SubscribePrivateTopic, also where it takes a sequence number after the
 // resume type (0: none).

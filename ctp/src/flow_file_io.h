@@ -1,8 +1,8 @@
 // The operating system's side of the flow file, behind one seam: open, read
 // whole, lock a byte range for as long as the file is open, write at an
 // offset, flush to disk. This file's POSIX form is flow_file_io_posix.cpp
-// (open-file locks, which the system gives back when the process dies); a
-// platform without them brings its own file beside it.
+// (open-file locks, which the system gives back when the process dies), its
+// Windows form flow_file_io_win32.cpp (LockFileEx); CMake builds one.
 #ifndef NUVTRADE_CTP_FLOW_FILE_IO_H
 #define NUVTRADE_CTP_FLOW_FILE_IO_H
 

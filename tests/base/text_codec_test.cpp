@@ -1,9 +1,8 @@
 #include "base/text_codec.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <cerrno>
+#include "base/system_gbk.h"
 #include <string>
 #include <string_view>
 
@@ -62,6 +61,63 @@ TEST(TextCodec, LossyConversionKeepsEveryOtherCharacter) {
     }
 }
 
+// Cases where the system conversions of Linux (iconv's GBK) and Windows (code
+// page 936) could part: both must give these bytes, which are iconv's.
+TEST(TextCodec, HardCasesConvertAlikeOnEveryPlatform) {
+    static const struct {
+        const char* name;
+        const char* utf8;
+        const char* gbk;
+        bool substituted;
+    } toNative[] = {
+        {"euro sign", "\xE2\x82\xAC", "\x80", false},
+        {"middle dot U+00B7", "\xC2\xB7", "\xA1\xA4", false},
+        {"katakana middle dot U+30FB", "\xE3\x83\xBB", "?", true},
+        {"em dash U+2014", "\xE2\x80\x94", "\xA1\xAA", false},
+        {"horizontal bar U+2015", "\xE2\x80\x95", "\xA8\x44", false},
+        {"bullet U+2022", "\xE2\x80\xA2", "?", true},
+        {"wave dash U+301C", "\xE3\x80\x9C", "?", true},
+        {"full-width A", "\xEF\xBC\xA1", "\xA3\xC1", false},
+        {"full-width tilde", "\xEF\xBD\x9E", "\xA1\xAB", false},
+        {"full-width yen", "\xEF\xBF\xA5", "\xA3\xA4", false},
+        {"full-width macron", "\xEF\xBF\xA3", "\xA3\xFE", false},
+        {"private use U+E000 (code page 936: a user-defined row)", "\xEE\x80\x80", "?", true},
+        {"private use U+E5E5", "\xEE\x97\xA5", "?", true},
+        {"private use U+F8F5", "\xEF\xA3\xB5", "?", true},
+        {"lone high surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a?b", true},
+        {"lone low surrogate", "\xED\xB0\x80", "?", true},
+        {"outside the basic plane U+20000", "\xF0\xA0\x80\x80", "?", true},
+        {"tag character U+E0041 (iconv drops it)",
+         "a\xF3\xA0\x81\x81"
+         "b",
+         "ab", false},
+    };
+    for (const auto& c : toNative) {
+        bool substituted = !c.substituted;
+        EXPECT_EQ(c.gbk, textcodec::hostToNativeLossy(c.utf8, &substituted)) << c.name;
+        EXPECT_EQ(c.substituted, substituted) << c.name;
+    }
+    static const struct {
+        const char* name;
+        const char* gbk;
+        const char* utf8;
+    } toHost[] = {
+        {"0x80 is the euro sign", "\x80", "\xE2\x82\xAC"},
+        {"A1A4 is U+00B7", "\xA1\xA4", "\xC2\xB7"},
+        {"A1AA is U+2014", "\xA1\xAA", "\xE2\x80\x94"},
+        {"A3C1 is full-width A", "\xA3\xC1", "\xEF\xBC\xA1"},
+        {"A2A1 is small roman one", "\xA2\xA1", "\xE2\x85\xB0"},
+        {"user-defined AAA1", "\xAA\xA1", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"user-defined A140", "\xA1\x40", "\xEF\xBF\xBD@"},
+        {"user-defined FEFE", "\xFE\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"0xFF", "\xFF", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : toHost) EXPECT_EQ(c.utf8, textcodec::nativeToHost(c.gbk)) << c.name;
+}
+
 TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {
     static const struct {
         const char* gbk;
@@ -79,26 +135,15 @@ TEST(TextCodec, NativeTextReachesTheHostEvenWithBadBytes) {
     for (const auto& c : cases) EXPECT_EQ(c.utf8, textcodec::nativeToHost(c.gbk)) << c.gbk;
 }
 
-// The host form of gbk as one iconv call over the whole text gives it, each
-// byte it cannot take written as U+FFFD: what the adapter's conversion must
-// match, however it cuts the text.
+// The host form of gbk as one call of the system's conversion over the whole
+// text gives it (iconv, or code page 936 on Windows), each byte it cannot take
+// written as U+FFFD: what the adapter's conversion must match, however it
+// cuts the text.
 std::string wholeTextConversion(std::string_view gbk) {
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
-    std::string out(gbk.size() * 3 + 3, '\0');
-    char* src = const_cast<char*>(gbk.data());
-    std::size_t srcLeft = gbk.size();
+    std::string out(gbk.size() * 3, '\0');
     char* dst = out.data();
     std::size_t dstLeft = out.size();
-    while (srcLeft > 0 && iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-        EXPECT_NE(E2BIG, errno);
-        for (char r : std::string_view("\xEF\xBF\xBD")) *dst++ = r;
-        dstLeft -= 3;
-        ++src;
-        --srcLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    iconv_close(cd);
+    EXPECT_TRUE(systemgbk::toUtf8(gbk, dst, dstLeft));
     out.resize(out.size() - dstLeft);
     return out;
 }

@@ -13,6 +13,7 @@
 #include "base/CallbackWrapper.h"
 #include "gtc/gtc_store.h"
 #include "gtc_files.h"
+#include "support/platform_files.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -59,6 +60,7 @@ protected:
 };
 
 TEST_F(GTCLinksTest, WhatLiesAtTheTemporaryNameIsRemovedNotWrittenThrough) {
+    if (!testsupport::canMakeSymlinks()) GTEST_SKIP() << "this system makes no symbolic links (Wine)";
     static const struct {
         const char* name;
         bool planted;       // a link at the temporary name, else a stale file
@@ -95,7 +97,23 @@ TEST_F(GTCLinksTest, WhatLiesAtTheTemporaryNameIsRemovedNotWrittenThrough) {
     }
 }
 
+// A hard link at the temporary name (which Windows and Wine make without a
+// privilege) is removed as a name, never written through to its file.
+TEST_F(GTCLinksTest, HardLinkAtTheTemporaryNameIsRemovedNotWrittenThrough) {
+    testsupport::ScopedWorkDir dir("gtc-test");
+    ASSERT_TRUE(testsupport::writeFile(kFile, kGtc9 + CRLF + kDay8 + CRLF));
+    ASSERT_TRUE(testsupport::writeFile("victim", "keep me"));
+    fs::create_hard_link("victim", kTmp);
+    loadAndPersist();
+    EXPECT_EQ(kGtc9 + CRLF, testsupport::readFile(kFile));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(kTmp)));
+    EXPECT_EQ(std::optional<std::string>("keep me"), testsupport::readFile("victim"));
+    EXPECT_EQ(1u, fs::hard_link_count("victim"));
+    EXPECT_EQ(std::vector<std::string>{}, host->logs());
+}
+
 TEST_F(GTCLinksTest, LinkedFileIsReplacedInItsOwnDirectoryAndTheLinkStays) {
+    if (!testsupport::canMakeSymlinks()) GTEST_SKIP() << "this system makes no symbolic links (Wine)";
     static const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;  // name, what it names
@@ -137,6 +155,7 @@ TEST_F(GTCLinksTest, LinkedFileIsReplacedInItsOwnDirectoryAndTheLinkStays) {
 }
 
 TEST_F(GTCLinksTest, LinksInALoopAreLoggedAndLeftAlone) {
+    if (!testsupport::canMakeSymlinks()) GTEST_SKIP() << "this system makes no symbolic links (Wine)";
     testsupport::ScopedWorkDir dir("gtc-test");
     fs::create_symlink("other", kFile);
     fs::create_symlink("GTC_China.dat", "config/other");

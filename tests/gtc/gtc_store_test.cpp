@@ -11,6 +11,8 @@
 
 #include "base/CallbackWrapper.h"
 #include "gtc_files.h"
+#include "session/config_file.h"
+#include "support/platform_files.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -231,8 +233,9 @@ TEST_F(GTCStoreTest, MissingConfigDirectoryWithRecordsIsLogged) {
     store.persistGTC();
     EXPECT_FALSE(std::filesystem::exists("config"));
     ASSERT_EQ(1u, host->logs().size());
-    EXPECT_EQ("persistGTC: no directory config: No such file or directory; the old file is left as it was",
-              host->logs()[0]);
+    EXPECT_EQ(
+        "persistGTC: no directory config: " + testsupport::reasonNoSuchFolder() + "; the old file is left as it was",
+        host->logs()[0]);
 }
 
 TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
@@ -247,10 +250,9 @@ TEST_F(GTCStoreTest, FailedWriteIsLoggedAndLeavesTheOldFile) {
     store.persistGTC();
     EXPECT_EQ(old, testsupport::readFile(kFile));
     ASSERT_EQ(1u, host->logs().size());
-    EXPECT_EQ(
-        "persistGTC: cannot remove the stale config/GTC_China.dat.tmp: Is a directory; "
-        "the old file is left as it was",
-        host->logs()[0]);
+    EXPECT_EQ("persistGTC: cannot remove the stale config/GTC_China.dat.tmp: " + testsupport::reasonFolderInTheWay() +
+                  "; the old file is left as it was",
+              host->logs()[0]);
 }
 
 TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
@@ -272,6 +274,7 @@ TEST_F(GTCStoreTest, FileThatCannotBeReadIsNotReplaced) {
 }
 
 TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
+    if (!testsupport::kFilesHaveModeBits) GTEST_SKIP() << "no mode bits here: ReplacedFileKeepsWhoMayReadIt";
     testsupport::ScopedWorkDir dir("gtc-test");
     ASSERT_TRUE(testsupport::writeFile(kFile, kGtc7 + "\n"));
     ASSERT_EQ(0, ::chmod(kFile.c_str(), 0640));
@@ -280,6 +283,22 @@ TEST_F(GTCStoreTest, ReplacedFileKeepsItsModeAndLeavesNoTemporary) {
     ASSERT_EQ(0, ::stat(kFile.c_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777);
     EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+}
+
+// The config reader's view of who may read the file (mode bits or ACL) survives the
+// replace: a file its owner alone may read stays so, and one others may read
+// stays so.
+TEST_F(GTCStoreTest, ReplacedFileKeepsWhoMayReadIt) {
+    testsupport::ScopedWorkDir dir("gtc-test");
+    for (const bool othersMayRead : {false, true}) {
+        ASSERT_TRUE(testsupport::writeFile(kFile, kGtc7 + "\n"));
+        if (!testsupport::letOthersRead(kFile, othersMayRead))
+            GTEST_SKIP() << "this system does not keep the permissions asked for (Wine keeps no ACL)";
+        ASSERT_EQ(othersMayRead, !configfile::read(kFile.c_str()).exposure.empty());
+        EXPECT_EQ(kGtc7 + CRLF, roundTrip());
+        EXPECT_EQ(othersMayRead, !configfile::read(kFile.c_str()).exposure.empty()) << othersMayRead;
+        EXPECT_FALSE(std::filesystem::exists(kFile + ".tmp"));
+    }
 }
 
 }  // namespace

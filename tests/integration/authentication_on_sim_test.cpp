@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ctp/tcp_peers.h"
+#include "support/platform_files.h"
 #include "support/scoped_workdir.h"
 #include "integration/waiting_host.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
@@ -142,10 +143,10 @@ TEST_F(AuthenticationOnSim, AFrontConfigWithAnOverLongValueRefusesTheLoginByName
 
 TEST_F(AuthenticationOnSim, AFrontConfigOthersMayReadIsUsedWithAWarning) {
     writeFrontConfig(authOf("8001"));
-    ::chmod("config/NUVFront.cfg", 0644);
+    if (!testsupport::letOthersRead("config/NUVFront.cfg", true))
+        GTEST_SKIP() << "this system does not keep the permissions asked for";
     startAdapter(simtest::testAddress());
-    EXPECT_EQ(1u, logCount("config/NUVFront.cfg: readable by group or others (mode 644): it holds the AuthCode; "
-                           "chmod 600"));
+    EXPECT_EQ(1u, logCount("config/NUVFront.cfg: " + testsupport::othersMayReadWarning()));
     ASSERT_EQ(0, login());
     ASSERT_TRUE(host->waitEvent(98));
     expectNoSecret();

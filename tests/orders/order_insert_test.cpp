@@ -171,7 +171,9 @@ TEST_F(OrderInsert, NumbersAreReadAsTheCLibraryReadsThem) {
             EXPECT_EQ(std::atoi(c.text), r.VolumeTotalOriginal);
         } else if (c.field == 18) {
             EXPECT_DOUBLE_EQ(c.sent, r.LimitPrice);
-            EXPECT_DOUBLE_EQ(std::atof(c.text), r.LimitPrice);
+            // atof is strtod(text, NULL) by the C standard; msvcrt's atof (the
+            // MinGW build's) reads no hexadecimal, its strtod (MinGW's) does.
+            EXPECT_DOUBLE_EQ(std::strtod(c.text, nullptr), r.LimitPrice);
         } else {
             EXPECT_DOUBLE_EQ(c.sent, r.StopPrice);
             EXPECT_DOUBLE_EQ(std::atoi(c.text), r.StopPrice);

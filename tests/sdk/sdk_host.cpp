@@ -4,7 +4,6 @@
 // our trader API headers and against the stand-in SDK; the two transcripts it
 // writes must be equal byte for byte.
 //   sdk_host WORKDIR TRANSCRIPT
-#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -98,7 +97,8 @@ void writeConfig(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "config");
     const std::filesystem::path path = dir / "config" / "NUVFront.cfg";
     std::ofstream(path) << "AppID=standin_app_1.0\nAuthCode=STANDINAUTHCODE1\nUserProductInfo=nuvhost\n";
-    ::chmod(path.c_str(), 0600);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
 }
 
 bool step(TranscriptHost& host, const std::string& waitedFor) {

@@ -214,7 +214,7 @@ std::string exchangeNumber(int n) {
 void recordLine(const std::string& line) {
     const char* name = std::getenv("NUVTRADE_STANDIN_RECORDS");
     std::lock_guard<std::mutex> lock(recordMutex);
-    std::ofstream(name != nullptr ? name : "standin_records.txt", std::ios::app) << line << "\n";
+    std::ofstream(name != nullptr ? name : "standin_records.txt", std::ios::app | std::ios::binary) << line << "\n";
 }
 
 Front::Front() = default;

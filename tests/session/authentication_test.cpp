@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
 #include "support/recording_host.h"
+#include "support/platform_files.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
 
@@ -28,7 +30,7 @@ protected:
     void start(const std::string& config = kConfig) {
         if (!config.empty()) {
             ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-            ::chmod("config/NUVFront.cfg", 0600);
+            testsupport::letOthersRead("config/NUVFront.cfg", false);
         }
         adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
         adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
@@ -183,32 +185,23 @@ TEST_F(Authentication, AConfigWithAProblemRefusesTheLoginAndSaysWhyAtStart) {
                                     "refused until it is mended"));
 }
 
-// What cannot be read as a file at the config's path (here a FIFO, which
+// What cannot be read as a file at the config's path (on Linux a FIFO, which
 // made start wait for a writer, and a link to /dev/zero, which was read until
-// memory ran out) is refused at start like a bad value: start returns, says
+// memory ran out; on Windows a folder) is refused at start like a bad value: start returns, says
 // why, and every login is refused until it is mended.
 TEST_F(Authentication, AConfigPathThatIsNoFileRefusesTheLoginInsteadOfStallingStart) {
-    static const struct {
-        const char* name;
-        void (*place)();
-        const char* log;
-    } cases[] = {
-        {"FIFO", [] { ASSERT_EQ(0, ::mkfifo("config/NUVFront.cfg", 0600)); },
-         "config/NUVFront.cfg is refused: it is a FIFO, not a regular file; logins are refused until it is mended"},
-        {"link to /dev/zero", [] { ASSERT_EQ(0, ::symlink("/dev/zero", "config/NUVFront.cfg")); },
-         "config/NUVFront.cfg is refused: it is a character device, not a regular file; logins are refused until it "
-         "is mended"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::notAFileCases()) {
         SCOPED_TRACE(c.name);
-        ::unlink("config/NUVFront.cfg");
-        c.place();
+        std::filesystem::remove_all("config/NUVFront.cfg");
+        c.place("config/NUVFront.cfg");
+        const std::string log =
+            std::string("config/NUVFront.cfg is refused: ") + c.problem + "; logins are refused until it is mended";
         start("");
         EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
         EXPECT_TRUE(front->authentications().empty());
         EXPECT_TRUE(front->logins().empty());
         const auto logs = host->logs();
-        EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), c.log));
+        EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), log));
         TearDown();
         host->clear();
     }

@@ -12,6 +12,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "session/front_config.h"
+#include "support/platform_files.h"
 #include "support/scoped_workdir.h"
 
 namespace {
@@ -112,6 +113,7 @@ TEST(FrontConfig, AnUnknownKeyOrALineWithoutEqualsIsAWarningWithItsLineNumber) {
 }
 
 TEST(FrontConfig, AFileTheGroupOrOthersMayReadIsWarnedAbout) {
+    if (!testsupport::kFilesHaveModeBits) GTEST_SKIP() << "no mode bits here: AFileOthersMayReadIsWarnedAbout";
     testsupport::ScopedWorkDir dir("nuv-front-config");
     static const struct {
         mode_t mode;
@@ -126,6 +128,21 @@ TEST(FrontConfig, AFileTheGroupOrOthersMayReadIsWarnedAbout) {
         EXPECT_EQ(c.warned ? 1u : 0u, config.warnings.size()) << std::oct << c.mode;
     }
     EXPECT_FALSE(readFrontConfig("config/none.cfg").present);
+}
+
+// The same through the platform's own permissions (an ACL on Windows).
+TEST(FrontConfig, AFileOthersMayReadIsWarnedAbout) {
+    testsupport::ScopedWorkDir dir("nuv-front-config");
+    ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", "AppID=app\nAuthCode=code\n"));
+    for (const bool othersMayRead : {false, true, false}) {
+        if (!testsupport::letOthersRead("config/NUVFront.cfg", othersMayRead))
+            GTEST_SKIP() << "this system does not keep the permissions asked for (Wine keeps no ACL)";
+        const FrontConfig config = readFrontConfig(kFrontConfigPath);
+        EXPECT_EQ("code", config.authCode);
+        const std::vector<std::string> expected =
+            othersMayRead ? std::vector<std::string>{testsupport::othersMayReadWarning()} : std::vector<std::string>{};
+        EXPECT_EQ(expected, config.warnings) << othersMayRead;
+    }
 }
 
 // What stands at the path is looked at before anything is opened: none of

@@ -1,8 +1,8 @@
 #include "support/scoped_workdir.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -12,17 +12,32 @@ namespace testsupport {
 namespace {
 
 std::filesystem::path parentFolder(bool inMemory) {
-    if (inMemory && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    std::error_code error;
+    if (inMemory && std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
     return std::filesystem::temp_directory_path();
+}
+
+// A folder under parent that did not exist before, its owner's alone.
+std::filesystem::path freshFolder(const std::filesystem::path& parent, const std::string& prefix) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[9];
+        std::snprintf(suffix, sizeof suffix, "%08x", unsigned(random()));
+        const std::filesystem::path dir = parent / (prefix + suffix);
+        if (std::filesystem::create_directory(dir)) {
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
+            return dir;
+        }
+    }
+    throw std::runtime_error("cannot make a folder under " + parent.string());
 }
 
 }  // namespace
 
 ScopedWorkDir::ScopedWorkDir(std::string_view tag, WorkDirOptions options)
     : previous_(std::filesystem::current_path()) {
-    std::string pattern = (parentFolder(options.inMemory) / (std::string(tag) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
+    path_ = freshFolder(parentFolder(options.inMemory), std::string(tag) + "-");
     std::filesystem::current_path(path_);
     if (options.withConfig) std::filesystem::create_directory("config");
 }

@@ -5,6 +5,7 @@
 #define NUVTRADE_TESTS_SUPPORT_SIM_HARNESS_H
 
 #include "ThostFtdcTraderApi.h"
+#include "support/platform_files.h"
 #include "support/recording_spi.h"
 #include "simfront/accounts_file.h"
 #include "wire/clock.h"
@@ -94,7 +95,7 @@ inline void writeFrontConfig(const AuthData& auth, const std::string& more = "")
     const std::string path = "config/NUVFront.cfg";
     std::ofstream(path) << "AppID=" << auth.appId << "\nAuthCode=" << auth.authCode << "\nUserProductInfo=nuvtest\n"
                         << more;
-    ::chmod(path.c_str(), 0600);
+    testsupport::letOthersRead(path, false);
 }
 
 template <size_t N>

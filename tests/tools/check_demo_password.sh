@@ -18,7 +18,7 @@ run() {
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
   local status=0
-  env "${envs[@]}" "$demo" --workdir "$work/$name" "$@" > "$work/$name.txt" 2>&1 || status=$?
+  env "${envs[@]}" ${NUVTRADE_RUNNER:-} "$demo" --workdir "$work/$name" "$@" > "$work/$name.txt" 2>&1 || status=$?
   if [ "$status" -ne "$expected" ] || ! grep -aq "^$line" "$work/$name.txt"; then
     echo "FAIL $name: exit $status (wanted $expected), or no line beginning '$line'"
     sed -n 1,12p "$work/$name.txt"

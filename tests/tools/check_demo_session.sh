@@ -4,6 +4,7 @@
 # golden transcript. Dates, times and the working directory change from run to
 # run and are written as placeholders. UPDATE=1 rewrites the golden file;
 # DEMO_ARGS adds options to the demo (e.g. another --front).
+# NUVTRADE_RUNNER runs the program (scripts/wine-run for a Windows build).
 set -euo pipefail
 demo=$1
 golden=$2
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 status=0
 # shellcheck disable=SC2086
-"$demo" --workdir "$work/session" ${DEMO_ARGS:-} > "$work/out.txt" 2>&1 || status=$?
+${NUVTRADE_RUNNER:-} "$demo" --workdir "$work/session" ${DEMO_ARGS:-} > "$work/out.txt" 2>&1 || status=$?
 
 LC_ALL=C grep -aE '^(message|event|messages|events|good-till-cancel|session)' "$work/out.txt" \
   | sed -E -e "s#$work/session#WORKDIR#g" \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # nuvfront serves loopback only unless --allow-remote is given: logins and
 # passwords cross its link unencrypted. An address beyond loopback is refused
-# before anything is bound; a loopback one is served.
+# before anything is bound; a loopback one is served. NUVTRADE_RUNNER runs it
+# (scripts/wine-run for a Windows build).
 set -uo pipefail
 front=$1
 work=$(mktemp -d)
@@ -10,7 +11,7 @@ failures=0
 
 for address in 0.0.0.0:0 [::]:0 192.0.2.1:0; do
   status=0
-  timeout 3 "$front" --listen "$address" > "$work/out.txt" 2>&1 || status=$?
+  timeout 3 ${NUVTRADE_RUNNER:-} "$front" --listen "$address" > "$work/out.txt" 2>&1 || status=$?
   if [ "$status" -eq 0 ] || [ "$status" -eq 124 ] || ! grep -q -- "--allow-remote" "$work/out.txt"; then
     echo "FAIL $address: exit $status, wanted a refusal naming --allow-remote"
     cat "$work/out.txt"
@@ -19,7 +20,7 @@ for address in 0.0.0.0:0 [::]:0 192.0.2.1:0; do
 done
 
 for address in 127.0.0.1:0 127.0.0.2:0; do
-  "$front" --listen "$address" > "$work/out.txt" 2>&1 &
+  ${NUVTRADE_RUNNER:-} "$front" --listen "$address" > "$work/out.txt" 2>&1 &
   pid=$!
   served=0
   for _ in $(seq 100); do

@@ -1,10 +1,9 @@
 #include "demo/gbk_stdout.h"
 
-#include <iconv.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
+
+#include "base/system_gbk.h"
+#include "demo/stdout_pipe.h"
 
 namespace demo {
 
@@ -12,21 +11,10 @@ namespace {
 
 // GBK to UTF-8; a byte that starts no GBK character becomes U+FFFD.
 std::string gbkToUtf8(const std::string& gbk) {
-    static iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return gbk;
-    std::string out(gbk.size() * 3 + 3, '\0');
-    char* src = const_cast<char*>(gbk.data());
-    std::size_t srcLeft = gbk.size();
+    std::string out(gbk.size() * 3, '\0');
     char* dst = out.data();
     std::size_t dstLeft = out.size();
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    while (srcLeft > 0 && iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-        if (errno == E2BIG || dstLeft < 3) break;
-        for (char c : std::string("\xEF\xBF\xBD")) *dst++ = c;
-        dstLeft -= 3;
-        ++src;
-        --srcLeft;
-    }
+    if (!systemgbk::toUtf8(gbk, dst, dstLeft)) return gbk;
     out.resize(out.size() - dstLeft);
     return out;
 }
@@ -35,16 +23,17 @@ std::string gbkToUtf8(const std::string& gbk) {
 
 GbkStdout::GbkStdout() {
     int fds[2];
+    fd::prepareStandardStreams();
     std::fflush(stdout);
-    savedFd_ = dup(STDOUT_FILENO);
-    if (savedFd_ < 0 || pipe(fds) != 0) return;
-    std::FILE* terminal = fdopen(savedFd_, "w");
-    if (terminal == nullptr || dup2(fds[1], STDOUT_FILENO) < 0) {
-        close(fds[0]);
-        close(fds[1]);
+    savedFd_ = fd::duplicate(fd::kStdout);
+    if (savedFd_ < 0 || !fd::makePipe(fds)) return;
+    std::FILE* terminal = fd::openStream(savedFd_);
+    if (terminal == nullptr || fd::duplicateOnto(fds[1], fd::kStdout) < 0) {
+        fd::close(fds[0]);
+        fd::close(fds[1]);
         return;
     }
-    close(fds[1]);
+    fd::close(fds[1]);
     readFd_ = fds[0];
     terminal_ = terminal;
     reader_ = std::thread([this] { pass(); });
@@ -53,9 +42,9 @@ GbkStdout::GbkStdout() {
 GbkStdout::~GbkStdout() {
     if (readFd_ < 0) return;
     std::fflush(stdout);
-    dup2(savedFd_, STDOUT_FILENO);  // the pipe's last writer is gone: the reader sees its end
+    fd::duplicateOnto(savedFd_, fd::kStdout);  // the pipe's last writer is gone: the reader sees its end
     reader_.join();
-    close(readFd_);
+    fd::close(readFd_);
     std::fflush(terminal_);
 }
 
@@ -63,7 +52,7 @@ void GbkStdout::pass() {
     std::string pending;
     char chunk[4096];
     for (;;) {
-        const ssize_t n = read(readFd_, chunk, sizeof chunk);
+        const long long n = fd::readSome(readFd_, chunk, sizeof chunk);
         if (n > 0) pending.append(chunk, static_cast<std::size_t>(n));
         std::size_t end;
         while ((end = pending.find('\n')) != std::string::npos || (n <= 0 && !pending.empty())) {

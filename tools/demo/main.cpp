@@ -1,6 +1,5 @@
 // nuvtrade-demo: a host that runs a trading session through the adapter,
 // by default against the embedded simulated front.
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <toml++/toml.h>
@@ -17,6 +17,7 @@
 #include "demo/demo_host.h"
 #include "demo/gbk_stdout.h"
 #include "demo/message_text.h"
+#include "demo/program_path.h"
 #include "demo/session_script.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
 
@@ -27,10 +28,9 @@ namespace {
 // The sample config files, found from where this program is: installed and
 // built alike, they sit at the same place relative to it.
 std::string examplesBesideBinary() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    const fs::path self = demo::programPath();
     const fs::path relative = NUVTRADE_EXAMPLES_BESIDE_BINARY;
-    return (error ? relative : (self.parent_path() / relative).lexically_normal()).string();
+    return (self.empty() ? relative : (self.parent_path() / relative).lexically_normal()).string();
 }
 
 struct Options {
@@ -84,14 +84,27 @@ demo::SessionSettings loadSettings(const std::string& path, std::string& broker)
     return s;
 }
 
+// A folder under parent that did not exist before, its owner's alone.
+fs::path freshFolder(const fs::path& parent, const std::string& prefix) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[9];
+        std::snprintf(suffix, sizeof suffix, "%08x", unsigned(random()));
+        const fs::path dir = parent / (prefix + suffix);
+        if (fs::create_directory(dir)) {
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+            return dir;
+        }
+    }
+    throw std::runtime_error("cannot make a working directory");
+}
+
 // The working directory: the one given, or a new one; its config/ is seeded
 // from the examples with whatever file it lacks.
 fs::path prepareWorkdir(const Options& o) {
     fs::path dir = o.workdir;
     if (dir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "nuvtrade-demo-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
-        dir = pattern;
+        dir = freshFolder(fs::temp_directory_path(), "nuvtrade-demo-");
     }
     fs::create_directories(dir / "config");
     for (const char* name : {"NUVContracts.cfg", "GTC_China.dat", "NUVFront.cfg"}) {
@@ -136,7 +149,7 @@ void printSummary(std::FILE* out, const demo::DemoHost& host, const fs::path& wo
     for (const auto& [kind, n] : messages) std::fprintf(out, "messages %-16s %d\n", kind.c_str(), n);
     std::fprintf(out, "events %d\n", events);
     std::fprintf(out, "good-till-cancel file: %d lines in %s\n", countLines(workdir / "config" / "GTC_China.dat"),
-                 (workdir / "config" / "GTC_China.dat").c_str());
+                 (workdir / "config" / "GTC_China.dat").generic_string().c_str());
     std::fprintf(
         out, "%s\n",
         failures == 0 ? "session completed" : ("session had " + std::to_string(failures) + " failures").c_str());
@@ -166,7 +179,7 @@ int runSession(Options o) {
     fs::current_path(workdir);
     const demo::GbkStdout console;  // the adapter's own standard-output lines are GBK
     std::FILE* out = console.terminal();
-    std::fprintf(out, "== working directory %s, front %s\n", workdir.c_str(), o.front.c_str());
+    std::fprintf(out, "== working directory %s, front %s\n", workdir.generic_string().c_str(), o.front.c_str());
 
     auto host = std::make_shared<demo::DemoHost>(out, o.print);
     NUVTradeInterface::NUVTradeAdapterDN adapter(settings.lastOrderID);

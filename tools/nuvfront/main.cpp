@@ -1,12 +1,13 @@
 // nuvfront: serves one simulated front over TCP, so that trader API clients
 // in other processes reach it as tcp://HOST:PORT. Every connection is one
-// client session of the same engine. Runs until SIGINT or SIGTERM.
+// client session of the same engine. Runs until SIGINT or SIGTERM (Ctrl-C or
+// Ctrl-Break on Windows).
 #include "simfront/front_server.h"
 #include "wire/clock.h"
+#include "wire/stop_request.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -114,12 +115,7 @@ int serve(const Options& o) {
     options.log = logLine;
     auto engine = simfront::makeServedEngine(frontSource(o), wire::systemClock(), logLine);
 
-    // Signals are taken by sigwait below, not by a handler on a random thread.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    wire::holdStopRequests();
 
     simfront::FrontServer server(engine, options);
     uint16_t port = server.start();
@@ -140,8 +136,7 @@ int serve(const Options& o) {
                 server.frontId(), options.host.c_str(), unsigned(port), options.heartbeatMs, options.maxConnections);
     if (mdServer) std::printf("nuvfront: serving market data on tcp://%s:%u\n", mdHost.c_str(), unsigned(mdPort));
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    wire::waitForStopRequest();
     logLine("stopping");
     if (mdServer) mdServer->stop();
     server.stop();

@@ -7,7 +7,8 @@ using System.Runtime.InteropServices;
 namespace NUVTradeInterface
 {
     // Finds the native libraries in the application's folder or in the
-    // package's runtimes/linux-x64/native folder below it: a framework-dependent
+    // package's runtimes/linux-x64/native folder (runtimes/win-x64/native on
+    // Windows) below it: a framework-dependent
     // build keeps a package's native files in the latter, a RID-specific,
     // self-contained, trimmed or NativeAOT publish puts them beside the
     // program. AppContext.BaseDirectory is that folder in every case (an
@@ -16,9 +17,12 @@ namespace NUVTradeInterface
     // by its name wherever the two were put.
     internal static class NativeLibraryLoader
     {
-        internal const string AdapterFile = "libnuvtrade_adapter.so";
-        internal const string TraderApiFile = "libnuvtrade_traderapi.so";
-        private const string PackageFolder = "runtimes/linux-x64/native";
+        internal static readonly string AdapterFile =
+            OperatingSystem.IsWindows() ? "nuvtrade_adapter.dll" : "libnuvtrade_adapter.so";
+        internal static readonly string TraderApiFile =
+            OperatingSystem.IsWindows() ? "nuvtrade_traderapi.dll" : "libnuvtrade_traderapi.so";
+        private static readonly string PackageFolder =
+            OperatingSystem.IsWindows() ? "runtimes/win-x64/native" : "runtimes/linux-x64/native";
 
         // The assembly's resolver: the adapter library from the search folders.
         internal static IntPtr Resolve(string libraryName, Assembly assembly, DllImportSearchPath? searchPath) =>

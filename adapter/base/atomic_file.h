@@ -1,7 +1,7 @@
 // Replacing a file so that a crash or kill at any moment leaves either its old
 // content or its new content whole.
-#ifndef NUVTRADE_GTC_ATOMIC_FILE_H
-#define NUVTRADE_GTC_ATOMIC_FILE_H
+#ifndef NUVTRADE_BASE_ATOMIC_FILE_H
+#define NUVTRADE_BASE_ATOMIC_FILE_H
 
 #include <string>
 #include <string_view>
@@ -26,6 +26,11 @@ struct Result {
 // its place is never followed. The new file takes the old file's permission
 // bits (0644 for a file that did not exist). On a failure before the rename
 // the temporary file is removed.
+// On Windows (atomic_file_win32.cpp) the temporary is created write-through
+// with CREATE_NEW, never opening a reparse point planted at its name, and
+// put in place with ReplaceFileW, which keeps the old file's permissions (a
+// new file has its folder's inherited ones), or MoveFileExW with
+// MOVEFILE_WRITE_THROUGH; there is no directory to flush.
 Result replace(const std::string& dir, const std::string& name, std::string_view content);
 
 }  // namespace atomicfile

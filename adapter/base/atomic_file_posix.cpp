@@ -1,4 +1,4 @@
-#include "gtc/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
