@@ -49,3 +49,25 @@ get_filename_component(NUVTRADE_CTP_SDK_LIBRARY_NAME ${NUVTRADE_CTP_SDK_LIBRARY}
 add_library(nuvtrade_traderapi INTERFACE)
 target_link_directories(nuvtrade_traderapi INTERFACE ${NUVTRADE_CTP_SDK_DIR})
 target_link_libraries(nuvtrade_traderapi INTERFACE -l:${NUVTRADE_CTP_SDK_LIBRARY_NAME})
+
+# The identity of the library the adapter is built for: its GetApiVersion
+# text, read by running a probe against the SDK, and the flavour the build
+# uses. At start the adapter compares it with the library it finds.
+try_run(NUVTRADE_CTP_SDK_PROBE_RUN NUVTRADE_CTP_SDK_PROBE_BUILT ${CMAKE_BINARY_DIR}/sdk-version-probe
+  ${CMAKE_CURRENT_LIST_DIR}/sdk_version_probe.cpp
+  CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${NUVTRADE_CTP_SDK_DIR}"
+  LINK_LIBRARIES -L${NUVTRADE_CTP_SDK_DIR} -l:${NUVTRADE_CTP_SDK_LIBRARY_NAME}
+  LINK_OPTIONS -Wl,-rpath,${NUVTRADE_CTP_SDK_DIR}
+  CXX_STANDARD 20
+  COMPILE_OUTPUT_VARIABLE NUVTRADE_CTP_SDK_PROBE_LOG
+  RUN_OUTPUT_VARIABLE NUVTRADE_CTP_SDK_VERSION_LITERAL)
+if(NOT NUVTRADE_CTP_SDK_PROBE_BUILT OR NOT NUVTRADE_CTP_SDK_PROBE_RUN EQUAL 0)
+  message(FATAL_ERROR "the version probe against ${NUVTRADE_CTP_SDK_LIBRARY} failed (the library's GetApiVersion "
+                      "could not be read): ${NUVTRADE_CTP_SDK_PROBE_LOG}")
+endif()
+if(NUVTRADE_CTP_SDK_EVALUATION)
+  set(NUVTRADE_CTP_SDK_FLAVOUR evaluation)
+else()
+  set(NUVTRADE_CTP_SDK_FLAVOUR production)
+endif()
+message(STATUS "nuvtrade: built for the trader API ${NUVTRADE_CTP_SDK_VERSION_LITERAL} (${NUVTRADE_CTP_SDK_FLAVOUR})")

@@ -70,7 +70,8 @@ std::vector<uint8_t> JournalFile::readAll() {
 
 void JournalFile::cutAt(std::size_t size) {
     const HANDLE file = handleOf(handle_);
-    if (!seekTo(file, LONGLONG(size), FILE_BEGIN) || !SetEndOfFile(file)) throw failure("cannot cut the journal", path_);
+    if (!seekTo(file, LONGLONG(size), FILE_BEGIN) || !SetEndOfFile(file))
+        throw failure("cannot cut the journal", path_);
 }
 
 bool JournalFile::append(const uint8_t* data, std::size_t size) {

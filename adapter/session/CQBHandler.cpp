@@ -12,12 +12,19 @@ namespace {
 // GBK bytes of the full-width colon (U+FF1A) the confirmation lines carry.
 #define FULLWIDTH_COLON "\xA3\xBA"
 
+// How deep the calling thread is in the handler's callbacks.
+thread_local int callbackDepth = 0;
+
 }  // namespace
 
-CQBHandler::CQBHandler(CThostFtdcTraderApi* api)
+CQBHandler::FrontCallback::FrontCallback() { ++callbackDepth; }
+CQBHandler::FrontCallback::~FrontCallback() { --callbackDepth; }
+bool CQBHandler::insideFrontCallback() { return callbackDepth > 0; }
+
+CQBHandler::CQBHandler(ApiGate gate)
     : loginReq(std::make_unique<CThostFtdcReqUserLoginField>()),
       authReq(std::make_unique<CThostFtdcReqAuthenticateField>()),
-      traderApi(api) {}
+      apiGate(std::move(gate)) {}
 
 CQBHandler::~CQBHandler() = default;
 
@@ -42,25 +49,34 @@ void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
 }
 
 void CQBHandler::OnFrontConnected() {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     gCallbackObj.log(2, "Upper Server connected!");
+    if (isSilenced()) return;
     gCallbackObj.triggerEvent(0, "Upper Server connected!");
 }
 
 void CQBHandler::OnFrontDisconnected(int nReason) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     const int awaited = awaitedAuthentication.exchange(0);
     if (awaited > 0) authenticationDeadline.cancel(awaited);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
     gCallbackObj.log(2, text);
+    if (isSilenced()) return;
     gCallbackObj.triggerEvent(1, text);
 }
 
 void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
                                 int nRequestID, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
     gCallbackObj.log(2, "Log into upper server completed!");
     gCallbackObj.triggerEvent(3, "Log into upper server completed!");
+    if (isSilenced()) return;  // the host stopped the adapter
     if (pRspUserLogin != nullptr) {
         frontID.store(pRspUserLogin->FrontID, std::memory_order_release);
         sessionID.store(pRspUserLogin->SessionID, std::memory_order_release);
@@ -72,7 +88,7 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
                       "FrontID and SessionID unchanged");
     }
     gCallbackObj.log(2, text);
-    confirmRisk();
+    if (!isSilenced()) confirmRisk();
 }
 
 int CQBHandler::confirmRisk() {
@@ -83,14 +99,17 @@ int CQBHandler::confirmRisk() {
     copyRecordField(query.BrokerID, login.BrokerID);
     copyRecordField(query.InvestorID, login.UserID);
     copyRecordField(query.TradingDay, login.TradingDay);
-    int ret = traderApi->ReqQrySettlementInfo(&query, getRequestID());
+    const int queryID = getRequestID();
+    int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqQrySettlementInfo(&query, queryID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqQrySettlementInfo(), ret=%d", ret);
     gCallbackObj.log(2, text);
+    if (isSilenced()) return 0;
 
     CThostFtdcSettlementInfoConfirmField confirm{};
     copyRecordField(confirm.BrokerID, login.BrokerID);
     copyRecordField(confirm.InvestorID, login.UserID);
-    ret = traderApi->ReqSettlementInfoConfirm(&confirm, getRequestID());
+    const int confirmID = getRequestID();
+    ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqSettlementInfoConfirm(&confirm, confirmID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqSettlementInfoConfirm(), ret=%d", ret);
     gCallbackObj.log(2, text);
     return 0;
@@ -98,6 +117,8 @@ int CQBHandler::confirmRisk() {
 
 void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettlementInfo, CThostFtdcRspInfoField*, int,
                                         bool) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
@@ -109,8 +130,18 @@ void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettleme
 }
 
 void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
-                                            CThostFtdcRspInfoField*, int, bool bIsLast) {
+                                            CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
+    if (isSilenced()) return;
+    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
+        // A front that refuses the confirmation says why only here.
+        char text[256];
+        std::snprintf(text, sizeof text, "OnRspSettlementInfoConfirm: errorcode=%d errormsg=%.*s requestid=%d",
+                      pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID);
+        gCallbackObj.log(2, text);
+    }
     if (pSettlementInfoConfirm != nullptr) {
         char text[128];
         std::snprintf(text, sizeof text, "SettlementInfoConfirm: %.*s,%.*s,%.*s,%.*s",
@@ -123,6 +154,8 @@ void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
 }
 
 void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     char text[256];
     if (pRspInfo == nullptr) {
         std::snprintf(text, sizeof text, "OnRspError() : without response information");

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ThostFtdcTraderApi.h"
@@ -18,7 +19,12 @@
 // that reports them (answer_forwarding.cpp).
 class CQBHandler final : public CThostFtdcTraderSpi {
 public:
-    explicit CQBHandler(CThostFtdcTraderApi* api);
+    // One call on the API object, and the way every such call is made: the
+    // adapter runs it one at a time with every other call on the object, or
+    // returns kAdapterStopped without running it once stop() has begun.
+    using ApiCall = std::function<int(CThostFtdcTraderApi&)>;
+    using ApiGate = std::function<int(const ApiCall&)>;
+    explicit CQBHandler(ApiGate gate);
     // Not virtual in every trader API version, so not marked override: only
     // the adapter deletes the handler, never through the base.
     ~CQBHandler();
@@ -81,8 +87,11 @@ public:
     // Ends the authentication deadline's thread: no deadline passes once it
     // has begun. stop() and the adapter's release call it, from any thread.
     void stopDeadlines() { authenticationDeadline.shutdown(); }
-    // The API object, replaced before start when the flow path changes.
-    void setTraderApi(CThostFtdcTraderApi* api) { traderApi = api; }
+    // From now on every callback returns at once: nothing reaches the host.
+    void silence() { silenced.store(true, std::memory_order_release); }
+    // True while the calling thread runs one of the handler's callbacks (on
+    // the API thread): there the API's Release cannot be called.
+    static bool insideFrontCallback();
 
     // A consistent copy of the login record (broker, user, password).
     CThostFtdcReqUserLoginField loginSnapshot() const EXCLUDES(loginMutex);
@@ -101,6 +110,15 @@ public:
     int32_t getSessionID() const { return sessionID.load(std::memory_order_acquire); }
 
 private:
+    // Marks the calling thread as inside a callback for as long as it lives.
+    class FrontCallback {
+    public:
+        FrontCallback();
+        ~FrontCallback();
+        FrontCallback(const FrontCallback&) = delete;
+        FrontCallback& operator=(const FrontCallback&) = delete;
+    };
+
     // Third in the adapter's lock order (session/NUVTradeAdapter.h).
     mutable Mutex loginMutex;
     const std::unique_ptr<CThostFtdcReqUserLoginField> loginReq PT_GUARDED_BY(loginMutex);
@@ -117,7 +135,10 @@ private:
     // up on it, so that its late answer is only logged.
     std::atomic<int> awaitedAuthentication{0};
     std::atomic<int> authenticationTimeoutMs{10000};
-    CThostFtdcTraderApi* traderApi;  // not owned
+    const ApiGate apiGate;
+    // Set by stop(): callbacks still queued on the API thread go nowhere.
+    std::atomic<bool> silenced{false};
+    bool isSilenced() const { return silenced.load(std::memory_order_acquire); }
     int32_t curOrderRef = 0;
     std::atomic<int32_t> requestID{0};
 

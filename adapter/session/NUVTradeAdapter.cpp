@@ -7,7 +7,9 @@
 #include "base/refusal_line.h"
 #include "refdata/code_map.h"
 #include "refdata/contracts_file.h"
+#include "session/flow_folder.h"
 #include "session/trader_api_calls.h"
+#include "session/trader_library.h"
 
 char gUpperURL[256];
 
@@ -20,11 +22,15 @@ std::atomic<int> gLiveAdapters{0};
 
 }  // namespace
 
-NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID) : traderApi(createTraderApi("")) {
-    handler = std::make_unique<CQBHandler>(traderApi);
+// Another library than the one an SDK build was made for is never called
+// beyond its version text: even its factory may have another signature.
+NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
+    : libraryMismatch(traderLibraryMismatch()), traderApi(libraryMismatch.empty() ? createTraderApi("") : nullptr) {
+    handler = std::make_unique<CQBHandler>([this](const CQBHandler::ApiCall& call) { return withApi(call); });
     handler->setCurOrderRef(lastOrderID);
     // Nothing else can reach the object before the constructor returns.
     CThostFtdcTraderApi* api = traderApi;
+    if (api == nullptr) return;  // the library is not the one built for: never live
     api->RegisterSpi(handler.get());
     if (gLiveAdapters.fetch_add(1, std::memory_order_acq_rel) > 0) {
         // Reaches the live adapter's server: this one has none before init.
@@ -47,10 +53,28 @@ void NUVTradeAdapter::releaseApi() {
     CThostFtdcTraderApi* api = takeApi(false, firstStop);
     handler->stopDeadlines();
     if (api != nullptr) api->Release();
+    joinReleaser();
+}
+
+void NUVTradeAdapter::joinReleaser() {
+    std::thread joined;
+    {
+        WriterLock lock(apiMutex);
+        joined = std::move(releaser);
+    }
+    if (joined.joinable()) joined.join();
 }
 
 CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
     closing.store(true, std::memory_order_release);
+    // From a front callback (on the API thread) Release goes to a thread of
+    // its own, which joins the API thread once that callback has returned.
+    // It is started here, under the lock, so that a destructor racing this
+    // stop() always finds it. Later callbacks then go nowhere: after a stop()
+    // from a callback the host hears nothing more. From a host thread,
+    // Release's join does that.
+    const bool fromCallback = stopCall && CQBHandler::insideFrontCallback();
+    if (fromCallback) handler->silence();
     WriterLock lock(apiMutex);
     firstStop = stopCall && !stopped;
     if (stopCall) stopped = true;
@@ -58,10 +82,18 @@ CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
     traderApi = nullptr;
     // The first take ends this adapter's life in the count.
     if (api != nullptr) gLiveAdapters.fetch_sub(1, std::memory_order_acq_rel);
-    return api;
+    if (!firstStop || !fromCallback) return api;
+    releaser = std::thread([api] {
+        if (api != nullptr) api->Release();
+        releaseCodeMap();
+    });
+    return nullptr;
 }
 
 void NUVTradeAdapter::start() {
+    // Another library than the one built for would take requests through
+    // other virtual functions: nothing is loaded or started.
+    if (!libraryMismatch.empty()) return gCallbackObj.log(2, libraryMismatch.c_str());
     const char* refusal = nullptr;
     {
         WriterLock lock(apiMutex);
@@ -78,7 +110,9 @@ void NUVTradeAdapter::start() {
     char text[320];
     std::snprintf(text, sizeof text, "Trader API: %s", traderApiVersion());
     gCallbackObj.log(2, text);
-    const FrontConfig config = applyFrontConfig();
+    bool flowFolderMade = true;
+    const FrontConfig config = applyFrontConfig(flowFolderMade);
+    if (!flowFolderMade) return;
     withApi([&config](CThostFtdcTraderApi& api) {
         subscribePrivateTopic(api, THOST_TERT_RESTART);
         api.SubscribePublicTopic(THOST_TERT_RESUME);
@@ -92,7 +126,7 @@ void NUVTradeAdapter::start() {
 }
 
 // Nothing of the AuthCode is logged: only whether there is one.
-FrontConfig NUVTradeAdapter::applyFrontConfig() {
+FrontConfig NUVTradeAdapter::applyFrontConfig(bool& flowFolderMade) {
     const FrontConfig config = readFrontConfig(kFrontConfigPath);
     if (!config.present) return config;
     char text[512];
@@ -112,7 +146,15 @@ FrontConfig NUVTradeAdapter::applyFrontConfig() {
                                    config.authTimeoutMs);
     }
     validityTwoAsGFD.store(config.validityTwoAsGFD, std::memory_order_release);
-    if (!config.flowPath.empty()) replaceApi(config.flowPath.c_str());
+    if (!config.flowPath.empty()) {
+        std::string problem;
+        flowFolderMade = makeFlowFolder(config.flowPath, problem);
+        if (!flowFolderMade) {
+            logRefusal("start", "%s: the flow folder %s; the API is not started", kFrontConfigPath, problem.c_str());
+            return config;
+        }
+        replaceApi(flowPathWithSeparator(config.flowPath).c_str());
+    }
     std::snprintf(text, sizeof text,
                   "%s: authentication %s (AppID %s, answer awaited %d ms), %zu more front addresses, flow path "
                   "\"%s\", validity 2 sent as %s",
@@ -129,7 +171,6 @@ void NUVTradeAdapter::replaceApi(const char* flowPath) {
         if (traderApi == nullptr) return;  // stop() came first
         replaced = traderApi;
         traderApi = createTraderApi(flowPath);
-        handler->setTraderApi(traderApi);
         traderApi->RegisterSpi(handler.get());
     }
     replaced->Release();  // never started: no thread to join, no callback
@@ -143,14 +184,13 @@ void NUVTradeAdapter::stop() {
     // is passing, on its own thread, has returned from the host when this does.
     handler->stopDeadlines();
     gtcStore.persistGTC();
+    if (CQBHandler::insideFrontCallback()) return;  // the releaser thread does the rest
     if (api != nullptr) api->Release();
     releaseCodeMap();
 }
 
-int NUVTradeAdapter::doLogin() {
-    // The handler sends through the same API object, alive while this runs.
-    return withApi([&](CThostFtdcTraderApi&) { return handler->requestLogin(); });
-}
+// The handler sends each request through withApi.
+int NUVTradeAdapter::doLogin() { return handler->requestLogin(); }
 
 int NUVTradeAdapter::getInsturments(CThostFtdcQryInstrumentField* pReq, int nRequestID) {
     return withApi([&](CThostFtdcTraderApi& api) { return api.ReqQryInstrument(pReq, nRequestID); });

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "ThostFtdcTraderApi.h"
 #include "base/annotated_mutex.h"
@@ -27,6 +29,8 @@ class NUVTradeAdapter {
 public:
     // Creates the API object (flow path "") and the handler, sets the
     // handler's order reference to lastOrderID and registers the handler.
+    // In an SDK build whose library is not the one loaded, no API object is
+    // made, and start() says so.
     explicit NUVTradeAdapter(int32_t lastOrderID);
     // Releases the API object if stop() has not (no callback follows), then
     // deletes the handler. Must not run inside a host callback of this
@@ -35,16 +39,24 @@ public:
     NUVTradeAdapter(const NUVTradeAdapter&) = delete;
     NUVTradeAdapter& operator=(const NUVTradeAdapter&) = delete;
 
-    // Loads the good-till-cancel store, the contracts file and the front
-    // config file (config/NUVFront.cfg), subscribes the flows, registers
-    // gUpperURL and the config's further addresses and starts the API. Once
-    // only.
+    // Checks that the trader API library loaded is the one the adapter was
+    // built for (an SDK build), loads the good-till-cancel store, the
+    // contracts file and the front config file (config/NUVFront.cfg), makes
+    // the flow folder, subscribes the flows, registers gUpperURL and the
+    // config's further addresses and starts the API. Once only. Another
+    // library, or a flow folder that cannot be made, is refused with a log
+    // line and the API is not started.
     void start() EXCLUDES(apiMutex);
     // Saves the store (when start() loaded it), releases the API (no callback follows), releases the
-    // code maps. From its first step on every request is refused at once;
-    // it waits for request calls already inside the API object (which never
-    // call the host) and, through Release, for a callback in progress on the
-    // API thread; a host method may call stop() from any thread.
+    // code maps. From its first step on every request is refused at once; it
+    // waits for request calls already inside the API object (which never call
+    // the host). From a host thread (a host method called on one included) it
+    // waits, through Release, for a callback in progress on the API thread.
+    // From inside a front callback (on the API thread) it silences the handler
+    // (no callback reaches the host after it) and returns once the store is
+    // written: Release and the code maps are left to a thread of its own,
+    // which the vendor's Release needs (it joins the API thread, and fails on
+    // it).
     void stop() EXCLUDES(apiMutex);
     // What the destructor does, for a facade that must know the API thread
     // has ended before it lets go of this object. Saves nothing.
@@ -82,24 +94,33 @@ public:
     bool sendsValidityTwoAsGFD() const { return validityTwoAsGFD.load(std::memory_order_acquire); }
 
 private:
-    // Runs call with the API object while nothing can release it; returns its
-    // result, or kAdapterStopped once the object is being released. call must
-    // not reach the host: stop() waits for it.
+    // Runs call with the API object while nothing can release it, one call at
+    // a time (the vendor's library takes no two calls at once from different
+    // threads); returns its result, or kAdapterStopped once the object is
+    // being released. call must not reach the host: stop() waits for it.
     template <class Call>
-    int withApi(Call call) EXCLUDES(apiMutex) {
+    int withApi(Call call) EXCLUDES(apiMutex, callMutex) {
         ReaderLock lock(apiMutex);
         if (traderApi == nullptr) return kAdapterStopped;
+        MutexLock serial(callMutex);
         return call(*traderApi);
     }
+    // Joins the thread a stop() from a callback left Release to, if any.
+    void joinReleaser() EXCLUDES(apiMutex);
     // Marks the adapter stopping and takes the API object out, so that no
-    // request reaches it again; null when it was taken already.
+    // request reaches it again; null when it was taken already, or when a
+    // stop() from a front callback has left it to the releaser thread.
     CThostFtdcTraderApi* takeApi(bool stopCall, bool& firstStop) EXCLUDES(apiMutex);
-    // Reads config/NUVFront.cfg and applies it before the API starts;
+    // Reads config/NUVFront.cfg and applies it before the API starts (the
+    // flow folder made first; flowFolderMade false when it cannot be);
     // returns what it read.
-    FrontConfig applyFrontConfig() EXCLUDES(apiMutex);
+    FrontConfig applyFrontConfig(bool& flowFolderMade) EXCLUDES(apiMutex);
     // A new API object for the flow path, in place of the one not yet started.
     void replaceApi(const char* flowPath) EXCLUDES(apiMutex);
 
+    // Empty, or the line start() logs: the trader API library loaded is not
+    // the one this adapter was built for.
+    const std::string libraryMismatch;
     std::unique_ptr<CQBHandler> handler;
     // Loaded by start(), written by stop(); start() and stop() alone touch it.
     GtcStore gtcStore;
@@ -109,6 +130,9 @@ private:
     //   1. apiMutex (here): shared by a request while it builds its record
     //      and hands it to the API object; taken alone only for a moment by
     //      start(), stop() and the destructor, to change the state below.
+    //   1a. callMutex (here): taken under 1 around each call on the API
+    //      object alone, nothing taken under it. Release needs none: it runs
+    //      once the object is out of reach, when no call is left inside.
     //   2. the code maps' lock (refdata/code_map.cpp): a request looks its
     //      contract up under 1; the front's thread stores instruments.
     //   3. CQBHandler::loginMutex: a request copies the login record under 1.
@@ -123,6 +147,10 @@ private:
     CThostFtdcTraderApi* traderApi GUARDED_BY(apiMutex);  // null once taken out for Release()
     bool started GUARDED_BY(apiMutex) = false;
     bool stopped GUARDED_BY(apiMutex) = false;
+    Mutex callMutex ACQUIRED_AFTER(apiMutex);
+    // Releases the API for a stop() from a callback; joined before the
+    // handler is deleted.
+    std::thread releaser GUARDED_BY(apiMutex);
     // Set before apiMutex is taken to release the API, so that requests are
     // refused without queueing behind it.
     std::atomic<bool> closing{false};

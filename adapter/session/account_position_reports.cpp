@@ -118,6 +118,8 @@ void logError(const char* callback, const CThostFtdcRspInfoField& info) {
 
 void CQBHandler::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingAccount,
                                         CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     if (pTradingAccount != nullptr) gCallbackObj.triggerEvent(104, accountText(*pTradingAccount).c_str());
     if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) logError("OnRspQryTradingAccount", *pRspInfo);
     if (bIsLast) gCallbackObj.triggerEvent(105, "OnRspQryTradingAccount query completed!");
@@ -125,6 +127,8 @@ void CQBHandler::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingA
 
 void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
                                           CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     if (pInvestorPosition == nullptr) {
         // An empty answer ends here, whatever the last flag says; its error,
         // if any, goes to the log whatever the code.

@@ -33,7 +33,10 @@ int CQBHandler::requestLogin() {
         login = *loginReq;
         authenticate = *authReq;
     }
-    if (!first) return traderApi->ReqUserLogin(&login, getRequestID());
+    if (!first) {
+        const int loginID = getRequestID();
+        return apiGate([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, loginID); });
+    }
     copyRecordField(authenticate.BrokerID, login.BrokerID);
     copyRecordField(authenticate.UserID, login.UserID);
     const int id = getRequestID();
@@ -41,7 +44,7 @@ int CQBHandler::requestLogin() {
     // The trader API bounds no wait for an answer: a front that takes the
     // request and never answers would keep the login waiting for ever.
     authenticationDeadline.arm(id, std::chrono::milliseconds(authenticationTimeoutMs.load()));
-    const int ret = traderApi->ReqAuthenticate(&authenticate, id);
+    const int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqAuthenticate(&authenticate, id); });
     if (ret != 0) {
         int expected = id;
         awaitedAuthentication.compare_exchange_strong(expected, 0);
@@ -74,6 +77,8 @@ void CQBHandler::logLateAuthentication(int requestID, const CThostFtdcRspInfoFie
 
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
                                    bool bIsLast) {
+    const FrontCallback inCallback;
+    if (isSilenced()) return;
     // Taken only when it answers the awaited request (or none is awaited): the
     // late answer of one given up may come after the host's next login sent
     // another, and must not be taken for that one's answer.
@@ -98,9 +103,10 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
     const bool loginWaits = awaited > 0;
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
     gCallbackObj.log(2, "Client authentication completed!");
-    if (!loginWaits) return;  // an answer no login of this connection waits for
+    if (!loginWaits || isSilenced()) return;  // an answer no login of this connection waits for
     CThostFtdcReqUserLoginField login = loginSnapshot();
-    const int ret = traderApi->ReqUserLogin(&login, getRequestID());
+    const int loginID = getRequestID();
+    const int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, loginID); });
     char text[512];
     std::snprintf(text, sizeof text, "ReqUserLogin() after authentication, ret=%d", ret);
     gCallbackObj.log(2, text);

@@ -52,7 +52,10 @@ bool DeadlineTimer::waitForDue(int& token) {
         if (!armed_) {
             wake_.wait(mutex_);
         } else if (Clock::now() < deadline_) {
-            wake_.wait_until(mutex_, deadline_);
+            // A copy: wait_until reads the time again after it has let go of
+            // mutex_, when arm() may be writing deadline_ (TSan saw that).
+            const Clock::time_point due = deadline_;
+            wake_.wait_until(mutex_, due);
         } else {
             armed_ = false;
             token = token_;

@@ -16,6 +16,7 @@
 #include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 #include "support/sim_harness.h"
+#include "support/stopping_host.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -116,6 +117,34 @@ TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(seen, host->entries().size()) << "a callback reached the host after the adapter ended";
         for (int result : host->results()) EXPECT_TRUE(result <= 0 && result >= -4) << result;
+    }
+}
+
+// stop() from inside each host callback of a session: it returns, and no call
+// reaches the host after it; Dispose then ends the API once the callback has
+// returned.
+TEST_F(StopReentryOnSim, StopFromEachHostCallback) {
+    for (const StoppingHost::Trigger& trigger : StoppingHost::everyCallback()) {
+        SCOPED_TRACE(trigger.name);
+        auto host = std::make_shared<StoppingHost>(trigger);
+        auto adapter = std::make_unique<NUVTradeAdapterDN>(100);
+        host->adapter = adapter.get();
+        std::string address =
+            "sim://?name=" + simtest::testName() + "_" + trigger.name + "&query_rate=1000&order_rate=1000";
+        for (char& c : address)
+            if (c == ' ') c = '_';
+        adapter->init(host, address, "9999", "8001", "unused");
+        adapter->start();
+        bool stopped = false;
+        runWithin(std::chrono::seconds(60), trigger.name, [&] {
+            stopped = host->runSessionUntilStopped("8001," + simtest::passwordOf("8001"), orderLine(1000, true));
+        });
+        ASSERT_TRUE(stopped) << "the session never reached the trigger, or stop() did not return";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(std::vector<std::string>{}, host->callsAfterStop());
+        runWithin(std::chrono::seconds(20), "Dispose", [&] { adapter->Dispose(); });
+        adapter.reset();
+        EXPECT_EQ(std::vector<std::string>{}, host->callsAfterStop());
     }
 }
 

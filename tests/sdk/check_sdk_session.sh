@@ -4,6 +4,7 @@
 #   check_sdk_session.sh SDK_HOST EXPECTED_RECORDS TRANSCRIPT_OUT
 # The transcript is left at TRANSCRIPT_OUT for the comparison between builds.
 # NUVTRADE_RUNNER runs the program (scripts/wine-run for a Windows build).
+# The flow folder the host's front config names must have been made owner-only.
 set -euo pipefail
 host=$1 expected=$2 transcript=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuvtrade-sdk-host-XXXXXX")
@@ -12,6 +13,10 @@ export NUVTRADE_STANDIN_RECORDS="$work/records.txt"
 ${NUVTRADE_RUNNER:-} "$host" "$work" "$transcript"
 diff -u "$expected" "$NUVTRADE_STANDIN_RECORDS"
 grep -q '^message CANCEL01' "$transcript"
+for folder in "$work/flow" "$work/flow/trader"; do
+  mode=$(stat -c %a "$folder")
+  [ "$mode" = 700 ] || { echo "the flow folder $folder has mode $mode, not 700" >&2; exit 1; }
+done
 if grep -q 'STANDINAUTHCODE1' "$transcript"; then
   echo "the AuthCode reached the host" >&2
   exit 1

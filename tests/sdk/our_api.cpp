@@ -10,8 +10,7 @@ namespace {
 class OurStandinApi final : public AdapterTraderApi<-1> {
 public:
     void Release() override {
-        front.Release();
-        delete this;
+        if (front.Release()) delete this;
     }
     void Init() override { front.Init(); }
     int Join() override { return 0; }
@@ -49,7 +48,7 @@ const char* CThostFtdcTraderApi::GetApiVersion() { return "nuvtrade stand-in fro
 
 // Our factory's second argument asks for UDP, which a trader flow never uses.
 CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char* pszFlowPath, const bool bIsUsingUdp) {
-    standin::recordLine(std::string("CreateFtdcTraderApi pszFlowPath=\"") + pszFlowPath + "\"");
+    standin::recordFactory(pszFlowPath);
     if (bIsUsingUdp) standin::recordLine("CreateFtdcTraderApi: UDP asked for");
     return new OurStandinApi();
 }

@@ -2,8 +2,11 @@
 // front: connect, authenticate, login, settlement, instrument download, a
 // filled order, a resting order cancelled, stop. Built the same way against
 // our trader API headers and against the stand-in SDK; the two transcripts it
-// writes must be equal byte for byte.
-//   sdk_host WORKDIR TRANSCRIPT
+// writes must be equal byte for byte (but for the line naming the library).
+//   sdk_host WORKDIR TRANSCRIPT [--refused]
+// With --refused the host only starts the adapter and expects start to refuse
+// the trader API library it finds: one log line naming both libraries, and
+// nothing else of the session.
 
 #include <chrono>
 #include <condition_variable>
@@ -32,9 +35,10 @@ public:
     }
 
     // Waits up to ten seconds for a line that starts with prefix.
-    bool waitFor(const std::string& prefix) {
+    bool waitFor(const std::string& prefix) { return waitForWithin(prefix, std::chrono::seconds(10)); }
+    bool waitForWithin(const std::string& prefix, std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, limit, [&] {
             for (const std::string& line : lines_)
                 if (line.compare(0, prefix.size(), prefix) == 0) return true;
             return false;
@@ -96,7 +100,8 @@ std::string order(const std::string& local, const std::string& price, const std:
 void writeConfig(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "config");
     const std::filesystem::path path = dir / "config" / "NUVFront.cfg";
-    std::ofstream(path) << "AppID=standin_app_1.0\nAuthCode=STANDINAUTHCODE1\nUserProductInfo=nuvhost\n";
+    std::ofstream(path) << "AppID=standin_app_1.0\nAuthCode=STANDINAUTHCODE1\nUserProductInfo=nuvhost\n"
+                           "FlowPath=flow/trader\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace);
 }
@@ -122,11 +127,26 @@ bool runSession(NUVTradeInterface::NUVTradeAdapterDN& adapter, TranscriptHost& h
     return step(host, "message CANCEL01");
 }
 
+// start() with a library of another layout: one line, and no connection.
+bool refusedStart(NUVTradeInterface::NUVTradeAdapterDN& adapter, TranscriptHost& host) {
+    adapter.start();
+    int refusals = 0;
+    for (const std::string& line : host.lines()) {
+        if (line.rfind("log 2 start: the trader API library loaded is ", 0) == 0) ++refusals;
+    }
+    if (refusals != 1 || host.waitForWithin("event 0 ", std::chrono::milliseconds(200))) {
+        std::fprintf(stderr, "sdk_host: start did not refuse the library with one line\n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sdk_host WORKDIR TRANSCRIPT\n");
+    const bool refused = argc == 4 && std::string(argv[3]) == "--refused";
+    if (argc != 3 && !refused) {
+        std::fprintf(stderr, "usage: sdk_host WORKDIR TRANSCRIPT [--refused]\n");
         return 2;
     }
     const std::filesystem::path dir = std::filesystem::absolute(argv[1]);
@@ -138,7 +158,7 @@ int main(int argc, char** argv) {
     {
         NUVTradeInterface::NUVTradeAdapterDN adapter(100);
         adapter.init(host, "tcp://127.0.0.1:17001", "9999", "8001", "pw8001");
-        done = runSession(adapter, *host);
+        done = refused ? refusedStart(adapter, *host) : runSession(adapter, *host);
         adapter.stop();
         adapter.Dispose();
     }

@@ -1,5 +1,7 @@
 #include "standin_front.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,42 +213,82 @@ std::string exchangeNumber(int n) {
 
 }  // namespace
 
+// Marks a call in progress for its duration and records a call that meets
+// another; the yield widens the window in which two would meet.
+class OneCallAtATime {
+public:
+    OneCallAtATime(Front& front, const char* name) : front_(front) {
+        if (front_.inside_.fetch_add(1) != 0) recordLine(std::string("two calls at once, one of them ") + name);
+        std::this_thread::yield();
+    }
+    ~OneCallAtATime() { front_.inside_.fetch_sub(1); }
+    OneCallAtATime(const OneCallAtATime&) = delete;
+    OneCallAtATime& operator=(const OneCallAtATime&) = delete;
+
+private:
+    Front& front_;
+};
+
 void recordLine(const std::string& line) {
     const char* name = std::getenv("NUVTRADE_STANDIN_RECORDS");
     std::lock_guard<std::mutex> lock(recordMutex);
     std::ofstream(name != nullptr ? name : "standin_records.txt", std::ios::app | std::ios::binary) << line << "\n";
 }
 
+void recordFactory(const char* flowPath) {
+    const std::string path = flowPath;
+    recordLine("CreateFtdcTraderApi pszFlowPath=\"" + path + "\"");
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct stat info {};
+    if (!folder.empty() && (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+        recordLine("CreateFtdcTraderApi: the flow folder \"" + folder + "\" does not exist");
+    }
+}
+
 Front::Front() = default;
 
-Front::~Front() { Release(); }
+Front::~Front() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) Release();
+}
 
 void Front::Init() {
+    const OneCallAtATime serial(*this, "Init");
     recordLine("Init");
     thread_ = std::thread([this] { run(); });
     post([](CThostFtdcTraderSpi& spi) { spi.OnFrontConnected(); });
 }
 
-void Front::Release() {
+bool Front::Release() {
+    const OneCallAtATime serial(*this, "Release");
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
+        recordLine("Release on the API's own thread failed: Resource deadlock avoided");
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) return true;
         stopping_ = true;
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
     recordLine("Release");
+    return true;
 }
 
-void Front::RegisterFront(const char* address) { recordLine(std::string("RegisterFront ") + address); }
+void Front::RegisterFront(const char* address) {
+    const OneCallAtATime serial(*this, "RegisterFront");
+    recordLine(std::string("RegisterFront ") + address);
+}
 void Front::RegisterSpi(CThostFtdcTraderSpi* spi) {
     spi_ = spi;
     recordLine("RegisterSpi");
 }
 void Front::SubscribePrivateTopic(THOST_TE_RESUME_TYPE type) {
+    const OneCallAtATime serial(*this, "SubscribePrivateTopic");
     recordLine("SubscribePrivateTopic " + std::to_string(int(type)));
 }
 void Front::SubscribePublicTopic(THOST_TE_RESUME_TYPE type) {
+    const OneCallAtATime serial(*this, "SubscribePublicTopic");
     recordLine("SubscribePublicTopic " + std::to_string(int(type)));
 }
 
@@ -274,6 +316,7 @@ void Front::run() {
 }
 
 int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqAuthenticate");
     const CThostFtdcReqAuthenticateField r = *f;
     std::string line = requestLine("ReqAuthenticate", id);
     FIELD(r, BrokerID);
@@ -296,6 +339,7 @@ int Front::ReqAuthenticate(CThostFtdcReqAuthenticateField* f, int id) {
 }
 
 int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqUserLogin");
     const CThostFtdcReqUserLoginField r = *f;
     std::string line = requestLine("ReqUserLogin", id);
     FIELD(r, TradingDay);
@@ -321,6 +365,7 @@ int Front::ReqUserLogin(CThostFtdcReqUserLoginField* f, int id) {
 }
 
 int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQrySettlementInfo");
     const CThostFtdcQrySettlementInfoField r = *f;
     std::string line = requestLine("ReqQrySettlementInfo", id);
     FIELD(r, BrokerID);
@@ -342,6 +387,7 @@ int Front::ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField* f, int id) {
 }
 
 int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqSettlementInfoConfirm");
     const CThostFtdcSettlementInfoConfirmField r = *f;
     std::string line = requestLine("ReqSettlementInfoConfirm", id);
     FIELD(r, BrokerID);
@@ -360,6 +406,7 @@ int Front::ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* f, int
 }
 
 int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryInstrument");
     const CThostFtdcQryInstrumentField r = *f;
     std::string line = requestLine("ReqQryInstrument", id);
     FIELD(r, InstrumentID);
@@ -378,6 +425,7 @@ int Front::ReqQryInstrument(CThostFtdcQryInstrumentField* f, int id) {
 }
 
 int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryInvestorPosition");
     const CThostFtdcQryInvestorPositionField r = *f;
     std::string line = requestLine("ReqQryInvestorPosition", id);
     FIELD(r, BrokerID);
@@ -389,6 +437,7 @@ int Front::ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField* f, int id)
 }
 
 int Front::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqQryTradingAccount");
     const CThostFtdcQryTradingAccountField r = *f;
     std::string line = requestLine("ReqQryTradingAccount", id);
     FIELD(r, BrokerID);
@@ -400,6 +449,7 @@ int Front::ReqQryTradingAccount(CThostFtdcQryTradingAccountField* f, int id) {
 
 // A buy at 75000 or more fills at once; anything else rests in the book.
 int Front::ReqOrderInsert(CThostFtdcInputOrderField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqOrderInsert");
     const CThostFtdcInputOrderField r = *f;
     recordOrder(r, id);
     const std::string sysID = exchangeNumber(nextSysID_++);
@@ -425,6 +475,7 @@ int Front::ReqOrderInsert(CThostFtdcInputOrderField* f, int id) {
 }
 
 int Front::ReqOrderAction(CThostFtdcInputOrderActionField* f, int id) {
+    const OneCallAtATime serial(*this, "ReqOrderAction");
     const CThostFtdcInputOrderActionField r = *f;
     recordAction(r, id);
     const bool found = r.ActionFlag == THOST_FTDC_AF_Delete && text(r.OrderSysID) == restingSysID_;

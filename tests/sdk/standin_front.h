@@ -6,6 +6,7 @@
 #ifndef NUVTRADE_TESTS_SDK_STANDIN_FRONT_H
 #define NUVTRADE_TESTS_SDK_STANDIN_FRONT_H
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,6 +22,9 @@ namespace standin {
 // environment's NUVTRADE_STANDIN_RECORDS, else standin_records.txt in the
 // working directory.
 void recordLine(const std::string& line);
+// The factory's record line; like the vendor's factory it wants the flow
+// folder (the path up to its last '/') to exist, and records when it does not.
+void recordFactory(const char* flowPath);
 
 class Front {
 public:
@@ -30,7 +34,10 @@ public:
     Front& operator=(const Front&) = delete;
 
     void Init();
-    void Release();  // joins the thread: no callback follows
+    // Joins the thread: no callback follows. Like the vendor's, it fails on
+    // the front's own thread (a callback's): it records the failure and
+    // returns false, and the API is not released.
+    bool Release();
     void RegisterFront(const char* address);
     void RegisterSpi(CThostFtdcTraderSpi* spi);
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE type);
@@ -58,6 +65,9 @@ private:
     CThostFtdcTraderSpi* spi_ = nullptr;
     int nextSysID_ = 100001;
     int nextTradeID_ = 200001;
+    // Calls in progress: the vendor's library takes no two at once.
+    std::atomic<int> inside_{0};
+    friend class OneCallAtATime;
     CThostFtdcInputOrderField resting_{};  // the last order left in the book
     std::string restingSysID_;
 };

@@ -186,7 +186,11 @@ TEST_F(AuthenticationDeadline, StopFromTheGiveUpEventReturns) {
         adapter->stop();
         stopped = true;
     };
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    // The deadline is armed before the request goes: one that passes first
+    // stops the adapter before the request reaches the API object, which
+    // then refuses it (-4) rather than racing the release of the object.
+    const int sent = adapter->reqMiscellaneous(10, "8001,secret-pw");
+    EXPECT_TRUE(sent == 0 || sent == -4) << sent;
     ASSERT_TRUE(waitEvents(4, 1));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!stopped && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(1));

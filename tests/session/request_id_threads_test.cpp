@@ -15,7 +15,7 @@ TEST(RequestNumbers, DistinctAcrossHostThreadsAndTheFrontsThread) {
     constexpr int kPerThread = 5000;
     constexpr int kLogins = 500;
     auto* front = static_cast<ScriptedFront*>(CThostFtdcTraderApi::CreateFtdcTraderApi("", false));
-    CQBHandler handler(front);
+    CQBHandler handler([front](const CQBHandler::ApiCall& call) { return call(*front); });
     front->RegisterSpi(&handler);
     front->Init();
 

@@ -15,6 +15,7 @@
 #include <toml++/toml.h>
 
 #include "demo/demo_host.h"
+#include "demo/front_check.h"
 #include "demo/gbk_stdout.h"
 #include "demo/message_text.h"
 #include "demo/program_path.h"
@@ -46,6 +47,7 @@ struct Options {
     std::string market;  // recorded ticks that move the embedded front's market
     int marketSpeed = 100;
     bool interactive = false;
+    bool check = false;
     demo::PrintOptions print;
 };
 
@@ -179,6 +181,11 @@ int runSession(Options o) {
     fs::current_path(workdir);
     const demo::GbkStdout console;  // the adapter's own standard-output lines are GBK
     std::FILE* out = console.terminal();
+    if (o.check) {
+        std::fprintf(out, "== working directory %s\n", workdir.generic_string().c_str());
+        demo::CheckSettings check{o.front, broker, settings.user, settings.password, settings.lastOrderID};
+        return demo::runFrontCheck(check, out);
+    }
     std::fprintf(out, "== working directory %s, front %s\n", workdir.generic_string().c_str(), o.front.c_str());
 
     auto host = std::make_shared<demo::DemoHost>(out, o.print);
@@ -226,6 +233,9 @@ int main(int argc, char** argv) {
     app.add_option("--examples", o.examples, "folder of the sample config files")->capture_default_str();
     app.add_option("--settings", o.settingsFile, "demo settings (default: EXAMPLES/demo.toml)");
     app.add_flag("--interactive", o.interactive, "type host commands");
+    app.add_flag("--check", o.check,
+                 "first contact with a front: connect, authenticate, login, confirm the settlement, download the "
+                 "instruments and stop, printing each step with the front's ErrorID and text");
     app.add_flag("--raw", o.print.raw, "print messages as the bytes sent");
     app.add_flag("--verbose", o.print.verbose, "print log lines and every instrument");
     CLI11_PARSE(app, argc, argv);
