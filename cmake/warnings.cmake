@@ -10,5 +10,7 @@ if(NUVTRADE_THREAD_SAFETY_ANALYSIS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "NUVTRADE_THREAD_SAFETY_ANALYSIS needs clang: configure with CXX=clang++")
   endif()
-  add_compile_options(-Wthread-safety -Werror)
+  # -beta adds the lock order: a lock taken while one declared
+  # ACQUIRED_AFTER it is held is a finding too.
+  add_compile_options(-Wthread-safety -Wthread-safety-beta -Werror)
 endif()

@@ -275,7 +275,7 @@ void Engine::disconnectLocked(int connectionId) {
 }
 
 int Engine::connect(NoticeSink* sink) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     PinnedFor now(engineClock_, clock_->nowMs());
     int connectionId = connectLocked(sink);
     keep(JournalEntry::Kind::Connect, connectionId);
@@ -283,7 +283,7 @@ int Engine::connect(NoticeSink* sink) {
 }
 
 void Engine::disconnect(int connectionId) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!state_->sessions.count(connectionId)) return;
     PinnedFor now(engineClock_, clock_->nowMs());
     keep(JournalEntry::Kind::Disconnect, connectionId);
@@ -291,7 +291,7 @@ void Engine::disconnect(int connectionId) {
 }
 
 int Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<JournalEntry>& past) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     EngineState& s = *state_;
     int refusedNow = 0;
     for (const JournalEntry& entry : past) {
@@ -331,34 +331,34 @@ int Engine::resumeJournal(std::unique_ptr<Journal> journal, const std::vector<Jo
 }
 
 void Engine::flushJournal() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (journal_) journal_->flush();
 }
 
 std::string Engine::tradingDay() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return state_->tradingDay;
 }
 
 size_t Engine::investorCount() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return state_->investors.size();
 }
 
 std::string Engine::broker() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return state_->broker;
 }
 
 Engine::LoginState Engine::loginState(int connectionId) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = state_->sessions.find(connectionId);
     if (it == state_->sessions.end()) return {};
     return {it->second.investor != nullptr, it->second.loginRefusal};
 }
 
 void Engine::handle(int connectionId, const Request& request) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     if (!state_->sessions.count(connectionId)) return;
     PinnedFor now(engineClock_, clock_->nowMs());
     // Kept in order with what the engine carried out; written before its
@@ -411,7 +411,7 @@ void Engine::handleLocked(int connectionId, const Request& request) {
 // Not kept in the journal: a day carried out again has its requests, not
 // the recorded market's ticks.
 void Engine::applyRecordedTick(const RecordedTick& tick) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     PinnedFor now(engineClock_, clock_->nowMs());
     EngineState& s = *state_;
     s.applyRecordedTick(tick);

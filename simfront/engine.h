@@ -13,10 +13,10 @@
 #include "simfront/market_feed.h"
 #include "simfront/settings.h"
 #include "simfront/wire_names.h"
+#include "sync/annotated_mutex.h"
 #include "wire/local_front.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,18 +85,19 @@ public:
     const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
 
 private:
-    int connectLocked(NoticeSink* sink);
-    void disconnectLocked(int connectionId);
-    void handleLocked(int connectionId, const Request& request);
+    int connectLocked(NoticeSink* sink) REQUIRES(mutex_);
+    void disconnectLocked(int connectionId) REQUIRES(mutex_);
+    void handleLocked(int connectionId, const Request& request) REQUIRES(mutex_);
     // Appends to the journal, if there is one, with the pinned time.
-    void keep(JournalEntry::Kind kind, int connectionId, const Request* request = nullptr);
+    void keep(JournalEntry::Kind kind, int connectionId, const Request* request = nullptr) REQUIRES(mutex_);
 
     const Settings settings_;
     std::shared_ptr<Clock> clock_;
-    std::mutex mutex_;
-    PinnedClock engineClock_;             // what the state reads; pinned under mutex_
-    std::unique_ptr<EngineState> state_;  // guarded by mutex_
-    std::unique_ptr<Journal> journal_;    // guarded by mutex_; null: the day is not kept
+    // Taken before any sink's lock: notices reach the sinks under it.
+    Mutex mutex_;
+    PinnedClock engineClock_ GUARDED_BY(mutex_);  // what the state reads; pinned under it
+    const std::unique_ptr<EngineState> state_ PT_GUARDED_BY(mutex_);
+    std::unique_ptr<Journal> journal_ GUARDED_BY(mutex_);  // null: the day is not kept
     // The recorded market, when the settings name one; stopped first.
     std::unique_ptr<MarketFeed> feed_;
 };

@@ -60,7 +60,7 @@ void FrontConnection::end(const std::string& why) {
     if (connectionId_ != 0) setup_.engine->disconnect(connectionId_);  // no notice is delivered after this
     link_->close();
     {
-        std::lock_guard<std::mutex> lock(deliveredMutex_);
+        MutexLock lock(deliveredMutex_);
         wire::freeRoom(delivered_);
     }
     log("connection from " + peer_ + " ended: " + why);
@@ -72,7 +72,7 @@ void FrontConnection::deliver(const Notice& notice) { deliverAll(std::span<const
 void FrontConnection::deliverAll(std::span<const Notice> notices) {
     bool first;
     {
-        std::lock_guard<std::mutex> lock(deliveredMutex_);
+        MutexLock lock(deliveredMutex_);
         first = delivered_.empty();
         for (const Notice& notice : notices) wire::appendNotice(delivered_, notice);
     }
@@ -82,7 +82,7 @@ void FrontConnection::deliverAll(std::span<const Notice> notices) {
 
 void FrontConnection::flushDelivered() {
     {
-        std::lock_guard<std::mutex> lock(deliveredMutex_);
+        MutexLock lock(deliveredMutex_);
         flushing_.swap(delivered_);
     }
     if (!flushing_.empty()) link_->send(flushing_);

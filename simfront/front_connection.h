@@ -5,13 +5,13 @@
 #define NUVTRADE_SIMFRONT_FRONT_CONNECTION_H
 
 #include "simfront/engine.h"
+#include "sync/annotated_mutex.h"
 #include "wire/framed_socket.h"
 
 #include <asio.hpp>
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,9 +70,10 @@ private:
     int64_t startedMs_ = 0;
     bool loggedIn_ = false;
 
-    std::mutex deliveredMutex_;
-    std::vector<uint8_t> delivered_;  // encoded notices, guarded by deliveredMutex_
-    std::vector<uint8_t> flushing_;   // io thread: those being handed to the link
+    // Taken after the engine's lock (deliver runs under it); a leaf.
+    Mutex deliveredMutex_;
+    std::vector<uint8_t> delivered_ GUARDED_BY(deliveredMutex_);  // encoded notices
+    std::vector<uint8_t> flushing_;                               // io thread: those being handed to the link
 };
 
 }  // namespace simfront

@@ -14,7 +14,7 @@ MarketFeed::MarketFeed(std::vector<RecordedTick> ticks, int speed, std::shared_p
     // The clock calls this with its own lock held: it takes ours, so the
     // thread never asks the clock for the time while holding ours.
     wakerHandle_ = clock_->addWaker([this] {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         woken_ = true;
         wake_.notify_all();
     });
@@ -23,7 +23,7 @@ MarketFeed::MarketFeed(std::vector<RecordedTick> ticks, int speed, std::shared_p
 
 MarketFeed::~MarketFeed() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
@@ -34,14 +34,14 @@ MarketFeed::~MarketFeed() {
 bool MarketFeed::waitUntil(int64_t dueMs) {
     for (;;) {
         const int64_t now = clock_->nowMs();  // never under mutex_: see the waker
-        std::unique_lock<std::mutex> lock(mutex_);
+        UniqueLock lock(mutex_);
         if (stopping_) return false;
         if (now >= dueMs) return true;
         // A manual clock wakes us when it moves; the system clock is looked
         // at again at least every 10 ms.
         if (!woken_)
-            wake_.wait_for(lock, std::chrono::milliseconds(std::clamp<int64_t>(dueMs - now, 1, 10)),
-                           [&] { return stopping_ || woken_; });
+            lock.waitFor(wake_, std::chrono::milliseconds(std::clamp<int64_t>(dueMs - now, 1, 10)),
+                         [&]() REQUIRES(mutex_) { return stopping_ || woken_; });
         woken_ = false;
     }
 }

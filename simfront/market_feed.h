@@ -5,12 +5,12 @@
 #define NUVTRADE_SIMFRONT_MARKET_FEED_H
 
 #include "simfront/recorded_ticks.h"
+#include "sync/annotated_mutex.h"
 #include "wire/clock.h"
 
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
 private:
     void run();
     // False when the feed stops first.
-    bool waitUntil(int64_t dueMs);
+    bool waitUntil(int64_t dueMs) EXCLUDES(mutex_);
 
     const std::vector<RecordedTick> ticks_;
     const int speed_;
@@ -37,10 +37,11 @@ private:
     const Apply apply_;
     const int64_t startMs_;
     int wakerHandle_ = 0;
-    std::mutex mutex_;
+    // Taken after the clock's lock (the waker runs under it), and a leaf.
+    Mutex mutex_;
     std::condition_variable wake_;
-    bool stopping_ = false;  // guarded by mutex_
-    bool woken_ = false;     // guarded by mutex_: the clock moved
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    bool woken_ GUARDED_BY(mutex_) = false;  // the clock moved
     std::thread thread_;
 };
 

@@ -10,26 +10,26 @@ int64_t SystemClock::nowMs() const {
 }
 
 int64_t ManualClock::nowMs() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return nowMs_;
 }
 
 int ManualClock::addWaker(std::function<void()> wake) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     int handle = nextHandle_++;
     wakers_[handle] = std::move(wake);
     return handle;
 }
 
 void ManualClock::removeWaker(int handle) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     wakers_.erase(handle);
 }
 
 void ManualClock::advance(int64_t ms) {
     // Wakers run under the lock so that removeWaker cannot return while one of
     // them is still running; a waker only signals its owner and never calls back.
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     nowMs_ += ms;
     for (auto& entry : wakers_) entry.second();
 }

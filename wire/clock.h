@@ -3,11 +3,12 @@
 #ifndef NUVTRADE_WIRE_CLOCK_H
 #define NUVTRADE_WIRE_CLOCK_H
 
+#include "sync/annotated_mutex.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace wire {
 
@@ -41,10 +42,12 @@ public:
     void advance(int64_t ms);
 
 private:
-    mutable std::mutex mutex_;
-    int64_t nowMs_;
-    int nextHandle_ = 1;
-    std::map<int, std::function<void()>> wakers_;
+    // A leaf lock: a waker, run under it, takes no other lock of the clock
+    // and only wakes its owner.
+    mutable Mutex mutex_;
+    int64_t nowMs_ GUARDED_BY(mutex_);
+    int nextHandle_ GUARDED_BY(mutex_) = 1;
+    std::map<int, std::function<void()>> wakers_ GUARDED_BY(mutex_);
 };
 
 // Milliseconds since the epoch of a China Standard Time (UTC+8) wall-clock moment.

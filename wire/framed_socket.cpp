@@ -35,10 +35,10 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
         finish(End::OverLimit, "the peer leaves its notices unread");
         return false;
     }
-    if (limits_.shared && !growWithinBudget(outbox_.size() + size)) return false;
+    if (limits_.shared && !growWithinBudget(outboxOnIoThread().size() + size)) return false;
     lastSentMs_ = clock_.nowMs();
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         unsentBytes_ += size;
         outbox_.insert(outbox_.end(), frames, frames + size);
     }
@@ -49,7 +49,7 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
 // Only links without outbox limits come here (the client's): a frame that
 // would pass a limit ends the link, which only the io thread may do.
 void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (closed_) return;
     lastSentMs_ = clock_.nowMs();
     if (reading_) {  // the io thread is awake and writes the outbox when it is done
@@ -70,9 +70,9 @@ void FramedSocket::sendFromAnyThread(const std::vector<uint8_t>& frames) {
 }
 
 // Only the io thread grows the outbox of a link with a shared budget, so its
-// capacity may be read here without the lock.
+// capacity may be read here without the lock (outboxOnIoThread).
 bool FramedSocket::growWithinBudget(size_t needed) {
-    size_t room = outbox_.capacity();
+    size_t room = outboxOnIoThread().capacity();
     if (needed <= room) return true;
     size_t grown = std::max(needed, 2 * room);
     bool taken = limits_.shared->take(grown);
@@ -83,7 +83,7 @@ bool FramedSocket::growWithinBudget(size_t needed) {
         return false;
     }
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         outbox_.reserve(grown);
     }
     limits_.shared->giveBack(room);
@@ -123,7 +123,7 @@ void FramedSocket::close() {
     {
         // Under the lock, so that no other thread writes to a descriptor
         // being closed (and perhaps reused at once).
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         closed_ = true;
         asio::error_code ignored;
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -143,7 +143,7 @@ void FramedSocket::readMore() {
                                     self->finish(End::ReadFailed, error.message());
                                 else {
                                     {
-                                        std::lock_guard<std::mutex> lock(self->writeMutex_);
+                                        MutexLock lock(self->writeMutex_);
                                         self->reading_ = true;
                                     }
                                     self->takeBytes(size);
@@ -174,7 +174,7 @@ void FramedSocket::takeBytes(size_t size) {
 
 void FramedSocket::doneReading() {
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         reading_ = false;
         if (closed_ || writing_ || writeDue_ || outbox_.empty()) return;
     }
@@ -186,7 +186,7 @@ void FramedSocket::doneReading() {
 // for a burst of requests, instead of one for the first frame and one for
 // the rest.
 void FramedSocket::writeSoon() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     postWriteLocked();
 }
 
@@ -195,7 +195,7 @@ void FramedSocket::postWriteLocked() {
     writeDue_ = true;
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
         {
-            std::lock_guard<std::mutex> lock(self->writeMutex_);
+            MutexLock lock(self->writeMutex_);
             self->writeDue_ = false;
         }
         self->writeMore();
@@ -206,7 +206,7 @@ void FramedSocket::postWriteLocked() {
 // wait for the next.
 void FramedSocket::writeMore() {
     {
-        std::lock_guard<std::mutex> lock(writeMutex_);
+        MutexLock lock(writeMutex_);
         if (closed_ || writing_ || outbox_.empty()) return;
         writing_ = true;
         inFlight_.swap(outbox_);
@@ -215,7 +215,7 @@ void FramedSocket::writeMore() {
                       [self = shared_from_this()](const asio::error_code& error, size_t) {
                           size_t written = self->inFlight_.size();
                           {
-                              std::lock_guard<std::mutex> lock(self->writeMutex_);
+                              MutexLock lock(self->writeMutex_);
                               self->writing_ = false;
                               if (!self->closed_ && !error) self->unsentBytes_ -= written;
                           }
@@ -244,7 +244,7 @@ void FramedSocket::finish(End end, const std::string& detail) {
 // that would start only after the link has closed. A write in progress has
 // the stream, so nothing is added behind it.
 void FramedSocket::writeWhatFits() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (writing_ || outbox_.empty()) return;
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
@@ -255,7 +255,7 @@ void FramedSocket::writeWhatFits() {
 // frames of a write still in progress stay until it completes, which a
 // closed socket makes it do at once.
 void FramedSocket::releaseOutbox() {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    MutexLock lock(writeMutex_);
     if (limits_.shared && charged_ > 0) limits_.shared->giveBack(charged_);
     charged_ = 0;
     unsentBytes_ = 0;

@@ -10,6 +10,7 @@
 #ifndef NUVTRADE_WIRE_FRAMED_SOCKET_H
 #define NUVTRADE_WIRE_FRAMED_SOCKET_H
 
+#include "sync/annotated_mutex.h"
 #include "wire/clock.h"
 #include "wire/frame_reader.h"
 
@@ -22,7 +23,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -124,7 +124,10 @@ private:
     // After the io thread took what it read: writes what was queued meanwhile.
     void doneReading();
     void writeSoon();
-    void postWriteLocked();
+    void postWriteLocked() REQUIRES(writeMutex_);
+    // The outbox read without the lock: on a link with a shared budget (its
+    // only callers') only the io thread changes it, and they run there.
+    const std::vector<uint8_t>& outboxOnIoThread() const NO_THREAD_SAFETY_ANALYSIS { return outbox_; }
     void writeMore();
     void finish(End end, const std::string& detail);
     void writeWhatFits();
@@ -147,16 +150,19 @@ private:
     // buffers trade places at each write, so a busy link allocates nothing.
     // The io thread changes the write state under writeMutex_ and reads it
     // without (it is the only other writer's reader); sendFromAnyThread takes
-    // the lock for all of it, and writes to the socket under it.
-    std::mutex writeMutex_;
-    std::vector<uint8_t> outbox_;
+    // the lock for all of it, and writes to the socket under it. closed_ and
+    // heldAtClose_ are read so, without the lock, and are left unchecked. A
+    // leaf lock: no other lock is taken under it.
+    Mutex writeMutex_;
+    std::vector<uint8_t> outbox_ GUARDED_BY(writeMutex_);
     std::vector<uint8_t> inFlight_;        // io thread only
     std::atomic<size_t> unsentBytes_ = 0;  // in outbox_ and inFlight_
     size_t charged_ = 0;                   // room taken from limits_.shared, io thread only
     size_t heldAtClose_ = 0;
-    bool writing_ = false;
-    bool writeDue_ = false;  // a write is posted to start
-    bool reading_ = false;   // the io thread is taking what it read, and writes at the end
+    bool writing_ GUARDED_BY(writeMutex_) = false;
+    bool writeDue_ GUARDED_BY(writeMutex_) = false;  // a write is posted to start
+    // The io thread is taking what it read, and writes at the end.
+    bool reading_ GUARDED_BY(writeMutex_) = false;
     bool closed_ = false;
     bool held_ = false;
     int64_t lastFrameMs_ = 0;

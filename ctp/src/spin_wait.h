@@ -4,6 +4,8 @@
 #ifndef NUVTRADE_CTP_SPIN_WAIT_H
 #define NUVTRADE_CTP_SPIN_WAIT_H
 
+#include "sync/thread_annotations.h"
+
 #include <mutex>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -26,21 +28,40 @@ inline void cpuRelax() {
 // take in turn (a host thread's request and the client thread's notices): a
 // taker that finds it held tries again for about a microsecond before it
 // sleeps, since the holder is about to let go.
-class SpinningMutex {
+class CAPABILITY("mutex") SpinningMutex {
 public:
-    void lock() {
+    void lock() ACQUIRE() {
         for (int i = 0; i < kTries; ++i) {
             if (mutex_.try_lock()) return;
             cpuRelax();
         }
         mutex_.lock();
     }
-    bool try_lock() { return mutex_.try_lock(); }
-    void unlock() { mutex_.unlock(); }
+    bool try_lock() TRY_ACQUIRE(true) { return mutex_.try_lock(); }
+    void unlock() RELEASE() { mutex_.unlock(); }
 
 private:
     static constexpr int kTries = 64;
     std::mutex mutex_;
+};
+
+// Holds m from construction to destruction, or until unlock().
+class SCOPED_CAPABILITY SpinningLock {
+public:
+    explicit SpinningLock(SpinningMutex& m) ACQUIRE(m) : m_(m) { m_.lock(); }
+    ~SpinningLock() RELEASE() {
+        if (held_) m_.unlock();
+    }
+    SpinningLock(const SpinningLock&) = delete;
+    SpinningLock& operator=(const SpinningLock&) = delete;
+    void unlock() RELEASE() {
+        m_.unlock();
+        held_ = false;
+    }
+
+private:
+    SpinningMutex& m_;
+    bool held_ = true;
 };
 
 }  // namespace nuvtrade

@@ -53,7 +53,8 @@ void TraderClient::Init() {
     }
     watch_ = BurstWatch(settings_.wait);
     {
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        MutexLock sending(sendMutex_);  // link_ is written under both
+        SpinningLock lock(flowMutex_);
         links_ = std::move(links);
         link_ = links_.front().get();
     }
@@ -64,7 +65,7 @@ void TraderClient::Init() {
 void TraderClient::Release() {
     bool onOwnThread = onCallbackThread();
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         stopping_ = true;
         deleteWhenDone_ = onOwnThread;
     }
@@ -74,20 +75,20 @@ void TraderClient::Release() {
     {
         // A callback on the reading thread returns before the link closes
         // (closing joins that thread); none starts after stopping_.
-        std::lock_guard<std::mutex> waitForCallback(dispatchMutex_);
+        MutexLock waitForCallback(dispatchMutex_);
     }
     shutDown();
-    std::unique_lock<std::mutex> lock(queueMutex_);
-    queueReady_.wait(lock, [this] { return joiners_ == 0; });
+    UniqueLock lock(queueMutex_);
+    lock.wait(queueReady_, [this]() REQUIRES(queueMutex_) { return joiners_ == 0; });
     lock.unlock();
     delete this;
 }
 
 int TraderClient::Join() {
     if (!thread_.joinable() || onCallbackThread()) return 0;
-    std::unique_lock<std::mutex> lock(queueMutex_);
+    UniqueLock lock(queueMutex_);
     ++joiners_;
-    queueReady_.wait(lock, [this] { return threadEnded_; });
+    lock.wait(queueReady_, [this]() REQUIRES(queueMutex_) { return threadEnded_; });
     --joiners_;
     queueReady_.notify_all();
     return 0;
@@ -95,7 +96,7 @@ int TraderClient::Join() {
 
 const char* TraderClient::GetTradingDay() {
     thread_local TThostFtdcDateType day;
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     std::snprintf(day, sizeof day, "%s", tradingDay_.c_str());
     return day;
 }
@@ -130,12 +131,13 @@ bool TraderClient::onCallbackThread() const {
 
 void TraderClient::deliverOnReader(const wire::Notice& notice) {
     if (!settings_.deliverOnReader) return post(notice);
-    std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::try_to_lock);
+    UniqueLock dispatching(dispatchMutex_, std::defer_lock);
     // A callback on the client thread, or the link closing: after it.
-    if (!dispatching.owns_lock() || !readerMayDispatch_ || releasing()) return post(notice);
+    if (!dispatching.try_lock()) return post(notice);
+    if (!readerMayDispatch_ || releasing()) return post(notice);
     bool queuedBefore;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         queuedBefore = !events_.empty();
     }
     // What is queued goes first: the client thread takes it under dispatchMutex_.
@@ -164,14 +166,14 @@ void TraderClient::sendToFront(const wire::Request& request) {
     };
     {
         Sending sending(this);
-        link_->send(request);
+        linkForSending()->send(request);
     }
     // A thread that was not waiting when the notices were queued finds them
     // before it waits.
     if (!threadWaiting_.load()) return;
     bool waiting;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         waiting = threadWaiting_ && !events_.empty();
         if (waiting) threadWaiting_ = false;
     }
@@ -181,7 +183,7 @@ void TraderClient::sendToFront(const wire::Request& request) {
 void TraderClient::post(Event event) {
     bool wakeThread;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         events_.push_back(std::move(event));
         wakeThread = mustWakeLocked();
     }
@@ -191,7 +193,7 @@ void TraderClient::post(Event event) {
 void TraderClient::deliverAll(std::span<const wire::Notice> notices) {
     bool wakeThread;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         events_.insert(events_.end(), notices.begin(), notices.end());
         wakeThread = mustWakeLocked();
     }
@@ -218,7 +220,7 @@ bool TraderClient::releasing() { return stopping_.load(); }
 
 void TraderClient::wake() {
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         woken_ = true;
     }
     queueReady_.notify_all();
@@ -230,10 +232,10 @@ void TraderClient::run() {
     bool afterBurst = false, dispatchedOne = false;
     for (;;) {
         // With delivery=reader, the reading thread runs no callback meanwhile.
-        std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::defer_lock);
-        if (settings_.deliverOnReader) dispatching.lock();
+        UniqueLock dispatching(dispatchMutex_, std::defer_lock);
+        dispatching.lockWhen(settings_.deliverOnReader);
         {
-            std::lock_guard<std::mutex> lock(queueMutex_);
+            MutexLock lock(queueMutex_);
             if (stopping_) break;
             batch.swap(events_);
             eventsQueued_.store(false, std::memory_order_relaxed);
@@ -246,7 +248,7 @@ void TraderClient::run() {
             afterBurst = dispatchedOne = true;
             continue;
         }
-        if (dispatching.owns_lock()) dispatching.unlock();
+        dispatching.unlockIfHeld();
         saveFlowPoint();
         sendHeldOrders();
         waitForWork(nextDeadlineMs(), afterBurst);
@@ -254,7 +256,7 @@ void TraderClient::run() {
     }
     bool fromOwnCallback;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         fromOwnCallback = deleteWhenDone_;
     }
     // Released from one of its callbacks, the client's Release has returned
@@ -263,15 +265,15 @@ void TraderClient::run() {
     if (!fromOwnCallback) answerAtRelease();
     bool deleteSelf;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        MutexLock lock(queueMutex_);
         threadEnded_ = true;
         deleteSelf = deleteWhenDone_;
     }
     queueReady_.notify_all();
     if (deleteSelf) {
         shutDown();
-        std::unique_lock<std::mutex> lock(queueMutex_);
-        queueReady_.wait(lock, [this] { return joiners_ == 0; });
+        UniqueLock lock(queueMutex_);
+        lock.wait(queueReady_, [this]() REQUIRES(queueMutex_) { return joiners_ == 0; });
         lock.unlock();
         thread_.detach();
         delete this;
@@ -283,8 +285,8 @@ void TraderClient::tryConnect() {
     size_t index;
     {
         // No request is on its way: the link in use is not connected.
-        std::lock_guard<std::mutex> sending(sendMutex_);
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        MutexLock sending(sendMutex_);
+        SpinningLock lock(flowMutex_);
         index = frontIndex_;
         link_ = links_[index].get();
         link = link_;
@@ -296,7 +298,7 @@ void TraderClient::tryConnect() {
     // Only this thread opens and closes the link after Init.
     bool opened = link->open(*this, why);
     {
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        SpinningLock lock(flowMutex_);
         connected_ = opened;
         flow_ = FlowControl{};
         flow_.setLimits(link->limits());
@@ -317,7 +319,7 @@ void TraderClient::tryConnect() {
         // The open link's own thread may have queued its loss already: the
         // connection goes before anything the link reported.
         {
-            std::lock_guard<std::mutex> lock(queueMutex_);
+            MutexLock lock(queueMutex_);
             events_.insert(events_.begin(), Connected{});
         }
         queued(true);
@@ -380,12 +382,12 @@ void TraderClient::answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& fai
 void TraderClient::answerAtRelease() {
     // With delivery=reader, a callback the reading thread began before
     // Release returns first; none begins after (stopping_ is set).
-    std::unique_lock<std::mutex> dispatching(dispatchMutex_, std::defer_lock);
+    UniqueLock dispatching(dispatchMutex_, std::defer_lock);
     if (settings_.deliverOnReader) dispatching.lock();
     Failed failed;
     {
-        std::lock_guard<std::mutex> sending(sendMutex_);
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        MutexLock sending(sendMutex_);
+        SpinningLock lock(flowMutex_);
         if (link_) link_->close();  // nothing more is written, nothing more comes
         connected_ = false;
         for (wire::Request& request : unanswered_.takeAll())
@@ -398,8 +400,8 @@ void TraderClient::answerAtRelease() {
 }
 
 TraderClient::Failed TraderClient::forgetLink() {
-    std::lock_guard<std::mutex> sending(sendMutex_);  // a request on its way goes first
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    MutexLock sending(sendMutex_);  // a request on its way goes first
+    SpinningLock lock(flowMutex_);
     link_->close();
     connected_ = false;
     // Written requests stay open until the next session's replay shows
@@ -421,7 +423,7 @@ void TraderClient::dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& 
     FlowNeeds needs;
     bool give;
     {
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        SpinningLock lock(flowMutex_);
         commitFlowPointLocked();
         if (isQueryAnswer(notice.kind) && notice.isLast)
             flow_.queryEnded();  // before the callback, which may send the next query
@@ -495,8 +497,8 @@ void TraderClient::actOn(CThostFtdcTraderSpi* spi, FlowNeeds& needs) {
         wire::Request again{wire::RequestKind::ResubscribePrivateFlow, 0, wire::PrivateFlowResubscription{}, {}};
         again.flow.mode = THOST_TERT_RESUME;
         again.flow.lastSequence = needs.after;
-        std::lock_guard<std::mutex> sending(sendMutex_);
-        std::unique_lock<SpinningMutex> lock(flowMutex_);
+        MutexLock sending(sendMutex_);
+        SpinningLock lock(flowMutex_);
         wire::setText(again.flow.tradingDay, tradingDay_);
         bool up = connected_ && link_->up();
         lock.unlock();
@@ -515,7 +517,7 @@ void TraderClient::noteFlowPoint(const wire::Notice& notice) {
 
 void TraderClient::commitFlowPoint() {
     if (receivedSequence_ <= 0) return;
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     commitFlowPointLocked();
 }
 
@@ -527,7 +529,7 @@ void TraderClient::commitFlowPointLocked() {
 }
 
 int64_t TraderClient::nextDeadlineMs() {
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     int64_t now = clock_->nowMs();
     int64_t deadline = -1;
     if (!heldOrders_.empty()) deadline = flow_.nextOrderSlotMs(now);
@@ -554,7 +556,7 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
         {
-            std::lock_guard<SpinningMutex> lock(flowMutex_);
+            SpinningLock lock(flowMutex_);
             retry = !connected_ && retryAtMs_ >= 0 && now >= retryAtMs_;
         }
         if (retry) tryConnect();
@@ -567,21 +569,21 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
     int64_t flowDueMs = flowPointDueMs();
     if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs)) waitMs = flowDueMs;
-    std::unique_lock<std::mutex> lock(queueMutex_);
-    auto ready = [this] { return !events_.empty() || stopping_ || woken_; };
+    UniqueLock lock(queueMutex_);
+    auto ready = [this]() REQUIRES(queueMutex_) { return !events_.empty() || stopping_ || woken_; };
     threadWaiting_ = true;
     if (waitMs < 0)
-        queueReady_.wait(lock, ready);
+        lock.wait(queueReady_, ready);
     else
-        queueReady_.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+        lock.waitFor(queueReady_, std::chrono::milliseconds(waitMs), ready);
     threadWaiting_ = false;
     woken_ = false;
 }
 
 void TraderClient::sendHeldOrders() {
     if (!ordersHeld_.load(std::memory_order_acquire)) return;
-    std::lock_guard<std::mutex> sending(sendMutex_);
-    std::unique_lock<SpinningMutex> lock(flowMutex_);
+    MutexLock sending(sendMutex_);
+    SpinningLock lock(flowMutex_);
     if (!connected_ || heldOrders_.empty()) return;
     std::vector<wire::Request> admitted = admitHeldOrdersLocked(clock_->nowMs());
     lock.unlock();
@@ -591,18 +593,18 @@ void TraderClient::sendHeldOrders() {
 void TraderClient::shutDown() {
     clock_->removeWaker(wakerHandle_);
     {
-        std::lock_guard<std::mutex> sending(sendMutex_);
-        std::lock_guard<SpinningMutex> lock(flowMutex_);
+        MutexLock sending(sendMutex_);
+        SpinningLock lock(flowMutex_);
         if (link_) link_->close();
         connected_ = false;
     }
     saveFlowPoint(true);
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     flowFile_.reset();  // flushed to disk, its slot given back
 }
 
 void TraderClient::saveFlowPoint(bool now) {
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return;
     auto time = std::chrono::steady_clock::now();
     if (!now && time < nextFlowWrite_) return;
@@ -612,7 +614,7 @@ void TraderClient::saveFlowPoint(bool now) {
 }
 
 int64_t TraderClient::flowPointDueMs() {
-    std::lock_guard<SpinningMutex> lock(flowMutex_);
+    SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return -1;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);

@@ -14,6 +14,7 @@
 #include "reconnect_backoff.h"
 #include "spin_wait.h"
 #include "unanswered_requests.h"
+#include "sync/annotated_mutex.h"
 #include "wire/clock.h"
 #include "wire/messages.h"
 
@@ -22,7 +23,6 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -95,33 +95,33 @@ private:
     // This thread runs this client's callbacks (its own thread, or the
     // reading thread inside a callback).
     bool onCallbackThread() const;
-    void post(Event event);
+    void post(Event event) EXCLUDES(queueMutex_);
     // Under queueMutex_, after events were queued: whether the client thread
     // must be woken.
-    bool mustWakeLocked();
+    bool mustWakeLocked() REQUIRES(queueMutex_);
     // After queueMutex_ is let go: tells the client thread what was queued.
     void queued(bool wakeThread);
-    void wake();
+    void wake() EXCLUDES(queueMutex_);
     bool releasing();
 
     // The client thread.
     void run();
-    void tryConnect();
+    void tryConnect() EXCLUDES(sendMutex_, flowMutex_, queueMutex_);
     void dispatchBatch(std::vector<Event>& batch);
     void dispatch(Event& event);
     using Failed = std::vector<std::pair<wire::Request, FailureCause>>;
     // Closes the lost link and schedules the next attempt. Returns the order
     // requests held for it, never sent, each to be answered as such; those
     // written and unanswered stay open (UnansweredRequests).
-    Failed forgetLink();
+    Failed forgetLink() EXCLUDES(sendMutex_, flowMutex_);
     // `evenReleasing`: the answers given as the session ends.
     void answerUndelivered(CThostFtdcTraderSpi* spi, const Failed& failed, bool evenReleasing = false);
     // As the thread ends while Release waits for it: every request still
     // open is answered, the written ones as possibly at the front, the held
     // ones as never sent.
-    void answerAtRelease();
+    void answerAtRelease() EXCLUDES(dispatchMutex_, sendMutex_, flowMutex_);
     // Bookkeeping (query in flight, trading day, flow point) even without a spi.
-    void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice);
+    void dispatchNotice(CThostFtdcTraderSpi* spi, const wire::Notice& notice) EXCLUDES(flowMutex_);
     // The private flow's numbering, under flowMutex_: whether the notice goes
     // to the spi; what the sequencer asks for is put in `flowNeeds`.
     struct FlowNeeds {
@@ -130,38 +130,41 @@ private:
         int after = 0;
         Failed notAtFront;  // carried requests the whole flow showed absent
     };
-    bool sequenceLocked(const wire::Notice& notice, bool concernsCarried, FlowNeeds& needs);
+    bool sequenceLocked(const wire::Notice& notice, bool concernsCarried, FlowNeeds& needs) REQUIRES(flowMutex_);
     void actOn(CThostFtdcTraderSpi* spi, FlowNeeds& needs);
     // One line on standard error, whole even when clients print at once.
     static void say(const std::string& line);
-    void sendHeldOrders();
-    int64_t nextDeadlineMs();
+    void sendHeldOrders() EXCLUDES(sendMutex_, flowMutex_);
+    int64_t nextDeadlineMs() EXCLUDES(flowMutex_);
     // Waits for an event, the deadline (client clock) or a wake. Right after
     // a burst (`afterBurst`) it first watches the queue without sleeping for
     // as long as the waiting policy says (spin: it never sleeps, and returns
     // after a slice of watching so that the loop sees to its deadlines).
-    void waitForWork(int64_t deadlineMs, bool afterBurst);
+    void waitForWork(int64_t deadlineMs, bool afterBurst) EXCLUDES(flowMutex_, queueMutex_);
     // Watches eventsQueued_ for at most `nanos`; true when an event came.
     bool watchForEvents(int64_t nanos);
-    void shutDown();
+    void shutDown() EXCLUDES(sendMutex_, flowMutex_);
 
     // Host side of a request: flow control, then the link.
-    int send(wire::Request request);
+    int send(wire::Request request) EXCLUDES(sendMutex_, flowMutex_);
     // Under sendMutex_: hands the request to the link, then wakes the client
     // thread once for what the front answered on this thread meanwhile.
-    void sendToFront(const wire::Request& request);
+    void sendToFront(const wire::Request& request) REQUIRES(sendMutex_) EXCLUDES(flowMutex_, queueMutex_);
+    // link_ as the sending thread sees it; the analysis knows one guard per
+    // field, so the second one, sendMutex_, is vouched for here.
+    FrontLink* linkForSending() REQUIRES(sendMutex_) NO_THREAD_SAFETY_ANALYSIS { return link_; }
     // Takes the held orders the flow control lets go now, each counted as
     // written; the caller sends them, in order, under sendMutex_.
-    std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs);
+    std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs) REQUIRES(sendMutex_, flowMutex_);
     void noteFlowPoint(const wire::Notice& notice);
     // Moves the last received sequence into flowPoint_.
-    void commitFlowPoint();
-    void commitFlowPointLocked();
+    void commitFlowPoint() EXCLUDES(flowMutex_);
+    void commitFlowPointLocked() REQUIRES(flowMutex_);
     // Writes the flow point when it changed, at most once per write interval
     // unless `now`.
-    void saveFlowPoint(bool now = false);
+    void saveFlowPoint(bool now = false) EXCLUDES(flowMutex_);
     // Milliseconds of real time until a changed flow point is due; -1 when none is.
-    int64_t flowPointDueMs();
+    int64_t flowPointDueMs() EXCLUDES(flowMutex_);
 
     const std::string flowPath_;
     const std::shared_ptr<wire::Clock> clock_;
@@ -172,14 +175,19 @@ private:
     std::thread thread_;
     int wakerHandle_ = 0;
 
+    // The lock order, outermost first: dispatchMutex_, sendMutex_,
+    // flowMutex_, queueMutex_ (each ACQUIRED_AFTER the one before it; clang
+    // checks the order with -Wthread-safety-beta). The clock's and the
+    // link's locks are never taken under queueMutex_.
+
     // The event queue and the thread's life, guarded by queueMutex_. Never
     // take the clock's, the link's or flowMutex_ while holding it.
-    std::mutex queueMutex_;
+    Mutex queueMutex_ ACQUIRED_AFTER(flowMutex_);
     std::condition_variable queueReady_;
     // Swapped whole with the client thread's batch, whose room it then
     // reuses: no allocation per event, none freed on another thread.
-    std::vector<Event> events_;
-    bool woken_ = false;
+    std::vector<Event> events_ GUARDED_BY(queueMutex_);
+    bool woken_ GUARDED_BY(queueMutex_) = false;
     // The client thread is inside waitForWork's wait. Written under
     // queueMutex_; a host thread looks without it once its request's notices
     // are queued, and takes the lock only to wake a waiting thread.
@@ -195,16 +203,19 @@ private:
     // then never take away the lines that the host's thread writes.
     alignas(kCacheLine) std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> stopping_{false};  // written under queueMutex_, read anywhere
-    alignas(kCacheLine) bool deleteWhenDone_ = false;
-    bool threadEnded_ = false;
-    int joiners_ = 0;
+    alignas(kCacheLine) bool deleteWhenDone_ GUARDED_BY(queueMutex_) = false;
+    bool threadEnded_ GUARDED_BY(queueMutex_) = false;
+    int joiners_ GUARDED_BY(queueMutex_) = 0;
 
     // With delivery=reader, held by whichever thread runs callbacks: the
     // client thread while it takes and dispatches a batch, the reading thread
     // while it dispatches a notice; the reading thread only tries it (the
     // client thread holds it while it closes a lost link, which joins the
     // reading thread). Taken before queueMutex_ and sendMutex_.
-    std::mutex dispatchMutex_;
+    // The client thread holds it only with delivery=reader, a condition the
+    // analysis cannot follow (UniqueLock::lockWhen), so readerMayDispatch_
+    // is not checked against it.
+    Mutex dispatchMutex_;
     // Under dispatchMutex_: the reading thread may run callbacks (the link's
     // OnFrontConnected was given and it was not lost since).
     bool readerMayDispatch_ = false;
@@ -212,42 +223,45 @@ private:
     // Held while a request goes to the front, and while the link closes, so
     // that requests reach it in the order they were accepted and none after
     // it closed. Taken before flowMutex_, never while holding it.
-    std::mutex sendMutex_;
+    Mutex sendMutex_ ACQUIRED_AFTER(dispatchMutex_);
     // Link state, flow control and the private flow's resume point, guarded
     // by flowMutex_, which is never held while the front works.
-    SpinningMutex flowMutex_;
+    SpinningMutex flowMutex_ ACQUIRED_AFTER(sendMutex_);
     // One link per registered front; link_ is the one in use. A failed
     // connection moves to the next front, the last back to the first after
     // the backoff's wait.
-    std::vector<std::unique_ptr<FrontLink>> links_;
-    FrontLink* link_ = nullptr;
-    size_t frontIndex_ = 0;
-    bool connected_ = false;
-    int64_t retryAtMs_ = -1;
-    ReconnectBackoff backoff_;
-    int64_t openedAtMs_ = 0;  // when the link last opened
-    FlowControl flow_;
-    std::deque<wire::Request> heldOrders_;
+    std::vector<std::unique_ptr<FrontLink>> links_;  // set by Init before the thread starts, then only read
+    // Written under sendMutex_ and flowMutex_ both, so either lets a thread
+    // read it: checked against flowMutex_, read under sendMutex_ through
+    // linkForSending().
+    FrontLink* link_ GUARDED_BY(flowMutex_) = nullptr;
+    size_t frontIndex_ GUARDED_BY(flowMutex_) = 0;
+    bool connected_ GUARDED_BY(flowMutex_) = false;
+    int64_t retryAtMs_ GUARDED_BY(flowMutex_) = -1;
+    ReconnectBackoff backoff_ GUARDED_BY(flowMutex_);
+    int64_t openedAtMs_ GUARDED_BY(flowMutex_) = 0;  // when the link last opened
+    FlowControl flow_ GUARDED_BY(flowMutex_);
+    std::deque<wire::Request> heldOrders_ GUARDED_BY(flowMutex_);
     // Whether heldOrders_ has any, written under flowMutex_: the client
     // thread looks without a lock between bursts, so that it never queues
     // behind a host thread that holds sendMutex_ while the front works.
     std::atomic<bool> ordersHeld_{false};
-    UnansweredRequests unanswered_;
-    FlowSequencer sequencer_;
+    UnansweredRequests unanswered_ GUARDED_BY(flowMutex_);
+    FlowSequencer sequencer_ GUARDED_BY(flowMutex_);
     // The point the last login asked to resume after (0 for RESTART, QUICK).
-    int loginPoint_ = 0;
+    int loginPoint_ GUARDED_BY(flowMutex_) = 0;
     // A QUICK session whose login asked for the flow after its point, to
     // learn the fate of carried requests: until the replay is whole only the
     // notices of those requests go to the spi.
-    bool settlingQuick_ = false;
-    std::unique_ptr<FlowFile> flowFile_;
-    FlowPoint flowPoint_;  // the truth; the file follows it
+    bool settlingQuick_ GUARDED_BY(flowMutex_) = false;
+    std::unique_ptr<FlowFile> flowFile_ GUARDED_BY(flowMutex_);
+    FlowPoint flowPoint_ GUARDED_BY(flowMutex_);  // the truth; the file follows it
     // Client thread only: the sequence of the last notice whose callback
     // returned, not yet in flowPoint_ (0 when none is waiting).
     int receivedSequence_ = 0;
-    bool flowPointDirty_ = false;
-    std::chrono::steady_clock::time_point nextFlowWrite_;
-    std::string tradingDay_;
+    bool flowPointDirty_ GUARDED_BY(flowMutex_) = false;
+    std::chrono::steady_clock::time_point nextFlowWrite_ GUARDED_BY(flowMutex_);
+    std::string tradingDay_ GUARDED_BY(flowMutex_);
     // Client thread only: how long it watches after a batch, learnt from how
     // soon the batches came after the one before.
     BurstWatch watch_{WaitPolicy::Adaptive};

@@ -24,8 +24,8 @@ int TraderClient::send(wire::Request request) {
     // The send lock keeps requests in the order they were accepted while the
     // front works on one; the client thread's bookkeeping of the notices the
     // front answers with meanwhile needs only the flow lock.
-    std::lock_guard<std::mutex> sending(sendMutex_);
-    std::unique_lock<SpinningMutex> lock(flowMutex_);
+    MutexLock sending(sendMutex_);
+    SpinningLock lock(flowMutex_);
     if (!connected_ || !link_->up()) return -1;
     int64_t now = clock_->nowMs();
     if (wire::isQuery(request.kind)) {

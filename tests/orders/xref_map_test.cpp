@@ -53,8 +53,9 @@ TEST_F(XRefMapTest, ReleaseAllEmptiesTheRegistry) {
 
 TEST_F(XRefMapTest, ItsLockIsFreeBetweenInsertions) {
     gXRefMap.addPair(1, new COrderInfo("a"));
-    ASSERT_TRUE(CriticalSection.try_lock());
-    CriticalSection.unlock();
+    bool free = CriticalSection.try_lock();
+    if (free) CriticalSection.unlock();
+    EXPECT_TRUE(free);
 }
 
 }  // namespace

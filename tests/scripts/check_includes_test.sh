@@ -1,7 +1,8 @@
 #!/bin/sh
 # scripts/check-includes against small trees made for each case: it passes a
 # one-way graph and fails, naming the problem, on a cycle, on an include out
-# of base/ and (with --wire) on a simfront internal reached from outside.
+# of base/, on sync/ including any other folder and (with --wire) on a
+# simfront internal reached from outside.
 # Usage: check_includes_test.sh SCRIPT
 script=${1:?path of check-includes}
 tree=$(mktemp -d)
@@ -55,5 +56,12 @@ expect "a simfront internal fails with --wire" 1 "ctp/src/engine_user.cpp:1 incl
 rm "$tree/ctp/src/engine_user.cpp"
 file wire/frame.h '#include "simfront/book.h"'
 expect "wire/ reaching into simfront fails" 1 "wire/frame.h:1 includes simfront/book.h" --wire
+rm "$tree/wire/frame.h"
+
+file sync/include/sync/lock.h '#include "sync/annotations.h"' '#include <mutex>'
+file adapter/base/lock.h '#include "sync/lock.h"'
+expect "sync/ including itself, used by base/, passes" 0 ""
+file sync/include/sync/clocked.h '#include "wire/clock.h"'
+expect "sync/ including another folder fails" 1 "sync/include/sync/clocked.h:1 includes wire/clock.h: sync/ includes only sync/"
 
 exit $status

@@ -8,7 +8,7 @@ namespace demo {
 void DemoHost::SendString(const std::string& message) {
     const HostMessage parsed = parseMessage(message);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         const std::string sysID = orderSysIDOf(parsed);
         if (!sysID.empty()) sysIDs_[parsed.localSystemCode] = sysID;
     }
@@ -19,12 +19,12 @@ void DemoHost::SendString(const std::string& message) {
 void DemoHost::onUpperEvent(int code, const std::string& text) {
     std::string printed = "event " + std::to_string(code) + " " + text;
     if (code == NUVTRADE_EVENT_INSTRUMENT && !options_.verbose) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         // The download describes every instrument: show the first few.
         if (++instrumentEvents_ > 3) printed.clear();
     }
     if (code == NUVTRADE_EVENT_INSTRUMENTS_END) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         printed = "event " + std::to_string(code) + " " + text + " (" + std::to_string(instrumentEvents_) +
                   " instruments described)";
         instrumentEvents_ = 0;
@@ -37,14 +37,14 @@ void DemoHost::writeLog(int level, const std::string& line) {
 }
 
 void DemoHost::note(const std::string& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
 }
 
 void DemoHost::add(HostEntry entry, const std::string& printed) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         if (!printed.empty()) {
             std::fprintf(out_, "%s\n", printed.c_str());
             std::fflush(out_);
@@ -55,15 +55,15 @@ void DemoHost::add(HostEntry entry, const std::string& printed) {
 }
 
 std::size_t DemoHost::mark() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return entries_.size();
 }
 
 std::optional<HostEntry> DemoHost::waitFor(std::size_t from, const std::function<bool(const HostEntry&)>& match,
                                            std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    UniqueLock lock(mutex_);
     std::optional<HostEntry> found;
-    added_.wait_for(lock, timeout, [&] {
+    lock.waitFor(added_, timeout, [&]() REQUIRES(mutex_) {
         for (; from < entries_.size(); ++from) {
             if (match(entries_[from])) {
                 found = entries_[from];
@@ -76,13 +76,13 @@ std::optional<HostEntry> DemoHost::waitFor(std::size_t from, const std::function
 }
 
 std::string DemoHost::orderSysID(const std::string& localSystemCode) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = sysIDs_.find(localSystemCode);
     return it == sysIDs_.end() ? std::string() : it->second;
 }
 
 std::vector<HostEntry> DemoHost::entries() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return entries_;
 }
 

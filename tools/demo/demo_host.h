@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "nuvtrade/CommunicationServer.h"
+#include "sync/annotated_mutex.h"
 
 namespace demo {
 
@@ -53,11 +53,13 @@ private:
 
     std::FILE* out_;
     PrintOptions options_;
-    mutable std::mutex mutex_;
+    // A leaf lock: the adapter's callbacks take it, and nothing is called
+    // under it but the printing.
+    mutable Mutex mutex_;
     std::condition_variable added_;
-    std::vector<HostEntry> entries_;
-    std::map<std::string, std::string> sysIDs_;
-    int instrumentEvents_ = 0;
+    std::vector<HostEntry> entries_ GUARDED_BY(mutex_);
+    std::map<std::string, std::string> sysIDs_ GUARDED_BY(mutex_);
+    int instrumentEvents_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace demo
