@@ -13,7 +13,10 @@ export NUVTRADE_STANDIN_RECORDS="$work/records.txt"
 ${NUVTRADE_RUNNER:-} "$host" "$work" "$transcript"
 diff -u "$expected" "$NUVTRADE_STANDIN_RECORDS"
 grep -q '^message CANCEL01' "$transcript"
+# (On Windows the folders take their parent's inherited permissions.)
 for folder in "$work/flow" "$work/flow/trader"; do
+  [ -d "$folder" ] || { echo "the flow folder $folder was not made" >&2; exit 1; }
+  [ -n "${NUVTRADE_RUNNER:-}" ] && continue
   mode=$(stat -c %a "$folder")
   [ "$mode" = 700 ] || { echo "the flow folder $folder has mode $mode, not 700" >&2; exit 1; }
 done
