@@ -13,7 +13,7 @@
 //   A                       __cdecl (the only convention on x64)
 //   return type, then the parameters, '@' ending a parameter list that is
 //   not void ('X' is a void list, which takes no '@'), then Z (a function
-//   with no exception specification).
+//   declared without throw() or noexcept).
 //   PEAV1@                  pointer (P), 64-bit (E), to a non-const (A)
 //                           class (V) named by back reference 1 (the second
 //                           name of the symbol: CThostFtdcTraderApi) and '@'
