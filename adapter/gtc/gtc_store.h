@@ -15,7 +15,7 @@
 // (no lock of its own; the registry locks its insertions itself).
 class GtcStore {
 public:
-    explicit GtcStore(XRefMap& registry = gXRefMap) : registry(registry) {}
+    explicit GtcStore(XRefMap& xrefs = gXRefMap) : registry(xrefs) {}
     GtcStore(const GtcStore&) = delete;
     GtcStore& operator=(const GtcStore&) = delete;
 

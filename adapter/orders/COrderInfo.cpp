@@ -1,5 +1,6 @@
 #include "orders/COrderInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/number_reading.h"
@@ -14,8 +15,4 @@ bool COrderInfo::setGTCInfo() {
     return true;
 }
 
-void COrderInfo::reverse() {
-    for (int i = 0; i < m_textLen; ++i) {
-        if (m_text[i] == '\0') m_text[i] = '@';
-    }
-}
+void COrderInfo::reverse() { std::replace(m_text.get(), m_text.get() + m_textLen, '\0', '@'); }

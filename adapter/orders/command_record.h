@@ -3,6 +3,7 @@
 #ifndef NUVTRADE_ORDERS_COMMAND_RECORD_H
 #define NUVTRADE_ORDERS_COMMAND_RECORD_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,7 +34,8 @@ protected:
     ~CommandRecord() = default;
 
     std::unique_ptr<char[]> m_text;
-    char* m_fields[N];
+    static_assert(N > 0);
+    char* m_fields[std::size_t(N)];
     int m_textLen = 0;
     int m_fieldCount = 0;
 };

@@ -24,8 +24,18 @@ public:
     void text(const char (&field)[N]) {
         text(recordField(field));
     }
-    void number(int value) { formatted("%d", value); }
-    void money(double value) { formatted("%f", value); }
+    // Each format is written out at its call, where the compiler checks it
+    // against the value's type.
+    void number(int value) {
+        char field[kFieldBytes];
+        std::snprintf(field, sizeof field, "%d", value);
+        text(std::string_view(field));
+    }
+    void money(double value) {
+        char field[kFieldBytes];
+        std::snprintf(field, sizeof field, "%f", value);
+        text(std::string_view(field));
+    }
     // A one-byte flag, written as that byte.
     void flag(char value) { separate().push_back(value); }
 
@@ -38,13 +48,8 @@ private:
         first_ = false;
         return text_;
     }
-    template <class Value>
-    void formatted(const char* format, Value value) {
-        char field[400];
-        static_assert(kLongestF < sizeof field && kLongestWhole < sizeof field);
-        std::snprintf(field, sizeof field, format, value);
-        text(std::string_view(field));
-    }
+    static constexpr std::size_t kFieldBytes = 400;
+    static_assert(kLongestF < kFieldBytes && kLongestWhole < kFieldBytes);
 
     std::string text_;
     bool first_ = true;
