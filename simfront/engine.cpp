@@ -57,7 +57,7 @@ void placeMakerQuote(SimOrder& quote, Market& market, char direction, const Sett
     quote.record.VolumeTotal = settings.liquidityVolume;
     quote.priceTicks =
         direction == THOST_FTDC_D_Buy ? reference - settings.spreadTicks : reference + settings.spreadTicks;
-    quote.record.LimitPrice = roundToTick(quote.priceTicks * tick, tick);
+    quote.record.LimitPrice = roundToTick(double(quote.priceTicks) * tick, tick);
     market.book.add(&quote);
 }
 

@@ -84,7 +84,7 @@ static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings&
     int64_t ticks = bid ? reference - settings.spreadTicks : reference + settings.spreadTicks;
     while (market.book.bestMatch(quote.record.Direction, ticks)) ticks += bid ? -1 : 1;
     quote.priceTicks = ticks;
-    quote.record.LimitPrice = roundToTick(ticks * tick, tick);
+    quote.record.LimitPrice = roundToTick(double(ticks) * tick, tick);
     quote.record.VolumeTotal = settings.liquidityVolume;
     market.book.add(&quote);
 }
@@ -97,7 +97,7 @@ void EngineState::execute(SimOrder& order) {
         SimOrder* resting = m.book.bestMatch(order.record.Direction, order.priceTicks);
         if (!resting) break;
         int volume = std::min(order.remaining(), resting->remaining());
-        double price = roundToTick(resting->priceTicks * tick, tick);
+        double price = roundToTick(double(resting->priceTicks) * tick, tick);
         std::string tradeId = rightAligned(nextTradeId++);
         fill(*this, order, price, volume, tradeId);
         fill(*this, *resting, price, volume, tradeId);

@@ -49,11 +49,15 @@ constexpr int kAcceptRetryMaxMs = 1000;
 // burst of clients that do not read would leave the server that large.
 constexpr size_t kTrimAfterBytes = 8u << 20;
 
+namespace {
+
 void giveHeapBack() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
+
+}  // namespace
 
 struct FrontServer::Impl {
     Impl(std::shared_ptr<Engine> e, ServerOptions o)

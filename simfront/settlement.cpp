@@ -82,7 +82,7 @@ std::vector<std::string> chunkGbk(const std::string& text, size_t chunkBytes) {
     while (start < text.size()) {
         size_t end = start;
         while (end < text.size()) {
-            size_t width = (unsigned char)text[end] >= 0x81 && end + 1 < text.size() ? 2 : 1;
+            size_t width = static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
             if (end + width - start > chunkBytes) break;
             end += width;
         }
