@@ -83,13 +83,14 @@ std::string describeMessage(const std::string& text) {
 
 std::string rawMessage(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
             out += escaped;
         } else {
-            out += static_cast<char>(c);
+            out += c;
         }
     }
     return out;

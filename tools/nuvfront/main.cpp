@@ -42,7 +42,7 @@ std::string queryEscaped(const std::string& text) {
     for (char c : text) {
         if (c == '%' || c == '&' || c == '=' || c == '?') {
             char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned((unsigned char)c));
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
             out += escaped;
         } else {
             out += c;
