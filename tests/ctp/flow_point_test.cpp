@@ -42,7 +42,9 @@ void reconnect(Client& client, size_t connections) {
     client.barrier();
 }
 
-uint32_t u32At(const unsigned char* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+uint32_t u32At(const unsigned char* at) {
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
 
 // The sequence numbers the file's slots hold, slot by slot: of each slot's
 // two 64-byte copies, the one of the higher generation (bytes 20 to 23).

@@ -411,10 +411,10 @@ TEST(LinkFaultsOnTheReader, EveryRequestEndsInOneAnswerThroughTwoHundredBreaks) 
 
 INSTANTIATE_TEST_SUITE_P(ReplayModes, LinkFaults,
                          ::testing::Values(THOST_TERT_RESTART, THOST_TERT_RESUME, THOST_TERT_QUICK),
-                         [](const auto& info) {
-                             return std::string(info.param == THOST_TERT_RESTART  ? "Restart"
-                                                : info.param == THOST_TERT_RESUME ? "Resume"
-                                                                                  : "Quick");
+                         [](const auto& instance) {
+                             return std::string(instance.param == THOST_TERT_RESTART  ? "Restart"
+                                                : instance.param == THOST_TERT_RESUME ? "Resume"
+                                                                                      : "Quick");
                          });
 
 }  // namespace

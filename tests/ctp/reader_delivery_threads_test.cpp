@@ -42,7 +42,7 @@ public:
 
 private:
     struct Enter {
-        explicit Enter(ChainingSpi& spi) : spi(spi) {
+        explicit Enter(ChainingSpi& entered) : spi(entered) {
             if (spi.inside++ > 0) ++spi.overlapped;
         }
         ~Enter() { --spi.inside; }

@@ -33,11 +33,11 @@ public:
         engine = std::make_shared<simfront::Engine>(s, simfront::loadEngineData(s), sharedTestClock());
         serve(options.port);
     }
-    // Serves the same engine again, on `port` (0: any).
-    void serve(uint16_t port) {
-        options.port = port;
+    // Serves the same engine again, on `wanted` (0: any).
+    void serve(uint16_t wanted) {
+        options.port = wanted;
         server = std::make_unique<simfront::FrontServer>(engine, options);
-        this->port = server->start();
+        port = server->start();
     }
     std::string address() const { return tcpAddress(port); }
 

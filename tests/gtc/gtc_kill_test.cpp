@@ -124,7 +124,7 @@ TEST(GTCKillTest, KilledWriterLeavesOldOrNewContentWhole) {
     ASSERT_TRUE(SetEnvironmentVariableA(kWriterVariable, dir.path().string().c_str()));
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long> delay(0, 2 * oneWrite.count() + 50);
+    std::uniform_int_distribution<std::chrono::microseconds::rep> delay(0, 2 * oneWrite.count() + 50);
     int sawOld = 0, sawNew = 0;
     for (int i = 0; i < kKills; ++i) {
         std::filesystem::remove("writer-ready");

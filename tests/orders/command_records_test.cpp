@@ -232,7 +232,7 @@ TEST(CommandRecords, CutFindsEverySeparatorWhereverItStands) {
         COrderInfo order(text.c_str());
         ASSERT_EQ(static_cast<int>(expected.size()), order.fieldCount()) << gap;
         for (int i = 0; i < COrderInfo::FIELD_CNT && i < order.fieldCount(); ++i) {
-            EXPECT_EQ(expected[i], order.field(i)) << "gap " << gap << " field " << i;
+            EXPECT_EQ(expected[std::size_t(i)], order.field(i)) << "gap " << gap << " field " << i;
         }
     }
 }

@@ -64,7 +64,7 @@ TEST(MessageFraming, ErrorMessageEchoesTheHeaderBlock) {
     for (const auto& c : cases) {
         std::vector<std::string> fields = c.header;
         char* table[7];
-        for (int i = 0; i < 7; ++i) table[i] = fields[i].data();
+        for (std::size_t i = 0; i < 7; ++i) table[i] = fields[i].data();
         char buf[256] = {};
         const std::size_t length = makeErrorMessage(buf, sizeof buf, table, c.code);
         EXPECT_STREQ(c.text, buf);

@@ -52,12 +52,13 @@ public:
 private:
     static std::string escaped(const std::string& text) {
         std::string out;
-        for (unsigned char c : text) {
-            if (c >= 0x20) {
-                out += static_cast<char>(c);
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20) {
+                out += c;
             } else {
                 char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(byte));
                 out += hex;
             }
         }
@@ -75,11 +76,11 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string command(std::vector<std::pair<int, std::string>> fields, int count) {
+std::string command(std::vector<std::pair<std::size_t, std::string>> fields, std::size_t count) {
     std::vector<std::string> f(count);
     for (auto& [index, value] : fields) f[index] = value;
     std::string line = f[0];
-    for (int i = 1; i < count; ++i) line += "@" + f[i];
+    for (std::size_t i = 1; i < count; ++i) line += "@" + f[i];
     return line;
 }
 

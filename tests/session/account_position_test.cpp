@@ -257,14 +257,14 @@ TEST_F(AccountPositionTest, RecordsTooLongForTheBufferReachTheHostWhole) {
     const std::vector<std::string> accountFields = fieldsOf(got[0].text);
     ASSERT_EQ(30u, accountFields.size());
     EXPECT_GT(got[0].text.size(), 1023u);
-    for (int n : {3, 20, 23, 30}) EXPECT_EQ(largest, accountFields[n - 1]) << "field " << n;
+    for (std::size_t n : {3u, 20u, 23u, 30u}) EXPECT_EQ(largest, accountFields[n - 1]) << "field " << n;
     EXPECT_EQ("20140305", accountFields[23]);
     EXPECT_EQ("1", accountFields[24]);
 
     const std::vector<std::string> positionFields = fieldsOf(got[1].text);
     ASSERT_EQ(40u, positionFields.size());
     EXPECT_GT(got[1].text.size(), 1023u);
-    for (int n : {15, 28, 37, 40}) EXPECT_EQ(largest, positionFields[n - 1]) << "field " << n;
+    for (std::size_t n : {15u, 28u, 37u, 40u}) EXPECT_EQ(largest, positionFields[n - 1]) << "field " << n;
     EXPECT_EQ("zn1405", positionFields[0]);
     EXPECT_EQ("38", positionFields[37]);
 }

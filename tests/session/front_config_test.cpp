@@ -205,7 +205,8 @@ std::string problemForAnotherUser(const char* path) {
     ::close(pipeEnds[1]);
     std::string problem;
     char chunk[256];
-    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) problem.append(chunk, got);
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        problem.append(chunk, static_cast<std::size_t>(got));
     ::close(pipeEnds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -27,13 +27,13 @@ using namespace simtest;
 
 namespace {
 
-// nuvfront as a child process; `port` 0 picks one.
+// nuvfront as a child process; `wanted` 0 picks a port.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& journal, const char* fsync, uint16_t port, const std::string& logFile) {
+    ServerProcess(const std::string& journal, const char* fsync, uint16_t wanted, const std::string& logFile) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("no pipe");
-        std::string listen = "127.0.0.1:" + std::to_string(port);
+        std::string listen = "127.0.0.1:" + std::to_string(wanted);
         pid_ = fork();
         if (pid_ == 0) {
             int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -45,7 +45,7 @@ public:
             _exit(127);
         }
         close(out[1]);
-        this->port = servedPort(out[0]);
+        port = servedPort(out[0]);
         close(out[0]);
     }
     ~ServerProcess() { kill(SIGTERM); }

@@ -44,12 +44,12 @@ TEST(ClosePlan, FollowsEachExchangesRules) {
 TEST(Statement, ChunksNeverCutAGbkCharacter) {
     std::string text;
     for (int i = 0; i < 50; ++i) text += "a\xbd\xbb\xd2\xd7";  // one ASCII byte, then two GBK characters
-    for (size_t size : {16, 17, 100}) {
+    for (size_t size : {16u, 17u, 100u}) {
         std::string joined;
         for (const std::string& chunk : simfront::chunkGbk(text, size)) {
             EXPECT_LE(chunk.size(), size);
             size_t i = 0;
-            while (i < chunk.size()) i += (unsigned char)chunk[i] >= 0x81 ? 2 : 1;
+            while (i < chunk.size()) i += static_cast<unsigned char>(chunk[i]) >= 0x81 ? 2u : 1u;
             EXPECT_EQ(i, chunk.size()) << "a character cut at the end of a chunk of " << size;
             joined += chunk;
         }

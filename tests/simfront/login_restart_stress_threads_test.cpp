@@ -103,19 +103,19 @@ private:
 // clock, with its log kept.
 class FileFront {
 public:
-    FileFront(const std::string& accountsFile, uint16_t port) {
+    FileFront(const std::string& accountsFile, uint16_t wanted) {
         simfront::FrontSource source;
         source.address = testAddress("reconnect_ms=200");
         source.accountsFile = accountsFile;
         simfront::ServerOptions options;
-        options.port = port;
+        options.port = wanted;
         options.log = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.push_back(line);
         };
         server_ =
             std::make_unique<simfront::FrontServer>(simfront::makeServedEngine(source, sharedTestClock()), options);
-        this->port = server_->start();
+        port = server_->start();
     }
     size_t linesContaining(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -7,14 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-std::string cFormat(const char* format, int a, int b, int c) {
+// The compiler checks each format against its values where it is called.
+std::string cFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string cFormat(const char* format, ...) {
     char text[32];
-    std::snprintf(text, sizeof text, format, a, b, c);
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
     return text;
 }
 

@@ -77,6 +77,8 @@ std::string othersMayReadWarning() {
            "(icacls FILE /inheritance:r /grant:r %USERNAME%:F)";
 }
 
+namespace {
+
 // As the adapter words an error: the system's English text without its
 // closing period, and the number.
 std::string reason(DWORD error) {
@@ -87,6 +89,8 @@ std::string reason(DWORD error) {
         text[--n] = '\0';
     return std::string(text) + " (" + std::to_string(error) + ")";
 }
+
+}  // namespace
 
 std::string reasonNoSuchFolder() { return reason(ERROR_PATH_NOT_FOUND); }
 std::string reasonFolderInTheWay() { return reason(ERROR_ACCESS_DENIED); }

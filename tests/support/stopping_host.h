@@ -64,7 +64,7 @@ public:
     std::size_t count(const std::string& start) const {
         std::lock_guard<std::mutex> lock(mutex_);
         std::size_t n = 0;
-        for (const std::string& line : lines_) n += line.rfind(start, 0) == 0 ? 1 : 0;
+        for (const std::string& line : lines_) n += line.rfind(start, 0) == 0 ? 1u : 0u;
         return n;
     }
 
