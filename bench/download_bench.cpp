@@ -31,10 +31,10 @@ const std::vector<CThostFtdcInstrumentField>& instruments() {
     return all;
 }
 
-void answer(int i) {
+void answer(std::size_t i) {
     CThostFtdcRspInfoField info{};
     NullFrontAdapter::get().spi().OnRspQryInstrument(const_cast<CThostFtdcInstrumentField*>(&instruments()[i]), &info,
-                                                     2, i == kInstruments - 1);
+                                                     2, i == instruments().size() - 1);
 }
 
 // Every instrument's event 100 text, its mapping, and the end event.
@@ -42,12 +42,12 @@ std::string checkDownload() {
     NullHost& host = *NullFrontAdapter::get().host;
     releaseCodeMap();
     host.keep();
-    for (int i = 0; i < kInstruments; ++i) answer(i);
+    for (std::size_t i = 0; i < instruments().size(); ++i) answer(i);
     host.drop();
     if (host.events.size() != static_cast<std::size_t>(kInstruments) + 1) {
         return "download sent " + std::to_string(host.events.size()) + " events";
     }
-    for (int i = 0; i < kInstruments; ++i) {
+    for (std::size_t i = 0; i < instruments().size(); ++i) {
         const std::string want = "100:" + plain::toHost(expected::instrumentDescription(instruments()[i]).c_str());
         if (host.events[i] != want)
             return "instrument " + std::to_string(i) + ": [" + host.events[i] + "] want [" + want + "]";
@@ -64,7 +64,7 @@ std::string checkDownload() {
 double keptBytesPerInstrument() {
     releaseCodeMap();
     const int64_t before = alloccount::now().liveBytes;
-    for (int i = 0; i < kInstruments; ++i) answer(i);
+    for (std::size_t i = 0; i < instruments().size(); ++i) answer(i);
     return static_cast<double>(alloccount::now().liveBytes - before) / kInstruments;
 }
 
@@ -72,9 +72,9 @@ void adapterPath(benchmark::State& state) {
     const std::string problem = checkDownload();
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
     const double kept = keptBytesPerInstrument();
-    int i = 0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        if (i == kInstruments) {
+        if (i == instruments().size()) {
             state.PauseTiming();
             releaseCodeMap();
             i = 0;
@@ -88,9 +88,9 @@ void adapterPath(benchmark::State& state) {
 void floorPath(benchmark::State& state) {
     std::vector<std::string> texts;
     for (const auto& r : instruments()) texts.push_back(plain::toHost(expected::instrumentDescription(r).c_str()));
-    int i = 0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        if (i == kInstruments) i = 0;
+        if (i == texts.size()) i = 0;
         std::string copy(texts[i++]);
         benchmark::DoNotOptimize(copy.data());
     }
@@ -99,9 +99,9 @@ void floorPath(benchmark::State& state) {
 void plainPath(benchmark::State& state) {
     plain::Contracts contracts;
     NullHost& host = *NullFrontAdapter::get().host;
-    int i = 0;
+    std::size_t i = 0;
     for (auto _ : state) {
-        if (i == kInstruments) {
+        if (i == instruments().size()) {
             state.PauseTiming();
             contracts = plain::Contracts();
             i = 0;

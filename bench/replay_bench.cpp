@@ -49,7 +49,7 @@ const Ring& ring() {
 
 // Notice n of the replay: even ones order notices, odd ones trades.
 void deliver(CThostFtdcTraderSpi& spi, int n) {
-    const int k = (n / 2) % kRing;
+    const auto k = static_cast<std::size_t>((n / 2) % kRing);
     if (n % 2 == 0)
         spi.OnRtnOrder(const_cast<CThostFtdcOrderField*>(&ring().orders[k]));
     else
@@ -98,7 +98,7 @@ void plainPath(benchmark::State& state) {
     NullHost& host = *NullFrontAdapter::get().host;
     int n = 0;
     for (auto _ : state) {
-        const int k = (n / 2) % kRing;
+        const auto k = static_cast<std::size_t>((n / 2) % kRing);
         if (n++ % 2 == 0)
             plain::orderReport(ring().orders[k], contracts(), host);
         else

@@ -3,9 +3,10 @@
 // order notices from C#. The same notice goes either to a native host that
 // does nothing or, once the managed facade's init has pointed the bridge at a
 // managed server, through the C interface to that server's SendString.
+#include "report_path_exports.h"
+
 #include <cstdint>
 
-#include "nuvtrade/export.h"
 #include "support/null_front_adapter.h"
 #include "support/records.h"
 
