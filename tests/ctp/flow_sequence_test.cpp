@@ -227,7 +227,7 @@ TEST(FlowSequence, ALoginThatNamesADuplicateSessionIdentityEndsTheEarlierSession
         std::string address = testAddress("order_rate=100&allow_modify=1");
         Client earlier(address);
         earlier.open(c.namedInvestor);
-        auto named = earlier.spi.records<CThostFtdcRspUserLoginField>("OnRspUserLogin").back();
+        auto named = earlier.spi.last<CThostFtdcRspUserLoginField>("OnRspUserLogin");
 
         auto front = simfront::sharedFront(address, sharedTestClock());
         struct Sink : wire::NoticeSink {

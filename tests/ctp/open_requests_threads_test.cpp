@@ -61,7 +61,7 @@ void loseTheAnswers(Client& client, LinkBreaker& breaker, Client& watcher) {
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 2));
     breaker.deafen();
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0);
-    ASSERT_EQ(client.action(cancelOf(client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back())), 0);
+    ASSERT_EQ(client.action(cancelOf(client.spi.last<CThostFtdcOrderField>("OnRtnOrder"))), 0);
     ASSERT_TRUE(watcher.spi.waitCount("OnRtnOrder", 5)) << "the front took them";
     breaker.freeze();
     advanceToNextSecond();

@@ -42,7 +42,7 @@ std::vector<std::string> playSession(const std::string& address, std::set<std::t
     size_t before = client.spi.count("OnRtnOrder");
     EXPECT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0);
     EXPECT_TRUE(client.spi.waitCount("OnRtnOrder", before + 2));
-    auto resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    auto resting = client.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     CThostFtdcInputOrderActionField cancel = {};
     cancel.FrontID = resting.FrontID;
     cancel.SessionID = resting.SessionID;

@@ -83,7 +83,7 @@ TEST(UndeliveredOrders, RequestsWrittenIntoASilentlyDeadLinkAreAnsweredOnceTheRe
     client.open("8001");
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "1")), 0);
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 2));
-    auto resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    auto resting = client.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     breaker.freeze();
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0);
     int insertId = client.requestId;
@@ -138,7 +138,7 @@ TEST(UndeliveredOrders, RequestsTheFrontAnsweredAreNotFailedWhenTheLinkGoes) {
     ASSERT_EQ(client.insert(limitOrder("xx9999", '0', '0', 1, 1, "2")), 0);    // refused by the front
     ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "3")), 0);  // rests, modified, cancelled
     ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", 5));
-    auto resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    auto resting = client.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     for (double price : {2689.0, 0.0}) {  // a new price, then none (the price is kept)
         CThostFtdcInputOrderActionField modify = {};
         put(modify.ExchangeID, resting.ExchangeID);

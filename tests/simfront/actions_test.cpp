@@ -174,7 +174,7 @@ TEST(TwoUsers, TradeWithEachOtherOnOneFront) {
     EXPECT_EQ(sold.Direction, '1');
     EXPECT_STREQ(sold.InvestorID, "8001");
     EXPECT_STREQ(bought.InvestorID, "8002");
-    auto sellerOrder = seller.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    auto sellerOrder = seller.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     EXPECT_EQ(sellerOrder.OrderStatus, '1');
     EXPECT_EQ(sellerOrder.VolumeTotal, 1);
     // Each investor sees only its own orders.

@@ -483,7 +483,7 @@ TEST(DepthMarketDataQuery, ShowsTheBooksBestLevelsAndTheDaysTrading) {
     int id = ++client.requestId;
     ASSERT_EQ(client.api->ReqQryDepthMarketData(&q, id), 0);
     client.waitAnswer("OnRspQryDepthMarketData", id);
-    auto busy = client.spi.records<CThostFtdcDepthMarketDataField>("OnRspQryDepthMarketData").back();
+    auto busy = client.spi.last<CThostFtdcDepthMarketDataField>("OnRspQryDepthMarketData");
     EXPECT_DOUBLE_EQ(busy.LastPrice, 2702);
     EXPECT_EQ(busy.Volume, 3);
     EXPECT_DOUBLE_EQ(busy.Turnover, 2702.0 * 10 * 3);

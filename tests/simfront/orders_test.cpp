@@ -217,7 +217,7 @@ TEST(OrderLifeCycle, ATouchOrderWaitsForTheLastPriceToReachItsStopPrice) {
     EXPECT_EQ(notices[2].OrderStatus, '3');
     EXPECT_EQ(notices[3].OrderStatus, '0');
     EXPECT_EQ(notices[3].VolumeTraded, 1);
-    EXPECT_EQ(client.spi.records<CThostFtdcTradeField>("OnRtnTrade").back().Price, 2710);
+    EXPECT_EQ(client.spi.last<CThostFtdcTradeField>("OnRtnTrade").Price, 2710);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(Account, FiguresStayConsistentThroughOpenFreezeFillAndClose) {
 
     ASSERT_EQ(client.insert(limitOrder("cu2501", '0', '0', 74000, 1, "1")), 0);  // rests: freezes margin
     client.barrier();
-    CThostFtdcOrderField resting = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    CThostFtdcOrderField resting = client.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     auto frozen = client.account();
     expectConsistent(frozen, "with a resting order");
     EXPECT_DOUBLE_EQ(frozen.FrozenMargin, 74000.0 * 5 * 0.1);

@@ -93,7 +93,7 @@ TEST(RecordedMarket, ARestingBuyFillsWhenTheRecordedAskReachesIt) {
     EXPECT_EQ(trades[0].Volume, 1);
     EXPECT_EQ(trades[1].Volume, 2);
     client.barrier();
-    auto last = client.spi.records<CThostFtdcOrderField>("OnRtnOrder").back();
+    auto last = client.spi.last<CThostFtdcOrderField>("OnRtnOrder");
     EXPECT_EQ(last.OrderStatus, THOST_FTDC_OST_AllTraded);
 
     // What is left of the recorded level is the market's offer until the next tick.
@@ -102,7 +102,7 @@ TEST(RecordedMarket, ARestingBuyFillsWhenTheRecordedAskReachesIt) {
     int id = client.nextQueryId();
     ASSERT_EQ(client.api->ReqQryDepthMarketData(&q, id), 0);
     client.waitAnswer("OnRspQryDepthMarketData", id);
-    auto depth = client.spi.records<CThostFtdcDepthMarketDataField>("OnRspQryDepthMarketData").back();
+    auto depth = client.spi.last<CThostFtdcDepthMarketDataField>("OnRspQryDepthMarketData");
     EXPECT_DOUBLE_EQ(depth.LastPrice, 2690) << "the recorded last price";
     EXPECT_DOUBLE_EQ(depth.AskPrice1, 2690);
     EXPECT_EQ(depth.AskVolume1, 1);

@@ -6,6 +6,8 @@
 #include "ThostFtdcTraderApi.h"
 #include "wire/messages.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -61,6 +63,17 @@ public:
         for (const Call& c : calls(name))
             if (auto* r = std::get_if<Record>(&c.body)) picked.push_back(*r);
         return picked;
+    }
+    // The last record of `name`; when none came, a test failure and a zeroed
+    // record, where back() of no records would read past the vector.
+    template <class Record>
+    Record last(const std::string& name) {
+        std::vector<Record> picked = records<Record>(name);
+        if (picked.empty()) {
+            ADD_FAILURE() << "no " << name << " record";
+            return Record{};
+        }
+        return picked.back();
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex_);
