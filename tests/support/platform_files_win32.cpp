@@ -18,12 +18,16 @@ std::wstring wide(const std::string& utf8) { return std::filesystem::path(utf8).
 bool setAcl(const std::string& path, bool everyoneReads) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    char buffer[256];
+    // Aligned for the structure it is read as; the user's SID follows it.
+    union {
+        TOKEN_USER tokenUser;
+        char bytes[256];
+    } buffer;
     DWORD size = 0;
-    const bool gotUser = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) != 0;
+    const bool gotUser = GetTokenInformation(token, TokenUser, &buffer, sizeof buffer, &size) != 0;
     CloseHandle(token);
     if (!gotUser) return false;
-    PSID user = reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid;
+    PSID user = buffer.tokenUser.User.Sid;
     BYTE everyoneSid[SECURITY_MAX_SID_SIZE];
     DWORD sidSize = sizeof everyoneSid;
     if (!CreateWellKnownSid(WinWorldSid, nullptr, everyoneSid, &sidSize)) return false;
