@@ -1,6 +1,35 @@
-# Warnings for every target. Warnings as errors are the checks' choice, not
-# the user's: CI and scripts/test pass -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
-add_compile_options(-Wall -Wextra)
+# Warnings for every target of ours. Warnings as errors are the checks' choice,
+# not the user's: CI and scripts/test pass -DCMAKE_COMPILE_WARNING_AS_ERROR=ON.
+# Third-party headers (Asio, GoogleTest, Google Benchmark, CLI11, toml++) come
+# in as system headers, which the compilers do not warn about. The README's
+# "Warnings" note says why each warning is on and why the others are off.
+set(NUVTRADE_WARNINGS
+  -Wall -Wextra -Wpedantic
+  -Wshadow -Wcast-qual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wundef -Wunused
+  -Wconversion -Wsign-conversion
+  # C++ only: the C interface header is C too, where casts are C casts.
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>
+  $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++'s plain -Wcast-align says nothing on x86, where a misaligned read
+  # still works; =strict checks the casts as on every other target.
+  # -Wmissing-declarations: a function with external linkage and no
+  # declaration in a header is either dead or belongs in a nameless namespace.
+  list(APPEND NUVTRADE_WARNINGS -Wcast-align=strict -Wmissing-declarations -Wduplicated-cond -Wlogical-op)
+  # g++ 12 at -O3 (Release) reports an overlapping memcpy of 2^63 bytes in
+  # std::string's operator+ on a temporary (GCC bug 105329): a fault of its
+  # own analysis, in a pattern the tests use everywhere. -Wrestrict stays on
+  # for the other builds and compilers.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND NUVTRADE_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+  endif()
+else()
+  # -Wshadow-all adds the shadows g++'s -Wshadow finds (constructor
+  # parameters, fields) and clang's does not. clang's -Wcast-align checks
+  # every target.
+  list(APPEND NUVTRADE_WARNINGS -Wcast-align -Wshadow-all)
+endif()
+add_compile_options(${NUVTRADE_WARNINGS})
 
 # clang's thread-safety analysis of the lock annotations, every finding an
 # error. The annotations expand to nothing for other compilers, so the
