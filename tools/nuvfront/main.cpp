@@ -97,7 +97,8 @@ void parseListen(const std::string& listen, simfront::ServerOptions& options) {
     asio::error_code error;
     asio::ip::make_address(host, error);
     if (error)
-        throw std::invalid_argument("--listen " + listen + ": the host must be a numeric address (or localhost), e.g. 127.0.0.1:17001");
+        throw std::invalid_argument("--listen " + listen +
+                                    ": the host must be a numeric address (or localhost), e.g. 127.0.0.1:17001");
     options.host = host;
     options.port = uint16_t(port);
 }
