@@ -16,12 +16,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # -Wmissing-declarations: a function with external linkage and no
   # declaration in a header is either dead or belongs in a nameless namespace.
   list(APPEND NUVTRADE_WARNINGS -Wcast-align=strict -Wmissing-declarations -Wduplicated-cond -Wlogical-op)
-  # g++ 12 at -O3 (Release) reports an overlapping memcpy of 2^63 bytes in
-  # std::string's operator+ on a temporary (GCC bug 105329): a fault of its
-  # own analysis, in a pattern the tests use everywhere. -Wrestrict stays on
-  # for the other builds and compilers.
-  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    list(APPEND NUVTRADE_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+  # g++ 12 at -O3 (Release) warns of an overlapping memcpy inside
+  # std::string's operator+ where none can be (GCC bug 105651, mended in 13):
+  # every "text" + std::string would be a finding, so 12 does without it.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND NUVTRADE_WARNINGS -Wno-restrict)
   endif()
 else()
   # -Wshadow-all adds the shadows g++'s -Wshadow finds (constructor
