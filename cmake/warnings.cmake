@@ -15,7 +15,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # still works; =strict checks the casts as on every other target.
   # -Wmissing-declarations: a function with external linkage and no
   # declaration in a header is either dead or belongs in a nameless namespace.
-  list(APPEND NUVTRADE_WARNINGS -Wcast-align=strict -Wmissing-declarations -Wduplicated-cond -Wlogical-op)
+  list(APPEND NUVTRADE_WARNINGS -Wcast-align=strict -Wmissing-declarations -Wduplicated-cond -Wduplicated-branches
+    -Wlogical-op)
   # g++ 12 at -O3 (Release) warns of an overlapping memcpy inside
   # std::string's operator+ where none can be (GCC bug 105651, mended in 13):
   # every "text" + std::string would be a finding, so 12 does without it.
