@@ -72,9 +72,10 @@ void adapterPath(benchmark::State& state) {
     const std::string problem = checkDownload();
     if (!problem.empty()) return state.SkipWithError(problem.c_str());
     const double kept = keptBytesPerInstrument();
+    const std::size_t count = instruments().size();
     std::size_t i = 0;
     for (auto _ : state) {
-        if (i == instruments().size()) {
+        if (i == count) {
             state.PauseTiming();
             releaseCodeMap();
             i = 0;
@@ -99,9 +100,10 @@ void floorPath(benchmark::State& state) {
 void plainPath(benchmark::State& state) {
     plain::Contracts contracts;
     NullHost& host = *NullFrontAdapter::get().host;
+    const std::size_t count = instruments().size();
     std::size_t i = 0;
     for (auto _ : state) {
-        if (i == instruments().size()) {
+        if (i == count) {
             state.PauseTiming();
             contracts = plain::Contracts();
             i = 0;
