@@ -10,6 +10,12 @@ foreach(header ThostFtdcTraderApi.h ThostFtdcUserApiStruct.h ThostFtdcUserApiDat
   endif()
 endforeach()
 
+# The vendor's callback class has no virtual destructor, which no class of
+# ours deriving from it can give it: against an SDK, -Wnon-virtual-dtor would
+# report every handler. Our handlers are deleted as themselves, never through
+# the vendor's class, and our own build checks them against our headers.
+add_compile_options(-Wno-non-virtual-dtor)
+
 # The Windows DLL's GetApiVersion text, read by a probe run in the SDK folder:
 # natively, or through the cross build's emulator (Wine, in the prefix the
 # tests use: WINEPREFIX when set, else the build folder's own). Without a way to run it the identity stays
