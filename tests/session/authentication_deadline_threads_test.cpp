@@ -4,8 +4,6 @@
 // deadline runs on a thread of its own, which stop() ends from any thread.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
+#include "support/authentication_fixture.h"
 #include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
@@ -35,31 +34,11 @@ public:
     }
 };
 
-class AuthenticationDeadline : public ::testing::Test {
+class AuthenticationDeadline : public AuthenticationFixture<ActingHost> {
 protected:
+    AuthenticationDeadline() : AuthenticationFixture("nuv-authentication-deadline") {}
     void start(int timeoutMs) {
-        const std::string config = std::string(kAuthentication) + "AuthTimeoutMs=" + std::to_string(timeoutMs) + "\n";
-        ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-        ::chmod("config/NUVFront.cfg", 0600);
-        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
-        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
-        adapter->start();
-        front = ScriptedFront::last();
-        front->connect();
-    }
-    void TearDown() override {
-        if (adapter) adapter->stop();
-        adapter.reset();
-        ScriptedFront::forgetAll();
-    }
-    void answerAuthentication(int requestID, int errorID = 0) {
-        front->deliver([requestID, errorID](CThostFtdcTraderSpi& spi) {
-            CThostFtdcRspAuthenticateField answer{};
-            CThostFtdcRspInfoField info{};
-            info.ErrorID = errorID;
-            spi.OnRspAuthenticate(&answer, &info, requestID, true);
-        });
-        front->waitIdle();
+        startWithConfig(std::string(kAuthentication) + "AuthTimeoutMs=" + std::to_string(timeoutMs) + "\n");
     }
     std::size_t eventCount(int code) const {
         std::size_t count = 0;
@@ -80,11 +59,6 @@ protected:
             if (l == line) return true;
         return false;
     }
-
-    testsupport::ScopedWorkDir workDir{"nuv-authentication-deadline"};
-    std::shared_ptr<ActingHost> host = std::make_shared<ActingHost>();
-    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    ScriptedFront* front = nullptr;
 };
 
 TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLoginAuthenticatesAfresh) {

@@ -14,8 +14,9 @@
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
-#include "support/recording_host.h"
+#include "support/authentication_fixture.h"
 #include "support/platform_files.h"
+#include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
 
@@ -25,47 +26,21 @@ const char* const kConfig = "AppID=client_app_1.0\nAuthCode=SECRETAUTHCODE16\nUs
 
 // The adapter started in a working directory whose config/NUVFront.cfg holds
 // the given text (none for an empty one).
-class Authentication : public ::testing::Test {
+class Authentication : public AuthenticationFixture<RecordingHost> {
 protected:
-    void start(const std::string& config = kConfig) {
-        if (!config.empty()) {
-            ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-            testsupport::letOthersRead("config/NUVFront.cfg", false);
-        }
-        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
-        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
-        adapter->start();
-        front = ScriptedFront::last();
-        front->connect();
-    }
-    void TearDown() override {
-        if (adapter) adapter->stop();
-        adapter.reset();
-        ScriptedFront::forgetAll();
-    }
+    Authentication() : AuthenticationFixture("nuv-authentication") {}
+    void start(const std::string& config = kConfig) { startWithConfig(config); }
     // Answers the last authentication sent, with its request number, as a
     // front does.
-    int answerAuthentication(int errorID, const char* message = "") {
+    int answerLastAuthentication(int errorID, const char* message = "") {
         const auto sent = front->authentications();
         const int requestID = sent.empty() ? 1 : sent.back().requestID;
-        front->deliver([errorID, message, requestID](CThostFtdcTraderSpi& spi) {
-            CThostFtdcRspAuthenticateField answer{};
-            CThostFtdcRspInfoField info{};
-            info.ErrorID = errorID;
-            std::snprintf(info.ErrorMsg, sizeof info.ErrorMsg, "%s", message);
-            spi.OnRspAuthenticate(&answer, &info, requestID, true);
-        });
-        front->waitIdle();
+        answerAuthentication(requestID, errorID, message);
         return requestID;
     }
     void expectNoSecret() {
         for (const auto& e : host->entries()) EXPECT_EQ(std::string::npos, e.text.find("SECRETAUTHCODE16")) << e.text;
     }
-
-    testsupport::ScopedWorkDir workDir{"nuv-authentication"};
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
-    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    ScriptedFront* front = nullptr;
 };
 
 TEST_F(Authentication, TheLoginAuthenticatesFirstAndTheAcceptedAnswerSendsIt) {
@@ -81,7 +56,7 @@ TEST_F(Authentication, TheLoginAuthenticatesFirstAndTheAcceptedAnswerSendsIt) {
     EXPECT_STREQ("SECRETAUTHCODE16", sent.record.AuthCode);
     EXPECT_STREQ("nuvhost", sent.record.UserProductInfo);
 
-    answerAuthentication(0);
+    answerLastAuthentication(0);
     const auto logins = front->logins();
     ASSERT_EQ(1u, logins.size());
     EXPECT_EQ(2, logins[0].requestID);
@@ -101,7 +76,7 @@ TEST_F(Authentication, ARefusedAuthenticationIsEvent4AndSendsNoLogin) {
     for (const auto& c : cases) {
         host->clear();
         ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
-        const int requestID = answerAuthentication(c.errorID, c.message);
+        const int requestID = answerLastAuthentication(c.errorID, c.message);
         const auto events = host->events();
         ASSERT_EQ(1u, events.size());
         EXPECT_EQ(NUVTRADE_EVENT_LOGIN_FAILED, events[0].code);
@@ -119,11 +94,11 @@ TEST_F(Authentication, NoLoginFollowsAnAnswerThatNoLoginWaitsFor) {
     // The connection is lost between the request and its answer.
     ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnFrontDisconnected(0x1001); });
-    answerAuthentication(0);
+    answerLastAuthentication(0);
     // The request never left.
     front->queueResult("ReqAuthenticate", -1);
     EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
-    answerAuthentication(0);
+    answerLastAuthentication(0);
     EXPECT_TRUE(front->logins().empty());
 }
 
