@@ -55,7 +55,7 @@ namespace NUVTradeInterface.Tests
             a.placeOrder(Commands.NewOrder("G11", "75100"), ref orderID);
             b.placeOrder(Commands.NewOrder("G12", "75100"), ref orderID);
             a.start();  // the connection event comes on the first adapter's API thread
-            Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(0).ThreadId);
+            Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(HostCodes.EventConnected).ThreadId);
             // The one line the first server got: the warning, as the second adapter was made.
             Assert.Equal(new[] { "NUVTradeAdapter: a second adapter is made while another is live" },
                          first.Entries().Select(e => e.Text.Split(';')[0]));
@@ -97,9 +97,9 @@ namespace NUVTradeInterface.Tests
                 // reaches the throwing SendString on this thread.
                 Assert.Equal(HostCodes.CallNotConnected, adapter.placeOrder(Commands.NewOrder("G301", "75100"), ref orderID));
                 adapter.start();
-                server.WaitForEvent(0);
+                server.WaitForEvent(HostCodes.EventConnected);
                 Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestLogin, "8001,sim8001"));
-                server.WaitForEvent(98);
+                server.WaitForEvent(HostCodes.EventSettlementConfirmed);
                 adapter.stop();
             }
             finally
@@ -118,7 +118,7 @@ namespace NUVTradeInterface.Tests
             using var adapter = new NUVTradeAdapterDN(400);
             adapter.init(server, work.Front, "9999", "8001", "sim8001");
             adapter.start();
-            server.WaitForEvent(0);
+            server.WaitForEvent(HostCodes.EventConnected);
             adapter.stop();
             int mark = server.Count;
             int orderID = 7;

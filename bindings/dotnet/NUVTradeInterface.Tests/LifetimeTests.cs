@@ -31,9 +31,9 @@ namespace NUVTradeInterface.Tests
             var adapter = new NUVTradeAdapterDN(700);
             adapter.init(server, front, "9999", "8001", "sim8001");
             adapter.start();
-            server.WaitForEvent(0);
+            server.WaitForEvent(HostCodes.EventConnected);
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestLogin, "8001,sim8001"));
-            server.WaitForEvent(98);
+            server.WaitForEvent(HostCodes.EventSettlementConfirmed);
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestInstruments, ""));
             Assert.True(server.Entered.Wait(TimeSpan.FromSeconds(10)), "no instrument event arrived");
             return new WeakReference(adapter);
@@ -65,7 +65,7 @@ namespace NUVTradeInterface.Tests
             using var adapter = new NUVTradeAdapterDN(800);
             adapter.init(next, work.Front, "9999", "8001", "sim8001");
             adapter.start();
-            next.WaitForEvent(0);
+            next.WaitForEvent(HostCodes.EventConnected);
             adapter.stop();
         }
     }

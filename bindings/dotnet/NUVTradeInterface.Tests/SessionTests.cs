@@ -17,15 +17,15 @@ namespace NUVTradeInterface.Tests
             using var adapter = new NUVTradeAdapterDN(100);
             adapter.init(server, work.Front, "9999", "8001", "sim8001");
             adapter.start();
-            server.WaitForEvent(0);
+            server.WaitForEvent(HostCodes.EventConnected);
 
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestLogin, "8001,sim8001"));
-            server.WaitForEvent(3);
-            server.WaitForEvent(98);
+            server.WaitForEvent(HostCodes.EventLoggedIn);
+            server.WaitForEvent(HostCodes.EventSettlementConfirmed);
 
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestInstruments, ""));
-            server.WaitForEvent(101);
-            var instruments = server.Events().Where(e => e.Code == 100).Select(e => e.Text).ToList();
+            server.WaitForEvent(HostCodes.EventInstrumentsEnd);
+            var instruments = server.Events().Where(e => e.Code == HostCodes.EventInstrument).Select(e => e.Text).ToList();
             Assert.True(instruments.Count > 50, $"{instruments.Count} instruments");
             Assert.Contains(instruments, t => t.StartsWith("SHFE,cu2501,10,铜2501,cu2501,", StringComparison.Ordinal));
 
@@ -46,12 +46,12 @@ namespace NUVTradeInterface.Tests
 
             mark = server.Count;
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestPositions, ""));
-            server.WaitForEvent(103, mark);
-            Assert.Contains(server.Events().Skip(0), e => e.Code == 102 && e.Text.StartsWith("SQ-cu2501@9999@8001@", StringComparison.Ordinal));
+            server.WaitForEvent(HostCodes.EventPositionsEnd, mark);
+            Assert.Contains(server.Events().Skip(0), e => e.Code == HostCodes.EventPosition && e.Text.StartsWith("SQ-cu2501@9999@8001@", StringComparison.Ordinal));
             mark = server.Count;
             Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestAccount, ""));
-            server.WaitForEvent(105, mark);
-            Assert.Contains(server.Events(), e => e.Code == 104 && e.Text.StartsWith("9999@8001@", StringComparison.Ordinal));
+            server.WaitForEvent(HostCodes.EventAccountEnd, mark);
+            Assert.Contains(server.Events(), e => e.Code == HostCodes.EventAccount && e.Text.StartsWith("9999@8001@", StringComparison.Ordinal));
 
             adapter.stop();
             // The day order of the samples is gone; the good-till-cancel ones stay.
