@@ -38,9 +38,11 @@ TEST_F(DisposeThreads, CallsOnOtherThreadsAreServedOrRefusedWhileDisposeRuns) {
                 };
                 for (const int32_t result : results) {
                     // Sent, refused by the front's flow control, or refused by the adapter.
-                    EXPECT_TRUE(result == 0 || result == -2 || result == -3 || result == -4) << result;
+                    EXPECT_TRUE(result == NUVTRADE_CALL_SENT || result == NUVTRADE_CALL_TOO_MANY_IN_FLIGHT ||
+                                result == NUVTRADE_CALL_OVER_RATE || result == NUVTRADE_CALL_REFUSED)
+                        << result;
                     if (wasDisposed) {
-                        EXPECT_EQ(-4, result);
+                        EXPECT_EQ(NUVTRADE_CALL_REFUSED, result);
                     }
                 }
                 if (wasDisposed) {

@@ -159,7 +159,7 @@ TEST_F(StopReentry, StopFromTheFailureReportOfARefusedRequest) {
         int32_t orderID = 0;
         result = adapter->placeOrder(newOrder("G5"), orderID);
     });
-    EXPECT_EQ(-1, result);
+    EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, result);
     EXPECT_TRUE(front->released());
     EXPECT_EQ(std::vector<int>{-4}, host->results());
     EXPECT_EQ(1u, front->orderInserts().size());

@@ -164,7 +164,7 @@ TEST_F(AuthenticationDeadline, StopFromTheGiveUpEventReturns) {
     // stops the adapter before the request reaches the API object, which
     // then refuses it (-4) rather than racing the release of the object.
     const int sent = adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw");
-    EXPECT_TRUE(sent == 0 || sent == -4) << sent;
+    EXPECT_TRUE(sent == NUVTRADE_CALL_SENT || sent == NUVTRADE_CALL_REFUSED) << sent;
     ASSERT_TRUE(waitEvents(NUVTRADE_EVENT_LOGIN_FAILED, 1));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!stopped && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(1));
