@@ -44,9 +44,9 @@ std::string marketCsv(int count) {
         double reference;
     };
     static const Product products[] = {
-        {"SHFE", "cu", "铜", 10, 5, 75000},     {"SHFE", "au", "黄金", 0.02, 1000, 600},
-        {"DCE", "m", "豆粕", 1, 10, 2700},      {"DCE", "i", "铁矿石", 0.5, 100, 800},
-        {"CZCE", "SR", "白糖", 1, 10, 5800},    {"CZCE", "TA", "精对苯二甲酸", 2, 5, 5000},
+        {"SHFE", "cu", "铜", 10, 5, 75000},         {"SHFE", "au", "黄金", 0.02, 1000, 600},
+        {"DCE", "m", "豆粕", 1, 10, 2700},          {"DCE", "i", "铁矿石", 0.5, 100, 800},
+        {"CZCE", "SR", "白糖", 1, 10, 5800},        {"CZCE", "TA", "精对苯二甲酸", 2, 5, 5000},
         {"CFFEX", "IF", "沪深300", 0.2, 300, 3900}, {"INE", "sc", "原油", 0.1, 1000, 550},
     };
     std::string csv = simfront::kBundledInstrumentsCsv;
@@ -57,9 +57,11 @@ std::string marketCsv(int count) {
         int serial = i / 8;
         int month = serial % 12 + 1;
         int year = 2025 + serial / 12 % 5;
-        std::snprintf(line, sizeof line, "%s,%s%d,%s%d,%s,%d,%g,%d,0.1,0.1,%g,0.07,5e-05,0,%d,%d,20240101,20240115,%d%02d15,%d%02d16,%d%02d20\n",
-                      p.exchange, p.product, 100000 + serial, p.name, 100000 + serial, p.product, i % 5 == 4 ? 2 : 1,
-                      p.tick, p.multiplier, p.reference, year, month, year, month, year, month, year, month);
+        std::snprintf(
+            line, sizeof line,
+            "%s,%s%d,%s%d,%s,%d,%g,%d,0.1,0.1,%g,0.07,5e-05,0,%d,%d,20240101,20240115,%d%02d15,%d%02d16,%d%02d20\n",
+            p.exchange, p.product, 100000 + serial, p.name, 100000 + serial, p.product, i % 5 == 4 ? 2 : 1, p.tick,
+            p.multiplier, p.reference, year, month, year, month, year, month, year, month);
         csv += line;
     }
     return csv;
