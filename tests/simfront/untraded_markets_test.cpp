@@ -112,8 +112,8 @@ TEST(UntradedMarkets, AMarketFirstTradedAfterThousandsWereLoadedAnswersAsIfQuote
     int front = 0;
     for (const auto& c : cases) {
         // A front of its own for each case.
-        const std::string address = "sim://?name=" + testName() + "_" + std::to_string(++front) +
-                                    "&order_rate=100&instruments=" + instruments;
+        const std::string address =
+            "sim://?name=" + testName() + "_" + std::to_string(++front) + "&order_rate=100&instruments=" + instruments;
         Client a(address), b(address);
         a.open("8002");
         b.open("8003");
