@@ -43,7 +43,7 @@ void put(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
-constexpr const char* kInvestor = "8002";  // needs no client authentication
+constexpr const char* kInvestor = "8002";     // needs no client authentication
 constexpr const char* kInstrument = "m2505";  // closes without naming today's lots
 
 }  // namespace

@@ -158,6 +158,7 @@ void EngineState::publishOrder(SimOrder& order) {
     notice.kind = NoticeKind::RtnOrder;
     notice.body = order.record;
     publish(*order.owner, std::move(notice));
+    if (!order.isActive()) orders.finish(order, order.owner->flow.lastSequence());
 }
 
 Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock)

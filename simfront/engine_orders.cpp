@@ -102,14 +102,13 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 }
 
 SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
-    SimOrder& order = s.orders.emplace_back();
+    SimOrder& order = s.orders.next();
     if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
     order.record = newOrderRecord(s, session, in);
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
-    s.ordersBySessionRef.emplace(
-        SessionOrderRef{order.owner, order.record.FrontID, order.record.SessionID, order.orderRefNumber}, &order);
+    s.orders.admit(order);
     double tick = order.instrument->record.PriceTick;
     order.priceTicks = llround(freezePrice(in, *order.instrument) / tick);
     order.immediateOrCancel = in.TimeCondition == THOST_FTDC_TC_IOC || isMarketPriceType(in.OrderPriceType);
