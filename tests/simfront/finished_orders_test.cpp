@@ -153,7 +153,7 @@ TEST(FinishedOrders, AnswerTheQueryAsTheirLastNoticeWhateverWayTheyFinished) {
         const char* what;
         const char* ref;
         std::function<void(Day&)> run;
-        char status;       // its last state; 0: refused, not one of the day's orders
+        char status;  // its last state; 0: refused, not one of the day's orders
         int volumeTraded;
     } cases[] = {
         {"filled at once", "1", [](Day& d) { d.insert(buy(2702, 2, "1")); }, THOST_FTDC_OST_AllTraded, 2},
