@@ -63,10 +63,7 @@ static void fill(EngineState& s, SimOrder& order, double price, int volume, cons
     setText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
     setText(r.UpdateTime, timeText(s.clock.nowMs()));
     s.publishOrder(order);
-    Notice trade;
-    trade.kind = NoticeKind::RtnTrade;
-    trade.body = tradeRecord(s, order, tradeId, price, volume);
-    s.publish(*order.owner, std::move(trade));
+    s.publishTrade(*order.owner, tradeRecord(s, order, tradeId, price, volume));
 }
 
 static bool fillOrKillFails(const Market& market, const SimOrder& order) {
@@ -90,7 +87,7 @@ static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings&
 }
 
 void EngineState::execute(SimOrder& order) {
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     double tick = order.instrument->record.PriceTick;
     bool traded = false;
     while (order.remaining() > 0 && !fillOrKillFails(m, order)) {
@@ -120,7 +117,7 @@ void EngineState::execute(SimOrder& order) {
 }
 
 void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     m.book.remove(&order);
     marketChanged(m);
     m.waitingTouch.erase(std::remove(m.waitingTouch.begin(), m.waitingTouch.end(), &order), m.waitingTouch.end());
