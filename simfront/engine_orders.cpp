@@ -1,6 +1,7 @@
 // New orders: the front's checks, freezing margin or lots, acceptance notices.
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
+#include "simfront/field_text.h"
 #include "simfront/order_records.h"
 #include "simfront/order_texts.h"
 #include "simfront/wire_names.h"
@@ -32,7 +33,7 @@ struct Checked {
 };
 
 int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, int64_t& orderRef) {
-    std::string text = trimmed(textOf(in.OrderRef));
+    std::string_view text = withoutSpaces(fieldText(in.OrderRef));
     if (text.empty()) {
         orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
         return kNoError;
@@ -55,7 +56,7 @@ Checked checkNewOrder(EngineState& s, Session& session, const CThostFtdcInputOrd
         c.error = kSettlementNotConfirmed;
         return c;
     }
-    c.market = s.market(textOf(in.InstrumentID));
+    c.market = s.market(fieldText(in.InstrumentID));
     if (!c.market) {
         c.error = kInstrumentNotFound;
         return c;
@@ -103,7 +104,7 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 
 SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
     SimOrder& order = s.orders.emplace_back();
-    if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
+    if (withoutSpaces(fieldText(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
     order.record = newOrderRecord(s, session, in);
     order.instrument = c.market->instrument;
     order.owner = session.investor;
