@@ -15,9 +15,12 @@ std::size_t hashOf(std::string_view id) {
     return std::size_t(h ^ (h >> 29));
 }
 
+// The id's bytes, then the key's NUL; a NUL in the id would end the key
+// before the id does.
 bool hasId(const Market& market, std::string_view id) {
     const auto& key = market.instrument->record.InstrumentID;
-    return id.size() < sizeof key && std::memcmp(key, id.data(), id.size()) == 0 && key[id.size()] == '\0';
+    if (id.size() >= sizeof key || key[id.size()] != '\0') return false;
+    return id.empty() || (std::memcmp(key, id.data(), id.size()) == 0 && !std::memchr(id.data(), '\0', id.size()));
 }
 
 }  // namespace
