@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace simfront {
 
@@ -28,6 +29,9 @@ struct Investor {
     std::string authCode;
     double preBalance = 0;
     std::map<std::string, Holding> holdings;  // by instrument
+    // The same holdings by instrument object, for the lookups of every order
+    // and fill without a string made and compared; map nodes do not move.
+    std::unordered_map<const Instrument*, Holding*> holdingOf;
     bool settlementConfirmed = false;
     std::string confirmDate;
     std::string confirmTime;

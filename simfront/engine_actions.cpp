@@ -105,7 +105,7 @@ void EngineState::modifyOrder(SimOrder& order, double newPrice) {
         publishOrder(order);
         return;
     }
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     m.book.remove(&order);
     double tick = order.instrument->record.PriceTick;
     if (order.isOpen()) {

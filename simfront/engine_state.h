@@ -8,6 +8,7 @@
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
+#include "simfront/market_index.h"
 #include "simfront/outbox.h"
 #include "simfront/recorded_ticks.h"
 #include "simfront/session.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace simfront {
@@ -29,6 +31,8 @@ struct EngineState {
     std::string tradingDay;
     std::vector<Instrument> instruments;  // never resized after construction
     std::map<std::string, Market> markets;
+    MarketIndex marketIndex;                  // the markets by instrument id
+    std::vector<Market*> marketOfInstrument;  // instruments[i]'s market
     std::map<std::string, Investor> investors;
     std::map<int, Session> sessions;
     // The logged-in sessions of each investor, so that a notice reaches its
@@ -125,10 +129,19 @@ struct EngineState {
 
     // Delivery.
     void answer(Session& session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);
+    // Numbers the notice in the investor's private flow and queues it to
+    // each of the investor's sessions.
     void publish(Investor& investor, Notice notice);
+    // The same for the order's record as it stands, and for a trade: each
+    // made once, where its first session's notices wait.
     void publishOrder(SimOrder& order);
+    void publishTrade(Investor& investor, const CThostFtdcTradeField& trade);
 
-    Market* market(const std::string& instrumentId);
+    Market* market(std::string_view instrumentId) { return marketIndex.find(instrumentId); }
+    // The market of one of the engine's instruments.
+    Market& marketOf(const Instrument& instrument) {
+        return *marketOfInstrument[std::size_t(&instrument - instruments.data())];
+    }
     double lastPrice(const Instrument& instrument) const;
     AccountFigures figures(const Investor& investor) const;
 };

@@ -13,6 +13,16 @@ constexpr std::size_t kKeptNotices = 256;
 
 void Outbox::add(NoticeSink* sink, const Notice& notice) {
     notices_.push_back(notice);
+    extendRun(sink);
+}
+
+Notice& Outbox::add(NoticeSink* sink) {
+    Notice& notice = notices_.emplace_back();
+    extendRun(sink);
+    return notice;
+}
+
+void Outbox::extendRun(NoticeSink* sink) {
     if (runs_.empty() || runs_.back().sink != sink)
         runs_.push_back({sink, notices_.size()});
     else

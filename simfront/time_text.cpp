@@ -42,14 +42,21 @@ std::string dateText(int64_t ms) {
 }
 
 std::string timeText(int64_t ms) {
+    char text[9];
+    putTimeText(text, ms);
+    return std::string(text, 8);
+}
+
+void putTimeText(char (&field)[9], int64_t ms) {
     int64_t ofDay = (ms + kChinaOffsetMs) % (86400LL * 1000);
     if (ofDay < 0) ofDay += 86400LL * 1000;
-    int64_t s = ofDay / 1000;
-    char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-    putDigits(text + 2, unsigned(s / 3600), 2);
-    putDigits(text + 5, unsigned(s / 60 % 60), 2);
-    putDigits(text + 8, unsigned(s % 60), 2);
-    return std::string(text, sizeof text);
+    unsigned s = unsigned(ofDay / 1000);
+    putDigits(field + 2, s / 3600, 2);
+    field[2] = ':';
+    putDigits(field + 5, s / 60 % 60, 2);
+    field[5] = ':';
+    putDigits(field + 8, s % 60, 2);
+    field[8] = '\0';
 }
 
 std::string tradingDayText(int64_t ms) {
