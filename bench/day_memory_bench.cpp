@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
     for (int n = kWarmUp; n < kWarmUp + orders; ++n) place(n);
     double perOrder = (double(heapInUse()) - double(before)) / orders;
     double peak = peakResidentMegabytes();
+    std::printf("== summary\n");
     std::printf("day of %d orders on one investor, %d not filled: heap kept %.0f bytes per order (goal <= 300): %s\n",
                 orders, kWarmUp + orders - sink.trades, perOrder, perOrder <= 300 ? "holds" : "MISSED");
     std::printf("peak resident %.0f MB; a million orders keep %.0f MB of heap (goal < 400): %s\n", peak, perOrder,
                 perOrder < 400 ? "holds" : "MISSED");
-    return 0;
+    return perOrder <= 300 ? 0 : 1;
 }
