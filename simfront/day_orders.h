@@ -11,7 +11,6 @@
 #include "simfront/order.h"
 #include "simfront/stable_list.h"
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +26,6 @@ struct SessionOrderRef {
     int frontId;
     int sessionId;
     int64_t orderRef;
-    auto operator<=>(const SessionOrderRef&) const = default;
 };
 
 class DayOrders {
@@ -58,8 +56,9 @@ public:
     // of the day already has them (the first one is the one found).
     void admit(const SimOrder& order);
     // The order has sent its last notice, numbered `lastNotice` in its
-    // owner's flow: its slot is free for the next order once the request in
-    // hand is done with it (the next order takes it at the earliest).
+    // owner's flow. Its slot is left as it is until the next order made
+    // takes it: the steps still under way may read it, and books and lists
+    // have let go of it by then.
     void finish(const SimOrder& order, int lastNotice);
 
     const Entry& entry(std::size_t number) const { return entries_[number]; }

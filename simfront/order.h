@@ -1,5 +1,6 @@
-// An order on the simulated front: the record its notices carry and what the
-// front keeps beside it.
+// An order on the simulated front while it works (and the market maker's
+// quotes): the record its notices carry and what the front keeps beside it.
+// A finished order's slot serves the next order (see day_orders.h).
 #ifndef NUVTRADE_SIMFRONT_ORDER_H
 #define NUVTRADE_SIMFRONT_ORDER_H
 
