@@ -180,6 +180,7 @@ void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Re
 void EngineState::publishOrder(SimOrder& order) {
     if (order.isLiquidity()) return;
     publishRecord(*this, *order.owner, NoticeKind::RtnOrder, order.record);
+    if (!order.isActive()) orders.finish(order, order.owner->flow.lastSequence());
 }
 
 void EngineState::publishTrade(Investor& investor, const CThostFtdcTradeField& trade) {

@@ -104,7 +104,7 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 }
 
 SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderField& in, const Checked& c) {
-    SimOrder& order = s.orders.emplace_back();
+    SimOrder& order = s.orders.next();
     if (withoutSpaces(fieldText(in.OrderRef)).empty()) {
         // An order sent without a reference carries the one the front gave it.
         CThostFtdcInputOrderField numbered = in;
@@ -116,8 +116,7 @@ SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderF
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
-    s.ordersBySessionRef.emplace(
-        SessionOrderRef{order.owner, order.record.FrontID, order.record.SessionID, order.orderRefNumber}, &order);
+    s.orders.admit(order);
     double tick = order.instrument->record.PriceTick;
     order.priceTicks = llround(freezePrice(in, *order.instrument) / tick);
     order.immediateOrCancel = in.TimeCondition == THOST_FTDC_TC_IOC || isMarketPriceType(in.OrderPriceType);

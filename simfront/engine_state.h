@@ -4,6 +4,7 @@
 #define NUVTRADE_SIMFRONT_ENGINE_STATE_H
 
 #include "simfront/account.h"
+#include "simfront/day_orders.h"
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
@@ -11,9 +12,7 @@
 #include "simfront/outbox.h"
 #include "simfront/recorded_ticks.h"
 #include "simfront/session.h"
-#include "simfront/stable_list.h"
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,15 +21,6 @@
 #include <vector>
 
 namespace simfront {
-
-// An order as its session names it.
-struct SessionOrderRef {
-    const Investor* investor;
-    int frontId;
-    int sessionId;
-    int64_t orderRef;
-    auto operator<=>(const SessionOrderRef&) const = default;
-};
 
 struct EngineState {
     EngineState(const Settings& settings, EngineData data, Clock& clock);
@@ -49,14 +39,12 @@ struct EngineState {
     // investor's sessions without a look at every other one. Sessions are
     // map nodes: their addresses hold until they are erased.
     std::map<const Investor*, std::vector<Session*>> sessionsOf;
-    // Every accepted order of the day. Appending never moves an order (books
-    // and lists hold their addresses) nor copies the day's orders. Each is
-    // given the next OrderSysID as it is accepted: orders[i] has
-    // kFirstOrderSysId + i, which is how an action's OrderSysID finds it.
-    StableList<SimOrder> orders;
-    // The orders an action can name by their session and OrderRef as a
-    // number (the first one, should a session use a reference again).
-    std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
+    // Every accepted order of the day. A working order never moves (books
+    // and lists hold its address). Each is given the next OrderSysID as it
+    // is accepted: order number i has kFirstOrderSysId + i, which is how an
+    // action's OrderSysID finds it; an action's session and OrderRef find it
+    // through the orders' index.
+    DayOrders orders{instruments};
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
     static constexpr int kFirstOrderSysId = 100001;

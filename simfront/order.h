@@ -26,6 +26,10 @@ struct SimOrder {
     // Close orders: lots frozen in yesterday's and today's positions.
     int frozenYesterday = 0;
     int frozenToday = 0;
+    // Where the day's orders keep it: its place in the day (its OrderSysID
+    // less the first one) and the slot it works in.
+    uint32_t number = 0;
+    uint32_t slot = 0;
 
     bool isOpen() const { return record.CombOffsetFlag[0] == THOST_FTDC_OF_Open; }
     int remaining() const { return record.VolumeTotal; }

@@ -97,7 +97,11 @@ FrontConfig parseFrontConfig(const std::string& text) {
     FrontConfig config;
     config.present = true;
     std::map<std::string, int> firstLineOf;
-    std::istringstream lines(text);
+    // Windows editors (Notepad among them) start a UTF-8 file with a byte
+    // order mark; read as text it would make the first key unknown.
+    static const char kUtf8Bom[] = "\xEF\xBB\xBF";
+    const bool marked = text.compare(0, 3, kUtf8Bom) == 0;
+    std::istringstream lines(marked ? text.substr(3) : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         const std::string content = trimmed(line);
@@ -128,6 +132,8 @@ FrontConfig readFrontConfig(const char* path) {
         return config;
     }
     FrontConfig config = parseFrontConfig(file.text);
-    if (!file.exposure.empty()) config.warnings.push_back(file.exposure + ": it holds the AuthCode; " + file.narrowing);
+    // Only the AuthCode is a secret here: a file without one is not warned of.
+    if (!file.exposure.empty() && !config.authCode.empty())
+        config.warnings.push_back(file.exposure + ": it holds the AuthCode; " + file.narrowing);
     return config;
 }

@@ -130,6 +130,36 @@ TEST(FrontConfig, AFileTheGroupOrOthersMayReadIsWarnedAbout) {
     EXPECT_FALSE(readFrontConfig("config/none.cfg").present);
 }
 
+// Only the AuthCode makes a readable file worth a warning.
+TEST(FrontConfig, AReadableFileWithoutAnAuthCodeIsNotWarnedAbout) {
+    testsupport::ScopedWorkDir dir("nuv-front-config");
+    ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", "FrontAddress=tcp://10.0.0.1:1\n"));
+    if (!testsupport::letOthersRead("config/NUVFront.cfg", true))
+        GTEST_SKIP() << "this system does not keep the permissions asked for";
+    const FrontConfig config = readFrontConfig(kFrontConfigPath);
+    EXPECT_EQ("", config.problem);
+    EXPECT_EQ(std::vector<std::string>{}, config.warnings);
+    EXPECT_EQ(std::vector<std::string>{"tcp://10.0.0.1:1"}, config.frontAddresses);
+}
+
+// A byte order mark before the first key, as Windows editors write it, is not
+// part of that key; elsewhere the bytes are kept as they are.
+TEST(FrontConfig, AByteOrderMarkAtTheStartIsSkipped) {
+    const FrontConfig marked = parseFrontConfig(
+        "\xEF\xBB\xBF"
+        "AppID=app\nAuthCode=code\n");
+    EXPECT_EQ("", marked.problem);
+    EXPECT_EQ(std::vector<std::string>{}, marked.warnings);
+    EXPECT_EQ("app", marked.appID);
+    const FrontConfig inside = parseFrontConfig(
+        "AppID=app\nAuthCode=\xEF\xBB\xBF"
+        "code\n");
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "code",
+        inside.authCode);
+}
+
 // The same through the platform's own permissions (an ACL on Windows).
 TEST(FrontConfig, AFileOthersMayReadIsWarnedAbout) {
     testsupport::ScopedWorkDir dir("nuv-front-config");

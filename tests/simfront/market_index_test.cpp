@@ -21,8 +21,8 @@ std::vector<simfront::Instrument> instrumentsNamed(const std::vector<std::string
 }
 
 TEST(MarketIndex, FindsWhatTheMapOfMarketsFinds) {
-    std::vector<std::string> ids = {"cu1405", "cu1406", "IF1406", "SR405", "ag", "a1405", "al1405",
-                                    std::string(30, 'x')};
+    std::vector<std::string> ids = {"cu1405", "cu1406", "IF1406", "SR405",
+                                    "ag",     "a1405",  "al1405", std::string(30, 'x')};
     for (int i = 0; i < 200; ++i) ids.push_back("rb" + std::to_string(2000 + i));  // many: probes wrap
     std::vector<simfront::Instrument> instruments = instrumentsNamed(ids);
     std::map<std::string, simfront::Market> markets;
@@ -33,8 +33,8 @@ TEST(MarketIndex, FindsWhatTheMapOfMarketsFinds) {
     index.build(all);
 
     std::vector<std::string> asked = ids;
-    const char* others[] = {"", "cu", "cu140", "cu14050", "cu1405 ", " cu1405", "CU1405", "rb1999", "rb2200",
-                            "a", "ag1", "al"};
+    const char* others[] = {"",       "cu",     "cu140",  "cu14050", "cu1405 ", " cu1405",
+                            "CU1405", "rb1999", "rb2200", "a",       "ag1",     "al"};
     for (const char* other : others) asked.push_back(other);
     asked.push_back(std::string(31, 'x'));
     asked.push_back(std::string(29, 'x'));

@@ -19,7 +19,18 @@ for address in 0.0.0.0:0 [::]:0 192.0.2.1:0; do
   fi
 done
 
-for address in 127.0.0.1:0 127.0.0.2:0; do
+# A name is not bound, so it is refused as one, whatever it starts with.
+for address in 127.example.net:0 frontbox:0; do
+  status=0
+  timeout 3 ${NUVTRADE_RUNNER:-} "$front" --listen "$address" > "$work/out.txt" 2>&1 || status=$?
+  if [ "$status" -eq 0 ] || [ "$status" -eq 124 ] || ! grep -q "numeric address" "$work/out.txt"; then
+    echo "FAIL $address: exit $status, wanted a refusal asking for a numeric address"
+    cat "$work/out.txt"
+    failures=$((failures + 1))
+  fi
+done
+
+for address in 127.0.0.1:0 127.0.0.2:0 localhost:0; do
   ${NUVTRADE_RUNNER:-} "$front" --listen "$address" > "$work/out.txt" 2>&1 &
   pid=$!
   served=0
@@ -38,4 +49,4 @@ for address in 127.0.0.1:0 127.0.0.2:0; do
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "nuvfront serves loopback and refuses other addresses without --allow-remote"
+echo "nuvfront serves loopback (localhost too) and refuses other addresses without --allow-remote, and names"

@@ -7,6 +7,7 @@
 #include "wire/stop_request.h"
 
 #include <CLI/CLI.hpp>
+#include <asio/ip/address.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +35,13 @@ struct Options {
 };
 
 // Logins cross the link unencrypted: only loopback is served unless asked.
-bool isLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0; }
+// The host is read as the address it will be bound to, so that a name that
+// merely starts like one ("127.example.net") is not taken for loopback.
+bool isLoopback(const std::string& host) {
+    asio::error_code error;
+    asio::ip::address address = asio::ip::make_address(host, error);
+    return !error && address.is_loopback();
+}
 
 // %-escapes what the sim:// query reads as separators.
 std::string queryEscaped(const std::string& text) {
@@ -82,7 +89,17 @@ void parseListen(const std::string& listen, simfront::ServerOptions& options) {
     } catch (const std::exception&) {}
     if (port < 0 || port > 65535)
         throw std::invalid_argument("--listen " + listen + ": the port must be a number from 0 to 65535");
-    options.host = listen.substr(0, colon);
+    std::string host = listen.substr(0, colon);
+    // The server binds a numeric address; "localhost" is the one name every
+    // operator writes for loopback, so it is bound as 127.0.0.1.
+    if (host == "localhost") host = "127.0.0.1";
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    asio::error_code error;
+    asio::ip::make_address(host, error);
+    if (error)
+        throw std::invalid_argument("--listen " + listen +
+                                    ": the host must be a numeric address (or localhost), e.g. 127.0.0.1:17001");
+    options.host = host;
     options.port = uint16_t(port);
 }
 
