@@ -11,10 +11,12 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace simfront {
 
 struct Instrument;
+struct Session;
 
 struct Holding {
     const Instrument* instrument = nullptr;
@@ -37,6 +39,10 @@ struct Investor {
     std::string confirmTime;
     int64_t maxOrderRef = 0;  // largest OrderRef any of its sessions used today
     PrivateFlow flow;
+    // Its logged-in sessions, which its notices reach, in the order they
+    // logged in. Sessions are nodes of the engine's map: their addresses
+    // hold until they are erased, and an erased one is unbound first.
+    std::vector<Session*> boundSessions;
 
     // The holding of the instrument, made empty on first use.
     Holding& holding(const Instrument& instrument);

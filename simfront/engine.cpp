@@ -128,24 +128,18 @@ void EngineState::answer(Session& session, NoticeKind kind, int requestId, int e
 
 void EngineState::publish(Investor& investor, Notice notice) {
     investor.flow.append(notice);
-    auto bound = sessionsOf.find(&investor);
-    if (bound == sessionsOf.end()) return;
-    for (Session* session : bound->second) outbox.add(session->sink, notice);
+    for (Session* session : investor.boundSessions) outbox.add(session->sink, notice);
 }
 
 void EngineState::bindInvestor(Session& session, Investor& investor) {
     unbindInvestor(session);
     session.investor = &investor;
-    sessionsOf[&investor].push_back(&session);
+    investor.boundSessions.push_back(&session);
 }
 
 void EngineState::unbindInvestor(Session& session) {
     if (!session.investor) return;
-    auto bound = sessionsOf.find(session.investor);
-    if (bound != sessionsOf.end()) {
-        std::erase(bound->second, &session);
-        if (bound->second.empty()) sessionsOf.erase(bound);
-    }
+    std::erase(session.investor->boundSessions, &session);
     session.investor = nullptr;
 }
 
@@ -156,15 +150,14 @@ namespace {
 // apart when no session is bound, for the flow alone.
 template <class Record>
 void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Record& record) {
-    auto bound = s.sessionsOf.find(&investor);
-    if (bound == s.sessionsOf.end() || bound->second.empty()) {
+    const std::vector<Session*>& sessions = investor.boundSessions;
+    if (sessions.empty()) {
         Notice notice;
         notice.kind = kind;
         notice.body.emplace<Record>(record);
         investor.flow.append(notice);
         return;
     }
-    const std::vector<Session*>& sessions = bound->second;
     Notice& notice = s.outbox.add(sessions.front()->sink);
     notice.kind = kind;
     notice.body.emplace<Record>(record);

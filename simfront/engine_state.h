@@ -35,10 +35,6 @@ struct EngineState {
     std::vector<Market*> marketOfInstrument;  // instruments[i]'s market
     std::map<std::string, Investor> investors;
     std::map<int, Session> sessions;
-    // The logged-in sessions of each investor, so that a notice reaches its
-    // investor's sessions without a look at every other one. Sessions are
-    // map nodes: their addresses hold until they are erased.
-    std::map<const Investor*, std::vector<Session*>> sessionsOf;
     // Every accepted order of the day. A working order never moves (books
     // and lists hold its address). Each is given the next OrderSysID as it
     // is accepted: order number i has kFirstOrderSysId + i, which is how an

@@ -1,6 +1,7 @@
 #include "simfront/time_text.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace simfront {
 namespace {
@@ -48,14 +49,23 @@ std::string timeText(int64_t ms) {
 }
 
 void putTimeText(char (&field)[9], int64_t ms) {
-    int64_t ofDay = (ms + kChinaOffsetMs) % (86400LL * 1000);
-    if (ofDay < 0) ofDay += 86400LL * 1000;
-    unsigned s = unsigned(ofDay / 1000);
-    putDigits(field + 2, s / 3600, 2);
-    field[2] = ':';
-    putDigits(field + 5, s / 60 % 60, 2);
-    field[5] = ':';
-    putDigits(field + 8, s % 60, 2);
+    // A request's notices, and the requests of one second, carry the same
+    // time: its text is made once a second.
+    thread_local int64_t lastSecond = INT64_MIN;
+    thread_local char lastText[8];
+    int64_t second = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    if (second != lastSecond) {
+        int64_t ofDay = (second + kChinaOffsetMs / 1000) % 86400;
+        if (ofDay < 0) ofDay += 86400;
+        unsigned s = unsigned(ofDay);
+        putDigits(lastText + 2, s / 3600, 2);
+        lastText[2] = ':';
+        putDigits(lastText + 5, s / 60 % 60, 2);
+        lastText[5] = ':';
+        putDigits(lastText + 8, s % 60, 2);
+        lastSecond = second;
+    }
+    std::memcpy(field, lastText, 8);
     field[8] = '\0';
 }
 
