@@ -1,7 +1,5 @@
 #include "simfront/day_orders.h"
 
-#include "simfront/instrument.h"
-
 #include <functional>
 
 namespace simfront {
