@@ -38,9 +38,10 @@ double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The text into the (zeroed) field, cut to leave its NUL.
 template <std::size_t N>
 void put(char (&field)[N], const std::string& text) {
-    std::snprintf(field, N, "%s", text.c_str());
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 constexpr const char* kInvestor = "8002";     // needs no client authentication

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,12 @@
 using namespace simtest;
 
 namespace {
+
+// The text into the field, cut to leave its NUL (the field is zeroed).
+template <size_t N>
+void copyInto(char (&field)[N], const std::string& text) {
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
 
 struct Recorder final : wire::NoticeSink {
     void deliver(const wire::Notice& notice) override { notices.push_back(notice); }
@@ -31,15 +38,15 @@ public:
         engine = std::make_unique<simfront::Engine>(s, simfront::loadEngineData(s), sharedTestClock());
         connection = engine->connect(&sink);
         CThostFtdcReqUserLoginField login = {};
-        put(login.BrokerID, "9999");
-        put(login.UserID, "8002");
-        put(login.Password, passwordOf("8002"));
+        copyInto(login.BrokerID, "9999");
+        copyInto(login.UserID, "8002");
+        copyInto(login.Password, passwordOf("8002"));
         wire::Request request{wire::RequestKind::UserLogin, ++requestId, login, {}};
         request.flow.mode = THOST_TERT_QUICK;
         engine->handle(connection, request);
         CThostFtdcSettlementInfoConfirmField confirm = {};
-        put(confirm.BrokerID, "9999");
-        put(confirm.InvestorID, "8002");
+        copyInto(confirm.BrokerID, "9999");
+        copyInto(confirm.InvestorID, "8002");
         engine->handle(connection, {wire::RequestKind::SettlementInfoConfirm, ++requestId, confirm, {}});
         const auto* answer = std::get_if<CThostFtdcRspUserLoginField>(&sink.notices.front().body);
         frontId = answer ? answer->FrontID : 0;
@@ -47,16 +54,16 @@ public:
     }
 
     void insert(CThostFtdcInputOrderField order) {
-        put(order.InvestorID, "8002");
-        put(order.UserID, "8002");
+        copyInto(order.InvestorID, "8002");
+        copyInto(order.UserID, "8002");
         engine->handle(connection, {wire::RequestKind::OrderInsert, ++requestId, order, {}});
         testClock().advance(1000);  // each order's times its own
     }
 
     void act(CThostFtdcInputOrderActionField action) {
-        put(action.BrokerID, "9999");
-        put(action.InvestorID, "8002");
-        put(action.UserID, "8002");
+        copyInto(action.BrokerID, "9999");
+        copyInto(action.InvestorID, "8002");
+        copyInto(action.UserID, "8002");
         engine->handle(connection, {wire::RequestKind::OrderAction, ++requestId, action, {}});
         testClock().advance(1000);
     }
@@ -65,17 +72,17 @@ public:
         CThostFtdcInputOrderActionField a = {};
         a.FrontID = frontId;
         a.SessionID = sessionId;
-        put(a.OrderRef, ref);
-        put(a.InstrumentID, "m2505");
+        copyInto(a.OrderRef, ref);
+        copyInto(a.InstrumentID, "m2505");
         a.ActionFlag = flag;
         return a;
     }
 
     CThostFtdcInputOrderActionField bySystemId(const std::string& ref) const {
         CThostFtdcInputOrderActionField a = {};
-        put(a.ExchangeID, "DCE");
-        put(a.OrderSysID, wire::trimmed(last(ref).OrderSysID));
-        put(a.InstrumentID, "m2505");
+        copyInto(a.ExchangeID, "DCE");
+        copyInto(a.OrderSysID, wire::trimmed(last(ref).OrderSysID));
+        copyInto(a.InstrumentID, "m2505");
         a.ActionFlag = THOST_FTDC_AF_Delete;
         return a;
     }
@@ -91,8 +98,8 @@ public:
 
     std::vector<CThostFtdcOrderField> queryOrders() {
         CThostFtdcQryOrderField q = {};
-        put(q.BrokerID, "9999");
-        put(q.InvestorID, "8002");
+        copyInto(q.BrokerID, "9999");
+        copyInto(q.InvestorID, "8002");
         const int id = ++requestId;
         engine->handle(connection, {wire::RequestKind::QryOrder, id, q, {}});
         std::vector<CThostFtdcOrderField> found;
