@@ -8,6 +8,7 @@
 #ifndef NUVTRADE_SIMFRONT_DAY_ORDERS_H
 #define NUVTRADE_SIMFRONT_DAY_ORDERS_H
 
+#include "simfront/instrument.h"
 #include "simfront/order.h"
 #include "simfront/stable_list.h"
 
