@@ -1,8 +1,8 @@
 #!/bin/sh
 # scripts/check-includes against small trees made for each case: it passes a
 # one-way graph and fails, naming the problem, on a cycle, on an include out
-# of base/, on sync/ including any other folder and (with --wire) on a
-# simfront internal reached from outside. --graph draws the layers: each
+# of base/, on sync/ or win32/ including any other folder and (with --wire)
+# on a simfront internal reached from outside. --graph draws the layers: each
 # include an arrow, the adapter's arrows that a longer path implies left out
 # of the picture but listed.
 # Usage: check_includes_test.sh SCRIPT
@@ -65,6 +65,14 @@ file adapter/base/lock.h '#include "sync/lock.h"'
 expect "sync/ including itself, used by base/, passes" 0 ""
 file sync/include/sync/clocked.h '#include "wire/clock.h"'
 expect "sync/ including another folder fails" 1 "sync/include/sync/clocked.h:1 includes wire/clock.h: sync/ includes only sync/"
+rm "$tree/sync/include/sync/clocked.h"
+
+file win32/include/win32/text.h '#include "win32/other.h"' '#include <windows.h>'
+file adapter/base/file_win32.cpp '#include "win32/text.h"'
+expect "win32/ including itself, used by base/, passes" 0 ""
+file win32/include/win32/paths.h '#include "base/a.h"'
+expect "win32/ including another folder fails" 1 "win32/include/win32/paths.h:1 includes base/a.h: win32/ includes only win32/"
+rm "$tree/win32/include/win32/paths.h"
 
 # graph_has NAME TEXT: --graph prints the line TEXT. graph_lacks NAME TEXT:
 # it does not.
