@@ -8,19 +8,23 @@
 namespace simfront {
 namespace {
 
-// FNV-1a: instrument ids are a few letters and digits.
-std::size_t hashOf(std::string_view id) {
+// FNV-1a: instrument ids are a few letters and digits. False for an id
+// with a NUL, which no instrument's id holds (its field ends there).
+bool hashOf(std::string_view id, std::size_t& hash) {
     uint64_t h = 14695981039346656037ULL;
-    for (char c : id) h = (h ^ uint8_t(c)) * 1099511628211ULL;
-    return std::size_t(h ^ (h >> 29));
+    for (char c : id) {
+        if (c == '\0') return false;
+        h = (h ^ uint8_t(c)) * 1099511628211ULL;
+    }
+    hash = std::size_t(h ^ (h >> 29));
+    return true;
 }
 
-// The id's bytes, then the key's NUL; a NUL in the id would end the key
-// before the id does.
+// The id's bytes, then the key's NUL (the id holds none).
 bool hasId(const Market& market, std::string_view id) {
     const auto& key = market.instrument->record.InstrumentID;
     if (id.size() >= sizeof key || key[id.size()] != '\0') return false;
-    return id.empty() || (std::memcmp(key, id.data(), id.size()) == 0 && !std::memchr(id.data(), '\0', id.size()));
+    return id.empty() || std::memcmp(key, id.data(), id.size()) == 0;
 }
 
 }  // namespace
@@ -31,15 +35,18 @@ void MarketIndex::build(const std::vector<Market*>& markets) {
     mask_ = size - 1;
     for (Market* market : markets) {
         std::string_view id = market->instrument->id();
-        std::size_t at = hashOf(id) & mask_;
+        std::size_t hash = 0;
+        hashOf(id, hash);
+        std::size_t at = hash & mask_;
         while (slots_[at] && !hasId(*slots_[at], id)) at = (at + 1) & mask_;
         if (!slots_[at]) slots_[at] = market;
     }
 }
 
 Market* MarketIndex::find(std::string_view instrumentId) const {
-    if (slots_.empty()) return nullptr;
-    for (std::size_t at = hashOf(instrumentId) & mask_;; at = (at + 1) & mask_) {
+    std::size_t hash = 0;
+    if (slots_.empty() || !hashOf(instrumentId, hash)) return nullptr;
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
         Market* market = slots_[at];
         if (!market || hasId(*market, instrumentId)) return market;
     }

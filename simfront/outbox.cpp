@@ -22,13 +22,6 @@ Notice& Outbox::add(NoticeSink* sink) {
     return notice;
 }
 
-void Outbox::extendRun(NoticeSink* sink) {
-    if (runs_.empty() || runs_.back().sink != sink)
-        runs_.push_back({sink, notices_.size()});
-    else
-        runs_.back().end = notices_.size();
-}
-
 void Outbox::flush() {
     std::size_t begin = 0;
     for (const Run& run : runs_) {

@@ -28,7 +28,12 @@ public:
     void flush();
 
 private:
-    void extendRun(NoticeSink* sink);
+    void extendRun(NoticeSink* sink) {
+        if (runs_.empty() || runs_.back().sink != sink)
+            runs_.push_back({sink, notices_.size()});
+        else
+            runs_.back().end = notices_.size();
+    }
 
     struct Run {
         NoticeSink* sink;

@@ -32,7 +32,12 @@ TEST(MarketIndex, FindsWhatTheMapOfMarketsFinds) {
     simfront::MarketIndex index;
     index.build(all);
 
-    std::vector<std::string> asked = ids;
+    // Every id, each of its beginnings (many are the beginning of a hundred
+    // ids: "rb20"), and each one a character longer.
+    std::vector<std::string> asked;
+    for (const std::string& id : ids)
+        for (std::size_t length = 0; length <= id.size(); ++length) asked.push_back(id.substr(0, length));
+    for (const std::string& id : ids) asked.push_back(id + "0");
     const char* others[] = {"",       "cu",     "cu140",  "cu14050", "cu1405 ", " cu1405",
                             "CU1405", "rb1999", "rb2200", "a",       "ag1",     "al"};
     for (const char* other : others) asked.push_back(other);
