@@ -31,7 +31,7 @@ simfront::Notice orderNotice(int mark) {
                            THOST_FTDC_OST_NotTouched,
                            THOST_FTDC_OST_Canceled,
                            '\0'};
-    order.OrderStatus = states[mark % sizeof states];
+    order.OrderStatus = states[static_cast<std::size_t>(mark) % sizeof states];
     notice.body = order;
     return notice;
 }
