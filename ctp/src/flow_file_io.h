@@ -1,8 +1,10 @@
 // The operating system's side of the flow file, behind one seam: open, read
 // whole, lock a byte range for as long as the file is open, write at an
 // offset, flush to disk. This file's POSIX form is flow_file_io_posix.cpp
-// (open-file locks, which the system gives back when the process dies), its
-// Windows form flow_file_io_win32.cpp (LockFileEx); CMake builds one.
+// (open-file locks, which the system gives back when the process dies; the
+// bytes a write has put in the file are mapped, so that writing them again
+// is a store, not a system call), its Windows form flow_file_io_win32.cpp
+// (LockFileEx, WriteFile); CMake builds one.
 #ifndef NUVTRADE_CTP_FLOW_FILE_IO_H
 #define NUVTRADE_CTP_FLOW_FILE_IO_H
 
@@ -36,7 +38,16 @@ public:
     void flushToDisk();
 
 private:
+    // POSIX: maps the pages from `offset`'s to the end of the bytes just
+    // written, together with those mapped before.
+    void mapWritten(uint64_t offset, std::size_t size);
+
     int fd_ = -1;
+    // POSIX: the pages from mappedFrom_ to the end of the furthest write,
+    // shared with the file; empty until a write put bytes in it.
+    unsigned char* mapped_ = nullptr;
+    uint64_t mappedFrom_ = 0;
+    std::size_t mappedLength_ = 0;
 };
 
 }  // namespace nuvtrade
