@@ -36,6 +36,9 @@ public:
     // False, with the reason in `why`, unless every byte was written.
     bool writeAt(const unsigned char* bytes, std::size_t size, uint64_t offset, std::string& why);
     void flushToDisk();
+    // Whether writes to these bytes are stores into a mapping of the file
+    // (POSIX, once a write has reached them), not system calls.
+    bool maps(uint64_t offset, std::size_t size) const;
 
 private:
     // POSIX: maps the pages from `offset`'s to the end of the bytes just

@@ -60,7 +60,7 @@ bool FlowFileIo::lockRange(uint64_t offset, uint64_t length) {
 // them afterwards. (No client shortens the file; one cut shorter by hand
 // under a running client would fault its next store.)
 bool FlowFileIo::writeAt(const unsigned char* bytes, std::size_t size, uint64_t offset, std::string& why) {
-    if (mapped_ && offset >= mappedFrom_ && offset + size <= mappedFrom_ + mappedLength_) {
+    if (maps(offset, size)) {
         std::memcpy(mapped_ + (offset - mappedFrom_), bytes, size);
         return true;
     }
@@ -87,6 +87,10 @@ void FlowFileIo::mapWritten(uint64_t offset, std::size_t size) {
     mapped_ = static_cast<unsigned char*>(at);
     mappedFrom_ = from;
     mappedLength_ = std::size_t(end - from);
+}
+
+bool FlowFileIo::maps(uint64_t offset, std::size_t size) const {
+    return mapped_ && offset >= mappedFrom_ && offset + size <= mappedFrom_ + mappedLength_;
 }
 
 void FlowFileIo::flushToDisk() {

@@ -13,7 +13,9 @@
 
 namespace nuvtrade {
 
-// A changed flow point waits at most this long (real time) to be written.
+// A changed flow point waits at most this long (real time) to be written,
+// when a write is a system call; one that is a store is made at once (the
+// thread is not woken again to make it).
 constexpr int kFlowWriteIntervalMs = 20;
 // The spinning policy looks at its deadlines this often.
 constexpr int64_t kSpinSliceNanos = 1'000'000;
@@ -614,7 +616,7 @@ void TraderClient::saveFlowPoint(bool now) {
     SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return;
     auto time = std::chrono::steady_clock::now();
-    if (!now && time < nextFlowWrite_) return;
+    if (!now && time < nextFlowWrite_ && !flowFile_->writesAreStores()) return;
     flowPointDirty_ = false;
     nextFlowWrite_ = time + std::chrono::milliseconds(kFlowWriteIntervalMs);
     flowFile_->write(flowPoint_);  // in place: a few bytes at the slot's offset
@@ -623,6 +625,7 @@ void TraderClient::saveFlowPoint(bool now) {
 int64_t TraderClient::flowPointDueMs() {
     SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return -1;
+    if (flowFile_->writesAreStores()) return 0;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);
 }
