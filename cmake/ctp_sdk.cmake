@@ -10,6 +10,41 @@ foreach(header ThostFtdcTraderApi.h ThostFtdcUserApiStruct.h ThostFtdcUserApiDat
   endif()
 endforeach()
 
+# The Windows DLL's GetApiVersion text, read by a probe run in the SDK folder:
+# natively, or through the cross build's emulator (Wine, in the prefix the
+# tests use: WINEPREFIX when set, else the build folder's own). Without a way to run it the identity stays
+# unrecorded and start does not compare.
+function(nuvtrade_probe_windows_sdk_version)
+  set(probe ${CMAKE_BINARY_DIR}/sdk-version-probe/probe.exe)
+  try_compile(built ${CMAKE_BINARY_DIR}/sdk-version-probe SOURCES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sdk_version_probe_win32.cpp
+    CXX_STANDARD 20 COPY_FILE ${probe} OUTPUT_VARIABLE log)
+  if(NOT built)
+    message(FATAL_ERROR "the Windows version probe did not build: ${log}")
+  endif()
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(STATUS "nuvtrade: no emulator to run the version probe: the library's identity is not recorded")
+    return()
+  endif()
+  set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
+  if(DEFINED ENV{WINEPREFIX})
+    set(prefix $ENV{WINEPREFIX})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${prefix}
+                          ${CMAKE_CROSSCOMPILING_EMULATOR} ${probe}
+    WORKING_DIRECTORY ${NUVTRADE_CTP_SDK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE literal ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR literal STREQUAL "")
+    message(FATAL_ERROR "the version probe against ${NUVTRADE_CTP_SDK_LIBRARY} failed (the library's GetApiVersion "
+                        "could not be read): ${status} ${errors}")
+  endif()
+  if(NUVTRADE_CTP_SDK_EVALUATION)
+    set(NUVTRADE_CTP_SDK_FLAVOUR evaluation PARENT_SCOPE)
+  else()
+    set(NUVTRADE_CTP_SDK_FLAVOUR production PARENT_SCOPE)
+  endif()
+  set(NUVTRADE_CTP_SDK_VERSION_LITERAL "${literal}" PARENT_SCOPE)
+  message(STATUS "nuvtrade: built for the trader API ${literal}")
+endfunction()
+
 if(WIN32)
   # The vendor's Windows DLL, built with MSVC: the adapter loads it itself
   # and finds its factory by the decorated name, so nothing is linked.
@@ -25,6 +60,7 @@ if(WIN32)
   add_library(nuvtrade_traderapi INTERFACE)
   # Beside the programs of the build, where the adapter looks for it.
   file(COPY ${NUVTRADE_CTP_SDK_LIBRARY} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  nuvtrade_probe_windows_sdk_version()
   return()
 endif()
 

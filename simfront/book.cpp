@@ -38,35 +38,43 @@ std::size_t levelsOf(const Side& side, OrderBook::Level* out, std::size_t count)
 }  // namespace
 
 std::size_t OrderBook::bestLevels(char direction, Level* out, std::size_t count) const {
-    return direction == THOST_FTDC_D_Buy ? levelsOf(bids_, out, count) : levelsOf(asks_, out, count);
+    if (!sides_) return 0;
+    return direction == THOST_FTDC_D_Buy ? levelsOf(sides_->bids, out, count) : levelsOf(sides_->asks, out, count);
 }
 
 void OrderBook::add(SimOrder* order) {
+    if (!sides_) sides_ = std::make_unique<Sides>();
     if (order->record.Direction == THOST_FTDC_D_Buy)
-        bids_[order->priceTicks].push_back(order);
+        sides_->bids[order->priceTicks].push_back(order);
     else
-        asks_[order->priceTicks].push_back(order);
+        sides_->asks[order->priceTicks].push_back(order);
 }
 
 void OrderBook::remove(SimOrder* order) {
+    if (!sides_) return;
     if (order->record.Direction == THOST_FTDC_D_Buy)
-        removeFrom(bids_, order);
+        removeFrom(sides_->bids, order);
     else
-        removeFrom(asks_, order);
+        removeFrom(sides_->asks, order);
 }
 
 SimOrder* OrderBook::bestMatch(char direction, int64_t limitTicks) const {
+    if (!sides_) return nullptr;
+    const auto& bids = sides_->bids;
+    const auto& asks = sides_->asks;
     if (direction == THOST_FTDC_D_Buy) {
-        if (asks_.empty() || asks_.begin()->first > limitTicks) return nullptr;
-        return asks_.begin()->second.front();
+        if (asks.empty() || asks.begin()->first > limitTicks) return nullptr;
+        return asks.begin()->second.front();
     }
-    if (bids_.empty() || bids_.begin()->first < limitTicks) return nullptr;
-    return bids_.begin()->second.front();
+    if (bids.empty() || bids.begin()->first < limitTicks) return nullptr;
+    return bids.begin()->second.front();
 }
 
 int64_t OrderBook::volumeWithin(char direction, int64_t limitTicks) const {
-    if (direction == THOST_FTDC_D_Buy) return volumeOf(asks_, [&](int64_t ticks) { return ticks <= limitTicks; });
-    return volumeOf(bids_, [&](int64_t ticks) { return ticks >= limitTicks; });
+    if (!sides_) return 0;
+    if (direction == THOST_FTDC_D_Buy)
+        return volumeOf(sides_->asks, [&](int64_t ticks) { return ticks <= limitTicks; });
+    return volumeOf(sides_->bids, [&](int64_t ticks) { return ticks >= limitTicks; });
 }
 
 }  // namespace simfront

@@ -1,5 +1,7 @@
 // A price-time priority order book for one instrument, shared by every session
-// of the front. The book holds pointers; the engine owns the orders.
+// of the front. The book holds pointers; the engine owns the orders. Its
+// sides are made with its first order: most instruments of a large front
+// never get one, and an empty book is a pointer.
 #ifndef NUVTRADE_SIMFRONT_BOOK_H
 #define NUVTRADE_SIMFRONT_BOOK_H
 
@@ -10,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace simfront {
 
@@ -24,7 +27,7 @@ public:
     SimOrder* bestMatch(char direction, int64_t limitTicks) const;
     // Lots resting that an order of `direction` limited to `limitTicks` reaches.
     int64_t volumeWithin(char direction, int64_t limitTicks) const;
-    bool empty() const { return bids_.empty() && asks_.empty(); }
+    bool empty() const { return !sides_ || (sides_->bids.empty() && sides_->asks.empty()); }
     // The best `count` price levels of the buy side (`direction` Buy) or the
     // sell side, best first, with the lots resting at each; returns how many
     // levels there are, at most `count`.
@@ -36,8 +39,11 @@ public:
 
 private:
     using Queue = std::deque<SimOrder*>;
-    std::map<int64_t, Queue, std::greater<int64_t>> bids_;  // best (highest) first
-    std::map<int64_t, Queue> asks_;                         // best (lowest) first
+    struct Sides {
+        std::map<int64_t, Queue, std::greater<int64_t>> bids;  // best (highest) first
+        std::map<int64_t, Queue> asks;                         // best (lowest) first
+    };
+    std::unique_ptr<Sides> sides_;
 };
 
 }  // namespace simfront

@@ -23,7 +23,13 @@ std::runtime_error lineError(int line, const std::string& what) {
 
 std::vector<CsvRow> parseCsv(const std::string& text) {
     std::vector<CsvRow> rows;
+    forEachCsvRow(text, [&](const CsvRow& row) { rows.push_back(row); });
+    return rows;
+}
+
+void forEachCsvRow(const std::string& text, const std::function<void(const CsvRow&)>& take) {
     std::vector<std::string> header;
+    CsvRow row;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -37,12 +43,11 @@ std::vector<CsvRow> parseCsv(const std::string& text) {
         if (parts.size() != header.size())
             throw lineError(
                 number, "expected " + std::to_string(header.size()) + " fields, found " + std::to_string(parts.size()));
-        CsvRow row;
+        // The row's map keeps its nodes from one line to the next.
         row.lineNumber = number;
-        for (size_t i = 0; i < parts.size(); ++i) row.fields[header[i]] = parts[i];
-        rows.push_back(std::move(row));
+        for (size_t i = 0; i < parts.size(); ++i) row.fields[header[i]] = std::move(parts[i]);
+        take(row);
     }
-    return rows;
 }
 
 const std::string& field(const CsvRow& row, const std::string& name) {

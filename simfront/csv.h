@@ -2,6 +2,7 @@
 #ifndef NUVTRADE_SIMFRONT_CSV_H
 #define NUVTRADE_SIMFRONT_CSV_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct CsvRow {
 // columns. Fields carry no quoting. Throws std::runtime_error for a row whose
 // field count differs from the header's.
 std::vector<CsvRow> parseCsv(const std::string& text);
+// The same rows handed to `take` one at a time, so that a large file is never
+// held as rows all at once.
+void forEachCsvRow(const std::string& text, const std::function<void(const CsvRow&)>& take);
 
 // The named field of the row; throws std::runtime_error naming the line when
 // absent, or when a number does not parse.

@@ -13,9 +13,9 @@ struct LevelFields {
     int* volume;
 };
 
-void fillSide(const Market& market, char direction, const LevelFields (&fields)[5]) {
+void fillSide(const Market& market, const Settings& settings, char direction, const LevelFields (&fields)[5]) {
     OrderBook::Level levels[5];
-    std::size_t n = market.book.bestLevels(direction, levels, 5);
+    std::size_t n = market.bestLevels(direction, levels, 5, settings);
     double tick = market.instrument->record.PriceTick;
     for (std::size_t i = 0; i < 5; ++i) {
         *fields[i].price = i < n ? roundToTick(double(levels[i].ticks) * tick, tick) : DBL_MAX;
@@ -25,7 +25,8 @@ void fillSide(const Market& market, char direction, const LevelFields (&fields)[
 
 }  // namespace
 
-CThostFtdcDepthMarketDataField depthRecord(const Market& market, const std::string& tradingDay, int64_t nowMs) {
+CThostFtdcDepthMarketDataField depthRecord(const Market& market, const Settings& settings,
+                                           const std::string& tradingDay, int64_t nowMs) {
     const Instrument& instrument = *market.instrument;
     CThostFtdcDepthMarketDataField r = {};
     setText(r.TradingDay, tradingDay);
@@ -51,13 +52,13 @@ CThostFtdcDepthMarketDataField depthRecord(const Market& market, const std::stri
     r.CurrDelta = DBL_MAX;
     setText(r.UpdateTime, timeText(nowMs));
     r.UpdateMillisec = int(((nowMs % 1000) + 1000) % 1000);
-    fillSide(market, THOST_FTDC_D_Buy,
+    fillSide(market, settings, THOST_FTDC_D_Buy,
              {{&r.BidPrice1, &r.BidVolume1},
               {&r.BidPrice2, &r.BidVolume2},
               {&r.BidPrice3, &r.BidVolume3},
               {&r.BidPrice4, &r.BidVolume4},
               {&r.BidPrice5, &r.BidVolume5}});
-    fillSide(market, THOST_FTDC_D_Sell,
+    fillSide(market, settings, THOST_FTDC_D_Sell,
              {{&r.AskPrice1, &r.AskVolume1},
               {&r.AskPrice2, &r.AskVolume2},
               {&r.AskPrice3, &r.AskVolume3},

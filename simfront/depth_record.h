@@ -14,7 +14,9 @@ namespace simfront {
 
 // Prices the market does not have (no trade yet, an empty level, the close
 // and settlement during the day) are the largest double, as fronts send them.
-CThostFtdcDepthMarketDataField depthRecord(const Market& market, const std::string& tradingDay, int64_t nowMs);
+// `settings` say what a market shows before it opens (Market::bestLevels).
+CThostFtdcDepthMarketDataField depthRecord(const Market& market, const Settings& settings,
+                                           const std::string& tradingDay, int64_t nowMs);
 
 }  // namespace simfront
 

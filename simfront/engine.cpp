@@ -46,21 +46,6 @@ void seedPositions(Investor& investor, const InvestorSeed& seed, EngineState& st
     }
 }
 
-void placeMakerQuote(SimOrder& quote, Market& market, char direction, const Settings& settings) {
-    const Instrument& instrument = *market.instrument;
-    double tick = instrument.record.PriceTick;
-    int64_t reference = llround(instrument.referencePrice / tick);
-    quote.instrument = &instrument;
-    quote.record.Direction = direction;
-    quote.record.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
-    quote.record.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
-    quote.record.VolumeTotal = settings.liquidityVolume;
-    quote.priceTicks =
-        direction == THOST_FTDC_D_Buy ? reference - settings.spreadTicks : reference + settings.spreadTicks;
-    quote.record.LimitPrice = roundToTick(quote.priceTicks * tick, tick);
-    market.book.add(&quote);
-}
-
 }  // namespace
 
 EngineData loadEngineData(const Settings& settings) {
@@ -88,10 +73,6 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
         Market& market = markets[instrument.id()];
         market.instrument = &instrument;
         market.lastPrice = instrument.referencePrice;
-        if (settings.liquidity) {
-            placeMakerQuote(market.makerBid, market, THOST_FTDC_D_Buy, settings);
-            placeMakerQuote(market.makerAsk, market, THOST_FTDC_D_Sell, settings);
-        }
     }
     for (const InvestorSeed& seed : data.accounts.investors) {
         Investor& investor = investors[seed.id];

@@ -11,10 +11,10 @@
 namespace simfront {
 namespace {
 
-Notice tickOf(const Market& market, const std::string& tradingDay, int64_t nowMs) {
+Notice tickOf(const Market& market, const Settings& settings, const std::string& tradingDay, int64_t nowMs) {
     Notice tick;
     tick.kind = NoticeKind::RtnDepthMarketData;
-    tick.body = depthRecord(market, tradingDay, nowMs);
+    tick.body = depthRecord(market, settings, tradingDay, nowMs);
     return tick;
 }
 
@@ -53,7 +53,7 @@ void EngineState::subscribe(Session& session, const Request& request) {
         session.subscriptions.push_back(m);
         m->subscribers.push_back(&session);
     }
-    outbox.add(session.sink, tickOf(*m, tradingDay, clock.nowMs()));
+    outbox.add(session.sink, tickOf(*m, settings, tradingDay, clock.nowMs()));
 }
 
 void EngineState::unsubscribe(Session& session, const Request& request) {
@@ -81,7 +81,7 @@ void EngineState::publishTicks() {
     for (Market* m : ticksDue) {
         m->tickDue = false;
         if (m->subscribers.empty()) continue;
-        Notice tick = tickOf(*m, tradingDay, now);
+        Notice tick = tickOf(*m, settings, tradingDay, now);
         for (Session* subscriber : m->subscribers) outbox.add(subscriber->sink, tick);
     }
     ticksDue.clear();

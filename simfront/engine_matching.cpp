@@ -91,6 +91,7 @@ static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings&
 
 void EngineState::execute(SimOrder& order) {
     Market& m = *market(order.instrument->id());
+    m.open(settings);
     double tick = order.instrument->record.PriceTick;
     bool traded = false;
     while (order.remaining() > 0 && !fillOrKillFails(m, order)) {
@@ -113,8 +114,10 @@ void EngineState::execute(SimOrder& order) {
         else
             m.book.add(&order);
     }
-    replenishMakerQuote(m, m.makerBid, settings);
-    replenishMakerQuote(m, m.makerAsk, settings);
+    if (m.maker) {
+        replenishMakerQuote(m, m.maker->bid, settings);
+        replenishMakerQuote(m, m.maker->ask, settings);
+    }
     marketChanged(m);
     if (traded) checkTouchOrders(m);
 }

@@ -6,6 +6,7 @@
 #include "simfront/wire_names.h"
 
 #include <cmath>
+#include <memory>
 
 namespace simfront {
 namespace {
@@ -33,17 +34,20 @@ void EngineState::applyRecordedTick(const RecordedTick& t) {
     if (!m) return;  // an instrument the front does not trade
     if (!m->recorded) {
         m->recorded = true;
-        m->book.remove(&m->makerBid);
-        m->book.remove(&m->makerAsk);
+        if (m->maker) {
+            m->book.remove(&m->maker->bid);
+            m->book.remove(&m->maker->ask);
+        }
+        m->recordedLevels = std::make_unique<RecordedLevels>();
     }
-    for (SimOrder& level : m->recordedBids) m->book.remove(&level);
-    for (SimOrder& level : m->recordedAsks) m->book.remove(&level);
+    RecordedLevels& levels = *m->recordedLevels;
+    for (SimOrder& level : levels.bids) m->book.remove(&level);
+    for (SimOrder& level : levels.asks) m->book.remove(&level);
     // Each level enters as an order would: what it reaches trades, the rest rests.
     for (int i = 0; i < RecordedTick::kLevels; ++i)
-        if (placeLevel(m->recordedAsks[i], *m, THOST_FTDC_D_Sell, t.ask[i], t.askVolume[i]))
-            execute(m->recordedAsks[i]);
+        if (placeLevel(levels.asks[i], *m, THOST_FTDC_D_Sell, t.ask[i], t.askVolume[i])) execute(levels.asks[i]);
     for (int i = 0; i < RecordedTick::kLevels; ++i)
-        if (placeLevel(m->recordedBids[i], *m, THOST_FTDC_D_Buy, t.bid[i], t.bidVolume[i])) execute(m->recordedBids[i]);
+        if (placeLevel(levels.bids[i], *m, THOST_FTDC_D_Buy, t.bid[i], t.bidVolume[i])) execute(levels.bids[i]);
     if (t.last > 0) m->lastPrice = t.last;
     checkTouchOrders(*m);
     marketChanged(*m);

@@ -133,7 +133,7 @@ void EngineState::queryDepthMarketData(Session& session, const Request& request)
     std::vector<CThostFtdcDepthMarketDataField> records;
     for (const Instrument& i : instruments) {
         if (matchesFilter(instrument, i.id()) && matchesFilter(exchange, i.exchange()))
-            records.push_back(depthRecord(*market(i.id()), tradingDay, now));
+            records.push_back(depthRecord(*market(i.id()), settings, tradingDay, now));
     }
     answerAll(*this, session, NoticeKind::RspQryDepthMarketData, id, records);
 }

@@ -3,6 +3,7 @@
 #include "simfront/csv.h"
 #include "simfront/gbk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,8 +82,12 @@ double Instrument::margin(char direction, double price, int volume) const {
 }
 
 std::vector<Instrument> parseInstruments(const std::string& csvText) {
+    // A row per line at most: the vector is never grown by copying, and the
+    // front keeps it all day without room for more.
     std::vector<Instrument> instruments;
-    for (const CsvRow& row : parseCsv(csvText)) instruments.push_back(instrumentFromRow(row));
+    instruments.reserve(size_t(std::count(csvText.begin(), csvText.end(), '\n')) + 1);
+    forEachCsvRow(csvText, [&](const CsvRow& row) { instruments.push_back(instrumentFromRow(row)); });
+    instruments.shrink_to_fit();
     return instruments;
 }
 

@@ -4,28 +4,13 @@
 
 #include <stdexcept>
 
+#include "win32/win32_text.h"
+
 namespace simfront {
 namespace {
 
-std::wstring widePath(const std::string& path) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? size_t(n) : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), n);
-    wide.resize(wcslen(wide.c_str()));
-    return wide;
-}
-
-std::string systemText(DWORD code) {
-    char text[256] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                   sizeof text, nullptr);
-    std::string out(text, n);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
-    return out.empty() ? "error " + std::to_string(code) : out;
-}
-
 std::runtime_error failure(const char* what, const std::string& path) {
-    return std::runtime_error(std::string(what) + " " + path + ": " + systemText(GetLastError()));
+    return std::runtime_error(std::string(what) + " " + path + ": " + win32text::systemErrorText(GetLastError()));
 }
 
 HANDLE handleOf(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
@@ -42,8 +27,9 @@ bool seekTo(HANDLE file, LONGLONG at, DWORD from) {
 // files on Windows do (its folder is the operator's to keep private); a
 // reparse point standing at its name is opened as itself, not followed.
 JournalFile::JournalFile(std::string path) : path_(std::move(path)) {
-    const HANDLE file = CreateFileW(widePath(path_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file =
+        CreateFileW(win32text::wideFromUtf8(path_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw failure("cannot open the journal", path_);
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
@@ -94,6 +80,6 @@ void JournalFile::makeOwnerOnly() {}
 
 bool JournalFile::sync() { return FlushFileBuffers(handleOf(handle_)) != 0; }
 
-std::string JournalFile::lastError() const { return systemText(GetLastError()); }
+std::string JournalFile::lastError() const { return win32text::systemErrorText(GetLastError()); }
 
 }  // namespace simfront

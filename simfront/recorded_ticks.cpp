@@ -33,7 +33,7 @@ int64_t timeOfDayMs(const CsvRow& row) {
 
 std::vector<RecordedTick> parseRecordedTicks(const std::string& csvText) {
     std::vector<RecordedTick> ticks;
-    for (const CsvRow& row : parseCsv(csvText)) {
+    forEachCsvRow(csvText, [&](const CsvRow& row) {
         RecordedTick t;
         t.timeMs = timeOfDayMs(row);
         if (!ticks.empty() && t.timeMs < ticks.back().timeMs) throw lineError(row, "time goes back");
@@ -51,7 +51,7 @@ std::vector<RecordedTick> parseRecordedTicks(const std::string& csvText) {
             if (t.bidVolume[i] < 0 || t.askVolume[i] < 0) throw lineError(row, "a level's volume is negative");
         }
         ticks.push_back(std::move(t));
-    }
+    });
     return ticks;
 }
 

@@ -3,17 +3,11 @@
 #include <string>
 
 #include "base/atomic_file.h"
+#include "win32/win32_text.h"
 
 namespace atomicfile {
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
-}
 
 std::string narrow(const std::wstring& text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
@@ -23,12 +17,7 @@ std::string narrow(const std::wstring& text) {
 }
 
 std::string failure(const char* step, const std::string& path, DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.'))
-        text[--n] = '\0';
-    return std::string(step) + " " + path + ": " + (n > 0 ? text : "error") + " (" + std::to_string(error) + ")";
+    return std::string(step) + " " + path + ": " + win32text::systemErrorText(error);
 }
 
 bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
@@ -102,14 +91,14 @@ std::string moveIntoPlace(const std::wstring& tmp, const std::wstring& target) {
 
 Result replace(const std::string& dir, const std::string& name, std::string_view content) {
     Result result;
-    const std::wstring folder = wide(dir);
+    const std::wstring folder = win32text::wideFromUtf8(dir);
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES && missing(GetLastError())) {
         result.missingDirectory = true;
         result.problem = failure("no directory", dir, ERROR_PATH_NOT_FOUND);
         return result;
     }
-    const std::wstring target = followLinks(folder + L"/" + wide(name), result.problem);
+    const std::wstring target = followLinks(folder + L"/" + win32text::wideFromUtf8(name), result.problem);
     if (!result.problem.empty()) return result;
     const std::wstring tmp = target + L".tmp";
     result.problem = writeTemporary(tmp, content);

@@ -51,9 +51,9 @@ void CQBHandler::setUserAndPassword(const char* userID, const char* password) {
 void CQBHandler::OnFrontConnected() {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    gCallbackObj.log(2, "Upper Server connected!");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Upper Server connected!");
     if (isSilenced()) return;
-    gCallbackObj.triggerEvent(0, "Upper Server connected!");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_CONNECTED, "Upper Server connected!");
 }
 
 void CQBHandler::OnFrontDisconnected(int nReason) {
@@ -63,9 +63,9 @@ void CQBHandler::OnFrontDisconnected(int nReason) {
     if (awaited > 0) authenticationDeadline.cancel(awaited);
     char text[128];
     std::snprintf(text, sizeof text, "CQBHandler::OnFrontDisconnected, code=%d", nReason);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     if (isSilenced()) return;
-    gCallbackObj.triggerEvent(1, text);
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_DISCONNECTED, text);
 }
 
 void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,
@@ -74,8 +74,8 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
     if (isSilenced()) return;
     if (reportLoginRefusal("Failed to login", pRspInfo, nRequestID, bIsLast)) return;
     char text[512];
-    gCallbackObj.log(2, "Log into upper server completed!");
-    gCallbackObj.triggerEvent(3, "Log into upper server completed!");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Log into upper server completed!");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGGED_IN, "Log into upper server completed!");
     if (isSilenced()) return;  // the host stopped the adapter
     if (pRspUserLogin != nullptr) {
         frontID.store(pRspUserLogin->FrontID, std::memory_order_release);
@@ -87,7 +87,7 @@ void CQBHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CTho
                       "OnRspUserLogin: accepted login without its answer record; "
                       "FrontID and SessionID unchanged");
     }
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     if (!isSilenced()) confirmRisk();
 }
 
@@ -102,7 +102,7 @@ int CQBHandler::confirmRisk() {
     const int queryID = getRequestID();
     int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqQrySettlementInfo(&query, queryID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqQrySettlementInfo(), ret=%d", ret);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     if (isSilenced()) return 0;
 
     CThostFtdcSettlementInfoConfirmField confirm{};
@@ -111,7 +111,7 @@ int CQBHandler::confirmRisk() {
     const int confirmID = getRequestID();
     ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqSettlementInfoConfirm(&confirm, confirmID); });
     std::snprintf(text, sizeof text, "confirmRisk()" FULLWIDTH_COLON " ReqSettlementInfoConfirm(), ret=%d", ret);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     return 0;
 }
 
@@ -119,28 +119,28 @@ void CQBHandler::OnRspQrySettlementInfo(CThostFtdcSettlementInfoField* pSettleme
                                         bool) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    gCallbackObj.log(2, "-- on OnRspQrySettlementInfo");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "-- on OnRspQrySettlementInfo");
     if (pSettlementInfo == nullptr) return;
     char text[1024];
     std::snprintf(text, sizeof text, "SettlementInfo: %.*s,%d,%.*s,%.*s,%d,%.*s",
                   RECORD_FIELD(pSettlementInfo->TradingDay), pSettlementInfo->SettlementID,
                   RECORD_FIELD(pSettlementInfo->BrokerID), RECORD_FIELD(pSettlementInfo->InvestorID),
                   pSettlementInfo->SequenceNo, RECORD_FIELD(pSettlementInfo->Content));
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
 }
 
 void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* pSettlementInfoConfirm,
                                             CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    gCallbackObj.log(2, "-- on OnRspSettlementInfoConfirm");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "-- on OnRspSettlementInfoConfirm");
     if (isSilenced()) return;
     if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
         // A front that refuses the confirmation says why only here.
         char text[256];
         std::snprintf(text, sizeof text, "OnRspSettlementInfoConfirm: errorcode=%d errormsg=%.*s requestid=%d",
                       pRspInfo->ErrorID, RECORD_FIELD(pRspInfo->ErrorMsg), nRequestID);
-        gCallbackObj.log(2, text);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     }
     if (pSettlementInfoConfirm != nullptr) {
         char text[128];
@@ -148,9 +148,9 @@ void CQBHandler::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField
                       RECORD_FIELD(pSettlementInfoConfirm->BrokerID), RECORD_FIELD(pSettlementInfoConfirm->InvestorID),
                       RECORD_FIELD(pSettlementInfoConfirm->ConfirmDate),
                       RECORD_FIELD(pSettlementInfoConfirm->ConfirmTime));
-        gCallbackObj.log(2, text);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     }
-    if (bIsLast) gCallbackObj.triggerEvent(98, "OnRspQrySettlementInfo completed!");
+    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED, "OnRspQrySettlementInfo completed!");
 }
 
 void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
@@ -163,5 +163,5 @@ void CQBHandler::OnRspError(CThostFtdcRspInfoField* pRspInfo, int, bool) {
         std::snprintf(text, sizeof text, "OnRspError() : code=%d msg=%.*s", pRspInfo->ErrorID,
                       RECORD_FIELD(pRspInfo->ErrorMsg));
     }
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
 }

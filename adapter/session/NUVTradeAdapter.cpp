@@ -34,7 +34,7 @@ NUVTradeAdapter::NUVTradeAdapter(int32_t lastOrderID)
     api->RegisterSpi(handler.get());
     if (gLiveAdapters.fetch_add(1, std::memory_order_acq_rel) > 0) {
         // Reaches the live adapter's server: this one has none before init.
-        gCallbackObj.log(2,
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL,
                          "NUVTradeAdapter: a second adapter is made while another is live; the callback bridge and "
                          "the code maps are one per process: its init takes over every callback of the other, and "
                          "the stop of either releases the code maps both use (one adapter per process)");
@@ -93,7 +93,7 @@ CThostFtdcTraderApi* NUVTradeAdapter::takeApi(bool stopCall, bool& firstStop) {
 void NUVTradeAdapter::start() {
     // Another library than the one built for would take requests through
     // other virtual functions: nothing is loaded or started.
-    if (!libraryMismatch.empty()) return gCallbackObj.log(2, libraryMismatch.c_str());
+    if (!libraryMismatch.empty()) return gCallbackObj.log(NUVTRADE_LOG_LEVEL, libraryMismatch.c_str());
     const char* refusal = nullptr;
     {
         WriterLock lock(apiMutex);
@@ -109,7 +109,7 @@ void NUVTradeAdapter::start() {
     loadContracts();
     char text[320];
     std::snprintf(text, sizeof text, "Trader API: %s", traderApiVersion());
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     bool flowFolderMade = true;
     const FrontConfig config = applyFrontConfig(flowFolderMade);
     if (!flowFolderMade) return;
@@ -132,13 +132,13 @@ FrontConfig NUVTradeAdapter::applyFrontConfig(bool& flowFolderMade) {
     char text[512];
     for (const std::string& warning : config.warnings) {
         std::snprintf(text, sizeof text, "%s: %s", kFrontConfigPath, warning.c_str());
-        gCallbackObj.log(2, text);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     }
     if (!config.problem.empty()) {
         configRefused.store(true, std::memory_order_release);
         std::snprintf(text, sizeof text, "%s is refused: %s; logins are refused until it is mended", kFrontConfigPath,
                       config.problem.c_str());
-        gCallbackObj.log(2, text);
+        gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
         return config;
     }
     if (config.authenticates()) {
@@ -160,7 +160,7 @@ FrontConfig NUVTradeAdapter::applyFrontConfig(bool& flowFolderMade) {
                   "\"%s\", validity 2 sent as %s",
                   kFrontConfigPath, config.authenticates() ? "on" : "off", config.appID.c_str(), config.authTimeoutMs,
                   config.frontAddresses.size(), config.flowPath.c_str(), config.validityTwoAsGFD ? "GFD" : "GTC");
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     return config;
 }
 

@@ -111,7 +111,7 @@ RecordText positionText(const CThostFtdcInvestorPositionField& p) {
 void logError(const char* callback, const CThostFtdcRspInfoField& info) {
     char text[256];
     std::snprintf(text, sizeof text, "%s() : code=%d Msg=%.*s", callback, info.ErrorID, RECORD_FIELD(info.ErrorMsg));
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
 }
 
 }  // namespace
@@ -120,9 +120,10 @@ void CQBHandler::OnRspQryTradingAccount(CThostFtdcTradingAccountField* pTradingA
                                         CThostFtdcRspInfoField* pRspInfo, int, bool bIsLast) {
     const FrontCallback inCallback;
     if (isSilenced()) return;
-    if (pTradingAccount != nullptr) gCallbackObj.triggerEvent(104, accountText(*pTradingAccount).c_str());
+    if (pTradingAccount != nullptr)
+        gCallbackObj.triggerEvent(NUVTRADE_EVENT_ACCOUNT, accountText(*pTradingAccount).c_str());
     if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) logError("OnRspQryTradingAccount", *pRspInfo);
-    if (bIsLast) gCallbackObj.triggerEvent(105, "OnRspQryTradingAccount query completed!");
+    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_ACCOUNT_END, "OnRspQryTradingAccount query completed!");
 }
 
 void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInvestorPosition,
@@ -132,10 +133,10 @@ void CQBHandler::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField* pInve
     if (pInvestorPosition == nullptr) {
         // An empty answer ends here, whatever the last flag says; its error,
         // if any, goes to the log whatever the code.
-        gCallbackObj.triggerEvent(103, "pInvestorPosition is null pointer from callback!");
+        gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITIONS_END, "pInvestorPosition is null pointer from callback!");
         if (pRspInfo != nullptr) logError("OnRspQryInvestorPosition", *pRspInfo);
         return;
     }
-    gCallbackObj.triggerEvent(102, positionText(*pInvestorPosition).c_str());
-    if (bIsLast) gCallbackObj.triggerEvent(103, "OnRspQryInvestorPosition query completed!");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITION, positionText(*pInvestorPosition).c_str());
+    if (bIsLast) gCallbackObj.triggerEvent(NUVTRADE_EVENT_POSITIONS_END, "OnRspQryInvestorPosition query completed!");
 }

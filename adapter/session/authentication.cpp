@@ -60,8 +60,8 @@ void CQBHandler::giveUpAuthentication(int id) {
     char text[160];
     std::snprintf(text, sizeof text, "Failed to authenticate, no answer within %d ms requestid=%d",
                   authenticationTimeoutMs.load(), id);
-    gCallbackObj.log(2, text);
-    gCallbackObj.triggerEvent(4, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGIN_FAILED, text);
 }
 
 void CQBHandler::logLateAuthentication(int requestID, const CThostFtdcRspInfoField* info) {
@@ -72,7 +72,7 @@ void CQBHandler::logLateAuthentication(int requestID, const CThostFtdcRspInfoFie
                   "OnRspAuthenticate: the answer to request %d, errorcode=%d, came after the login gave up on it; "
                   "ignored",
                   requestID, info != nullptr ? info->ErrorID : 0);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
 }
 
 void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* pRspInfo, int nRequestID,
@@ -90,7 +90,7 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
                           "OnRspAuthenticate: the answer to request %d, errorcode=%d, is not the one the login waits "
                           "for (request %d); ignored",
                           nRequestID, pRspInfo != nullptr ? pRspInfo->ErrorID : 0, std::abs(awaited));
-            gCallbackObj.log(2, text);
+            gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
             return;
         }
         if (awaitedAuthentication.compare_exchange_weak(awaited, 0)) break;
@@ -102,16 +102,16 @@ void CQBHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRs
     }
     const bool loginWaits = awaited > 0;
     if (reportLoginRefusal("Failed to authenticate", pRspInfo, nRequestID, bIsLast)) return;
-    gCallbackObj.log(2, "Client authentication completed!");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "Client authentication completed!");
     if (!loginWaits || isSilenced()) return;  // an answer no login of this connection waits for
     CThostFtdcReqUserLoginField login = loginSnapshot();
     const int loginID = getRequestID();
     const int ret = apiGate([&](CThostFtdcTraderApi& api) { return api.ReqUserLogin(&login, loginID); });
     char text[512];
     std::snprintf(text, sizeof text, "ReqUserLogin() after authentication, ret=%d", ret);
-    gCallbackObj.log(2, text);
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, text);
     if (ret != 0) {
         std::snprintf(text, sizeof text, "Failed to login, ReqUserLogin() after authentication returned %d", ret);
-        gCallbackObj.triggerEvent(4, text);
+        gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGIN_FAILED, text);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "session/config_file.h"
+#include "win32/win32_text.h"
 
 namespace configfile {
 
@@ -22,28 +23,9 @@ Contents refused(std::string problem) {
     return contents;
 }
 
-// The system's English text for an error, without its closing period, and
-// the number.
-std::string systemReason(DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.'))
-        text[--n] = '\0';
-    return std::string(n > 0 ? text : "error") + " (" + std::to_string(error) + ")";
-}
-
 bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 std::string tooLarge(std::size_t maxBytes) { return "it is larger than " + std::to_string(maxBytes) + " bytes"; }
-
-std::wstring wide(const char* utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 1), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 class Handle {
 public:
@@ -111,7 +93,7 @@ Contents readAll(HANDLE file, std::size_t maxBytes) {
     while (contents.text.size() <= maxBytes) {
         DWORD got = 0;
         if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr))
-            return refused("it cannot be read: " + systemReason(GetLastError()));
+            return refused("it cannot be read: " + win32text::systemErrorText(GetLastError()));
         if (got == 0) return contents;
         contents.text.append(chunk, got);
     }
@@ -121,11 +103,11 @@ Contents readAll(HANDLE file, std::size_t maxBytes) {
 }  // namespace
 
 Contents read(const char* path, std::size_t maxBytes) {
-    const std::wstring name = wide(path);
+    const std::wstring name = win32text::wideFromUtf8(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        return missing(error) ? Contents{} : refused("it cannot be looked at: " + systemReason(error));
+        return missing(error) ? Contents{} : refused("it cannot be looked at: " + win32text::systemErrorText(error));
     }
     // A link is followed; one to nothing is not a missing file.
     const Handle file(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL,
@@ -135,12 +117,12 @@ Contents read(const char* path, std::size_t maxBytes) {
         const DWORD error = GetLastError();
         if (missing(error) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return refused("it is a symbolic link to nothing there");
-        return refused("it cannot be opened: " + systemReason(error));
+        return refused("it cannot be opened: " + win32text::systemErrorText(error));
     }
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return refused("it is a device or a pipe, not a regular file");
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!GetFileInformationByHandle(file.get(), &info))
-        return refused("it cannot be looked at: " + systemReason(GetLastError()));
+        return refused("it cannot be looked at: " + win32text::systemErrorText(GetLastError()));
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return refused("it is a directory, not a regular file");
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;

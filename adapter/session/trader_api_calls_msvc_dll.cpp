@@ -33,6 +33,7 @@
 #include <string>
 
 #include "session/trader_api_calls.h"
+#include "win32/win32_text.h"
 
 namespace {
 
@@ -52,15 +53,6 @@ constexpr bool takesModeFlag = requires {
     static_cast<Api* (*)(const char*, bool)>(&Api::CreateFtdcTraderApi);
 };
 constexpr bool kTwoArgumentFactory = takesModeFlag<CThostFtdcTraderApi>;
-
-std::string reason(DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.'))
-        text[--n] = '\0';
-    return std::string(n > 0 ? text : "error") + " (" + std::to_string(error) + ")";
-}
 
 // The folder of the adapter's own DLL, where the vendor's DLL is installed
 // beside it; the system's search follows when it is not there.
@@ -98,7 +90,8 @@ const Library& library() {
         l.module = LoadLibraryExW(beside.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (l.module == nullptr) l.module = LoadLibraryW(L"thosttraderapi_se.dll");
         if (l.module == nullptr)
-            throw std::runtime_error(std::string("cannot load ") + kLibrary + ": " + reason(GetLastError()));
+            throw std::runtime_error(std::string("cannot load ") + kLibrary + ": " +
+                                     win32text::systemErrorText(GetLastError()));
         l.factory = find(l.module, kTwoArgumentFactory ? kFactoryTwoArguments : kFactoryOneArgument);
         l.version = reinterpret_cast<Version>(reinterpret_cast<void*>(find(l.module, kVersion)));
         return l;

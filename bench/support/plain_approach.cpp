@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/record_field.h"
+#include "nuvtrade/host_codes.h"
 #include "support/null_front_adapter.h"
 #include "support/records.h"
 #include "support/c_formats.h"
@@ -107,14 +108,14 @@ void orderReport(const CThostFtdcOrderField& o, const Contracts& contracts,
                  NUVTradeInterface::CommunicationServer& host) {
     char text[512];
     std::snprintf(text, sizeof text, "OnRtnOrder() - OrderStatus:%c OrderRef:%s", o.OrderStatus, o.OrderRef);
-    host.writeLog(2, toHost(text));
+    host.writeLog(NUVTRADE_LOG_LEVEL, toHost(text));
     auto it = contracts.byInstrument.find(std::string(o.InstrumentID));
     const CodeBean* bean = it == contracts.byInstrument.end() ? nullptr : &it->second;
     const char* code = bean != nullptr ? bean->qbCode : o.InstrumentID;
     const char* ref = significant(o.OrderRef);
     const char* g = ref[0] == 'G' ? "" : "G";
     if (o.OrderStatus == '5') {
-        host.writeLog(2, toHost(kCancelLog));
+        host.writeLog(NUVTRADE_LOG_LEVEL, toHost(kCancelLog));
         std::snprintf(text, sizeof text,
                       "CANCEL01@%s%s@@@00000@@@@\x01%s@@@%s@@%s@%s@%c@%d@%g@%d@%d@@%c@@%.4s-%.2s-%.2s@%s@00000@", g,
                       ref, o.InvestorID, o.OrderSysID, bean != nullptr ? bean->exchangeID : o.ExchangeID, code,
@@ -198,7 +199,7 @@ void instrumentAnswer(const CThostFtdcInstrumentField& r, Contracts& contracts,
                   r.MaxLimitOrderVolume, r.MinLimitOrderVolume, r.VolumeMultiple, r.CreateDate, r.OpenDate,
                   r.ExpireDate, r.StartDelivDate, r.EndDelivDate, r.InstLifePhase, r.IsTrading, r.PositionType,
                   r.PositionDateType, r.LongMarginRatio, r.ShortMarginRatio);
-    host.onUpperEvent(100, toHost(text));
+    host.onUpperEvent(NUVTRADE_EVENT_INSTRUMENT, toHost(text));
 }
 
 }  // namespace plain

@@ -136,8 +136,12 @@ bool TimingSession::open() {
     std::string password = passwordOf(kInvestor);
     adapter_.init(host_, address_, "9999", kInvestor, password);
     adapter_.start();
-    return host_->waitEvent(0) && adapter_.reqMiscellaneous(10, std::string(kInvestor) + "," + password) == 0 &&
-           host_->waitEvent(98) && adapter_.reqMiscellaneous(100, "") == 0 && host_->waitEvent(101);
+    return host_->waitEvent(NUVTRADE_EVENT_CONNECTED) &&
+           adapter_.reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, std::string(kInvestor) + "," + password) ==
+               NUVTRADE_CALL_SENT &&
+           host_->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED) &&
+           adapter_.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "") == NUVTRADE_CALL_SENT &&
+           host_->waitEvent(NUVTRADE_EVENT_INSTRUMENTS_END);
 }
 
 bool inChild(const std::function<void(void* result)>& scenario, void* result, std::size_t size) {

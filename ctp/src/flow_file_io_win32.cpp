@@ -11,27 +11,13 @@
 #include <io.h>
 #include <windows.h>
 
+#include "win32/win32_text.h"
+
 namespace nuvtrade {
 
 namespace {
 
 constexpr uint64_t kLockBase = uint64_t(1) << 62;
-
-std::wstring wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string reason(DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.'))
-        text[--n] = '\0';
-    return std::string(n > 0 ? text : "error") + " (" + std::to_string(error) + ")";
-}
 
 OVERLAPPED at(uint64_t offset) {
     OVERLAPPED o = {};
@@ -44,8 +30,9 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 // The open file as a descriptor, or -1 with the system's error set.
 int open(const std::string& path, DWORD access, DWORD disposition) {
-    HANDLE h = CreateFileW(wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE h = CreateFileW(win32text::wideFromUtf8(path).c_str(), access,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     BY_HANDLE_FILE_INFORMATION info = {};
     if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -67,7 +54,7 @@ FlowFileIo::~FlowFileIo() {
 bool FlowFileIo::openForWriting(const std::string& path, std::string& why) {
     fd_ = open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
     if (fd_ >= 0) return true;
-    why = reason(GetLastError());
+    why = win32text::systemErrorText(GetLastError());
     return false;
 }
 
@@ -102,7 +89,7 @@ bool FlowFileIo::writeAt(const unsigned char* bytes, std::size_t size, uint64_t 
     OVERLAPPED o = at(offset);
     DWORD put = 0;
     if (WriteFile(handleOf(fd_), bytes, DWORD(size), &put, &o) && put == size) return true;
-    why = put == size ? reason(GetLastError()) : "short write";
+    why = put == size ? win32text::systemErrorText(GetLastError()) : "short write";
     return false;
 }
 

@@ -18,7 +18,7 @@ TEST(Bridge, CallsBeforeInitReachNobodyAndDoNotFail) {
     CallbackWrapper bridge;
     EXPECT_EQ(nullptr, bridge.target());
     bridge.sendString(0, "ORDER001@G1@@@00000@@@@\x01");
-    bridge.log(2, "line");
+    bridge.log(NUVTRADE_LOG_LEVEL, "line");
 }
 
 TEST(Bridge, DeliversWholeTextsConvertedToUtf8) {
@@ -28,8 +28,8 @@ TEST(Bridge, DeliversWholeTextsConvertedToUtf8) {
     bridge.sendString(3,
                       "ORDER001@G123@@@00000@@@@\x01"
                       "8001@@@G123");  // bufLen is not a length
-    bridge.triggerEvent(0, "");
-    bridge.log(2, "API\xBD\xD3\xBF\xDA\xCD\xF8\xC2\xE7\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC");  // GBK
+    bridge.triggerEvent(NUVTRADE_EVENT_CONNECTED, "");
+    bridge.log(NUVTRADE_LOG_LEVEL, "API\xBD\xD3\xBF\xDA\xCD\xF8\xC2\xE7\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC");  // GBK
     const auto entries = host->entries();
     ASSERT_EQ(3u, entries.size());
     EXPECT_EQ(RecordingHost::Kind::Message, entries[0].kind);
@@ -38,9 +38,9 @@ TEST(Bridge, DeliversWholeTextsConvertedToUtf8) {
         "8001@@@G123",
         entries[0].text);
     EXPECT_EQ(RecordingHost::Kind::Event, entries[1].kind);
-    EXPECT_EQ(0, entries[1].code);
+    EXPECT_EQ(NUVTRADE_EVENT_CONNECTED, entries[1].code);
     EXPECT_EQ("", entries[1].text);
-    EXPECT_EQ(2, entries[2].code);
+    EXPECT_EQ(NUVTRADE_LOG_LEVEL, entries[2].code);
     EXPECT_EQ("API接口网络连接失败", entries[2].text);
 }
 
@@ -49,8 +49,8 @@ TEST(Bridge, WhatTheHostThrowsStaysInTheBridge) {
     auto host = std::make_shared<ThrowingHost>();
     bridge.init(host);
     EXPECT_NO_THROW(bridge.sendString(0, "m"));
-    EXPECT_NO_THROW(bridge.log(2, "l"));
-    bridge.triggerEvent(1, "still delivered");
+    EXPECT_NO_THROW(bridge.log(NUVTRADE_LOG_LEVEL, "l"));
+    bridge.triggerEvent(NUVTRADE_EVENT_DISCONNECTED, "still delivered");
     ASSERT_EQ(1u, host->events().size());
     EXPECT_EQ("still delivered", host->events()[0].text);
 }
@@ -61,7 +61,7 @@ class NestingHost : public RecordingHost {
 public:
     explicit NestingHost(CallbackWrapper& b) : bridge(b) {}
     void SendString(const std::string& message) override {
-        bridge.log(2, "\xB3\xB7\xB5\xA5 nested");  // GBK, converted on the way
+        bridge.log(NUVTRADE_LOG_LEVEL, "\xB3\xB7\xB5\xA5 nested");  // GBK, converted on the way
         RecordingHost::SendString(message);
     }
     CallbackWrapper& bridge;
@@ -86,7 +86,7 @@ TEST(Bridge, LaterInitRedirectsEveryCallAndKeepsTheOldServerAlive) {
     bridge.init(first);
     bridge.init(second);
     first.reset();
-    bridge.log(2, "to second");
+    bridge.log(NUVTRADE_LOG_LEVEL, "to second");
     EXPECT_FALSE(firstAlive.expired());
     EXPECT_EQ(std::vector<std::string>{"to second"}, second->logs());
 }

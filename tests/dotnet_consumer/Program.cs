@@ -11,7 +11,7 @@ sealed class Host : CommunicationServer
     public override void SendString(string message) { }
     public override void onUpperEvent(int code, string text)
     {
-        if (code == 0) Connected.Set();
+        if (code == HostCodes.EventConnected) Connected.Set();
     }
     public override void writeLog(int level, string line) { }
 }

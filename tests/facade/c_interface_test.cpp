@@ -68,7 +68,8 @@ protected:
     void startAndLogin() {
         ASSERT_EQ(0, nuvtrade_start(adapter));
         front->connect();
-        ASSERT_EQ(0, nuvtrade_req_miscellaneous(adapter, 10, "8001,secret-pw", 14));
+        ASSERT_EQ(NUVTRADE_CALL_SENT,
+                  nuvtrade_req_miscellaneous(adapter, NUVTRADE_REQUEST_LOGIN, "8001,secret-pw", 14));
         front->deliver([](CThostFtdcTraderSpi& spi) {
             CThostFtdcRspUserLoginField answer{};
             CThostFtdcRspInfoField info{};
@@ -111,7 +112,7 @@ TEST(CInterfaceNullHandle, EveryOperationRefusesIt) {
         nuvtrade_place_order(nullptr, "x", 1, &id),
         nuvtrade_cancel_order(nullptr, "x", 1),
         nuvtrade_modify_order(nullptr, "x", 1),
-        nuvtrade_req_miscellaneous(nullptr, 100, "", 0),
+        nuvtrade_req_miscellaneous(nullptr, NUVTRADE_REQUEST_INSTRUMENTS, "", 0),
         nuvtrade_current_order_id(nullptr, &id),
     };
     for (std::size_t i = 0; i < std::size(results); ++i) EXPECT_EQ(NUVTRADE_E_NULL_HANDLE, results[i]) << "call " << i;
@@ -133,7 +134,7 @@ TEST_F(CInterface, NullTextsAreRefusedAndNothingIsSent) {
         nuvtrade_place_order(adapter, nullptr, 0, &id),
         nuvtrade_cancel_order(adapter, nullptr, 0),
         nuvtrade_modify_order(adapter, nullptr, 0),
-        nuvtrade_req_miscellaneous(adapter, 100, nullptr, 0),
+        nuvtrade_req_miscellaneous(adapter, NUVTRADE_REQUEST_INSTRUMENTS, nullptr, 0),
         nuvtrade_current_order_id(adapter, nullptr),
     };
     for (std::size_t i = 0; i < std::size(results); ++i)
@@ -143,24 +144,24 @@ TEST_F(CInterface, NullTextsAreRefusedAndNothingIsSent) {
 
 TEST_F(CInterface, HostTextsArriveAsUtf8WithTheirLengthAndContext) {
     gCallbackObj.sendString(0, "ORDER001@G1@@@20000@@@@\x01\xBA\xCF\xD4\xBC\xB2\xBB\xB4\xE6\xD4\xDA");  // GBK
-    gCallbackObj.triggerEvent(0, "");
-    gCallbackObj.log(2, "line");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_CONNECTED, "");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "line");
     const auto calls = received.snapshot();
     ASSERT_EQ(3u, calls.size());
     EXPECT_EQ('m', calls[0].kind);
     EXPECT_EQ("ORDER001@G1@@@20000@@@@\x01合约不存在", calls[0].text);
     EXPECT_EQ('e', calls[1].kind);
-    EXPECT_EQ(0, calls[1].code);
+    EXPECT_EQ(NUVTRADE_EVENT_CONNECTED, calls[1].code);
     EXPECT_EQ("", calls[1].text);
     EXPECT_EQ('l', calls[2].kind);
-    EXPECT_EQ(2, calls[2].code);
+    EXPECT_EQ(NUVTRADE_LOG_LEVEL, calls[2].code);
     for (const auto& call : calls) EXPECT_TRUE(call.terminated) << call.text;
 }
 
 TEST_F(CInterface, RequestTextsAreReadToTheirLengthNotToANul) {
     startAndLogin();
     const std::string login = "8001,pw2-and-more";
-    ASSERT_EQ(0, nuvtrade_req_miscellaneous(adapter, 10, login.c_str(), 8));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, nuvtrade_req_miscellaneous(adapter, NUVTRADE_REQUEST_LOGIN, login.c_str(), 8));
     const auto logins = front->logins();
     ASSERT_EQ(2u, logins.size());
     EXPECT_STREQ("pw2", logins.back().record.Password);
@@ -173,7 +174,7 @@ TEST_F(CInterface, OperationsReachTheFacade) {
     startAndLogin();
     mapCopperContract();
     const std::string order = newOrder("G123");
-    ASSERT_EQ(0, nuvtrade_place_order(adapter, order.c_str(), order.size(), &id));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, nuvtrade_place_order(adapter, order.c_str(), order.size(), &id));
     EXPECT_EQ(123, id);
     const std::string cancel = cancelCommand("G123");
     EXPECT_EQ(0, nuvtrade_cancel_order(adapter, cancel.c_str(), cancel.size()));
@@ -190,8 +191,8 @@ TEST_F(CInterface, CallsAfterStopAreTheFacadesRefusals) {
     ASSERT_EQ(0, nuvtrade_stop(adapter));
     const std::string order = newOrder("G124");
     int32_t id = -1;
-    EXPECT_EQ(-4, nuvtrade_place_order(adapter, order.c_str(), order.size(), &id));
-    EXPECT_EQ(-4, nuvtrade_req_miscellaneous(adapter, 100, "", 0));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, nuvtrade_place_order(adapter, order.c_str(), order.size(), &id));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, nuvtrade_req_miscellaneous(adapter, NUVTRADE_REQUEST_INSTRUMENTS, "", 0));
     EXPECT_EQ(0, front->requestCount("ReqOrderInsert"));
     bool refusalReported = false;
     for (const auto& call : received.snapshot())
@@ -204,8 +205,8 @@ TEST_F(CInterface, AMissingHostFunctionLeavesThatCallUndelivered) {
     const nuvtrade_host onlyEvents{&other, nullptr, onEvent, nullptr};
     ASSERT_EQ(0, initWith(adapter, &onlyEvents));
     gCallbackObj.sendString(0, "m");
-    gCallbackObj.log(2, "l");
-    gCallbackObj.triggerEvent(3, "e");
+    gCallbackObj.log(NUVTRADE_LOG_LEVEL, "l");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_LOGGED_IN, "e");
     const auto calls = other.snapshot();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ('e', calls[0].kind);
@@ -221,7 +222,7 @@ TEST_F(CInterface, ASecondAdaptersInitRedirectsBoth) {
     CHost other;
     const nuvtrade_host host{&other, onMessage, onEvent, onLog};
     ASSERT_EQ(0, initWith(second, &host));
-    gCallbackObj.triggerEvent(0, "after the second init");
+    gCallbackObj.triggerEvent(NUVTRADE_EVENT_CONNECTED, "after the second init");
     nuvtrade_destroy(second);
     const auto first = received.snapshot();
     ASSERT_EQ(1u, first.size());

@@ -34,13 +34,15 @@ TEST_F(DisposeThreads, CallsOnOtherThreadsAreServedOrRefusedWhileDisposeRuns) {
                 int32_t orderID = 0;
                 const int32_t results[] = {
                     adapter->placeOrder(newOrder(("G" + std::to_string(t * 1000000 + i)).c_str()), orderID),
-                    adapter->reqMiscellaneous(104, ""),
+                    adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""),
                 };
                 for (const int32_t result : results) {
                     // Sent, refused by the front's flow control, or refused by the adapter.
-                    EXPECT_TRUE(result == 0 || result == -2 || result == -3 || result == -4) << result;
+                    EXPECT_TRUE(result == NUVTRADE_CALL_SENT || result == NUVTRADE_CALL_TOO_MANY_IN_FLIGHT ||
+                                result == NUVTRADE_CALL_OVER_RATE || result == NUVTRADE_CALL_REFUSED)
+                        << result;
                     if (wasDisposed) {
-                        EXPECT_EQ(-4, result);
+                        EXPECT_EQ(NUVTRADE_CALL_REFUSED, result);
                     }
                 }
                 if (wasDisposed) {
@@ -94,7 +96,7 @@ TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturn
     std::thread caller([&] {
         int32_t orderID = 0;
         // Too few fields: refused with a failure report, which blocks in the host.
-        EXPECT_EQ(-4, adapter->placeOrder("ORDER001@G1@a", orderID));
+        EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder("ORDER001@G1@a", orderID));
     });
     blocking->waitInside();
     std::atomic<bool> returned{false};
@@ -112,7 +114,7 @@ TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturn
     EXPECT_TRUE(returned.load());
     stopped = true;
     int32_t orderID = 0;
-    EXPECT_EQ(-4, adapter->placeOrder(newOrder("G2"), orderID));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder(newOrder("G2"), orderID));
     EXPECT_EQ(0, adapter->getCurrentOrderID());
 }
 

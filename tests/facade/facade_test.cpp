@@ -112,10 +112,10 @@ TEST_F(Facade, CommandTextWithoutGbkFormIsSentWithQuestionMarks) {
     const std::string order = newOrder("G1", {{9,
                                                "note \xF0\x9F\x98\x80 \xFF\xE4"
                                                "a"}});
-    EXPECT_EQ(0, adapter->placeOrder(order, orderID));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(order, orderID));
     EXPECT_EQ(1, orderID);
-    EXPECT_EQ(0, adapter->reqMiscellaneous(10, "8001,pw\xF0\x9F\x98\x80"));
-    EXPECT_EQ(0, adapter->reqMiscellaneous(100, "\xFF"));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,pw\xF0\x9F\x98\x80"));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "\xFF"));
     ASSERT_EQ(1u, front->orderInserts().size());
     EXPECT_STREQ("cu1405", front->orderInserts()[0].record.InstrumentID);
     ASSERT_EQ(1u, front->logins().size());
@@ -135,10 +135,10 @@ TEST_F(Facade, CommandTextWithANulIsRefusedUnsent) {
     mapCopperContract();
     host->clear();
     int32_t orderID = -1;
-    EXPECT_EQ(-4, adapter->placeOrder(newOrder("G1", {{10, "x\0y"s}}), orderID));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder(newOrder("G1", {{10, "x\0y"s}}), orderID));
     EXPECT_EQ(0, orderID);
     EXPECT_EQ(0, adapter->cancelOrder(cancelCommand("G2", {{20, "\0"s}})));
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,pw\0x"s));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,pw\0x"s));
     EXPECT_EQ(0, adapter->reqMiscellaneous(7, "\0"s));  // not a request: nothing to refuse
     EXPECT_TRUE(front->orderInserts().empty());
     EXPECT_TRUE(front->orderActions().empty());
@@ -155,10 +155,11 @@ TEST_F(Facade, CommandTextWithANulIsRefusedUnsent) {
 // its text: a position query cut at the NUL would ask for another contract.
 TEST_F(Facade, EveryMiscellaneousRequestWithANulIsRefusedUnsent) {
     using namespace std::string_literals;
-    for (const int32_t code : {10, 100, 102, 104}) {
+    for (const int32_t code :
+         {NUVTRADE_REQUEST_LOGIN, NUVTRADE_REQUEST_INSTRUMENTS, NUVTRADE_REQUEST_POSITIONS, NUVTRADE_REQUEST_ACCOUNT}) {
         SCOPED_TRACE(code);
         host->clear();
-        EXPECT_EQ(-4, adapter->reqMiscellaneous(code, "SQ-cu2501\0x"s));
+        EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(code, "SQ-cu2501\0x"s));
         EXPECT_EQ(std::vector<std::string>{"reqMiscellaneous: the command holds a NUL byte; refused"}, host->logs());
     }
     EXPECT_TRUE(front->logins().empty());
@@ -193,8 +194,8 @@ TEST_F(Facade, EveryRefusalLogsOneLineOfOneShape) {
         case 1: adapter->placeOrder(badText, orderID); break;
         case 2: adapter->placeOrder("ORDER001", orderID); break;
         case 3: adapter->cancelOrder(badText); break;
-        case 4: adapter->reqMiscellaneous(10, "8001"); break;
-        case 5: adapter->reqMiscellaneous(10, badText); break;
+        case 4: adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001"); break;
+        case 5: adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, badText); break;
         case 6: adapter->start(); break;
         }
         EXPECT_EQ(std::vector<std::string>{c.line}, host->logs());
@@ -205,7 +206,7 @@ TEST_F(Facade, DisposeDestroysTheAdapterAndLaterCallsAreRefused) {
     stopAdapter();
     adapter->Dispose();
     EXPECT_EQ(0, adapter->getCurrentOrderID());
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(104, ""));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     adapter->stop();
 }
 

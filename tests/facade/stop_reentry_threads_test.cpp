@@ -41,7 +41,7 @@ public:
     }
     void onUpperEvent(int code, const std::string& text) override {
         RecordingHost::onUpperEvent(code, text);
-        if (code == 101) keep(adapter->reqMiscellaneous(102, ""));
+        if (code == NUVTRADE_EVENT_INSTRUMENTS_END) keep(adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, ""));
         if (onEvent) onEvent(code);
     }
     // Called with each event code after it is recorded, on the calling thread.
@@ -159,13 +159,13 @@ TEST_F(StopReentry, StopFromTheFailureReportOfARefusedRequest) {
         int32_t orderID = 0;
         result = adapter->placeOrder(newOrder("G5"), orderID);
     });
-    EXPECT_EQ(-1, result);
+    EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, result);
     EXPECT_TRUE(front->released());
     EXPECT_EQ(std::vector<int>{-4}, host->results());
     EXPECT_EQ(1u, front->orderInserts().size());
     // Later calls from any thread are refused too, and return at once.
     int32_t orderID = 0;
-    EXPECT_EQ(-4, adapter->placeOrder(newOrder("G6"), orderID));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder(newOrder("G6"), orderID));
 }
 
 // A host that ends the adapter from inside one of its own methods: on the API
@@ -204,7 +204,7 @@ TEST_F(StopReentry, EndingFromInsideAHostMethod) {
         };
         if (c.where == Where::LoginOnApiThread) {
             host->onEvent = [end](int code) {
-                if (code == 3) end();
+                if (code == NUVTRADE_EVENT_LOGGED_IN) end();
             };
             front->deliver([](CThostFtdcTraderSpi& spi) {
                 CThostFtdcRspUserLoginField login{};
@@ -219,7 +219,7 @@ TEST_F(StopReentry, EndingFromInsideAHostMethod) {
             };
             front->queueResult("ReqOrderInsert", -1);
             int32_t orderID = 0;
-            EXPECT_EQ(-1, facade->placeOrder(newOrder("G8"), orderID));
+            EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, facade->placeOrder(newOrder("G8"), orderID));
         }
         ASSERT_TRUE(waitUntil([&] { return ended.load(); })) << "the host never ended the adapter";
         EXPECT_TRUE(waitUntil([f] { return f->released(); })) << "the trader API was not released";

@@ -42,7 +42,7 @@ protected:
         adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(100);
         adapter->init(host, address, "9999", "8001", "unused");
         adapter->start();
-        ASSERT_TRUE(host->waitEvent(0));
+        ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_CONNECTED));
     }
     void stopAdapter() {
         if (!adapter) return;
@@ -50,7 +50,7 @@ protected:
         adapter->Dispose();
         adapter.reset();
     }
-    int32_t login() { return adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")); }
+    int32_t login() { return adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001," + simtest::passwordOf("8001")); }
 
     // No entry of the host's carries the demo AuthCode.
     void expectNoSecret() {
@@ -92,15 +92,15 @@ TEST_F(AuthenticationOnSim, TheFrontsAnswerDecidesWhetherTheLoginFollows) {
         startAdapter(simtest::testAddress(std::string("query_rate=100&name=") + c.what));
         ASSERT_EQ(0, login());
         if (c.event4.empty()) {
-            ASSERT_TRUE(host->waitEvent(98));
+            ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
             EXPECT_EQ(1u, logCount("Client authentication completed!"));
             EXPECT_EQ(1u, logCount("ReqUserLogin() after authentication, ret=0"));
         } else {
-            auto refused = host->waitEvent(4);
+            auto refused = host->waitEvent(NUVTRADE_EVENT_LOGIN_FAILED);
             ASSERT_TRUE(refused);
             EXPECT_EQ(c.event4, refused->text);
             // The settlement confirmation is the barrier: nothing else was sent.
-            for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
+            for (const Entry& e : host->events()) EXPECT_NE(NUVTRADE_EVENT_LOGGED_IN, e.code);
             EXPECT_EQ(0u, logCount("ReqUserLogin() after authentication, ret=0")) << "never retried by itself";
         }
         expectNoSecret();
@@ -113,16 +113,17 @@ TEST_F(AuthenticationOnSim, EveryLoginAfterAReconnectAuthenticatesAgain) {
     writeFrontConfig(authOf("8001"));
     startAdapter(front.address());
     ASSERT_EQ(0, login());
-    ASSERT_TRUE(host->waitEvent(98));
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
 
     front.server->stop();
-    ASSERT_TRUE(host->waitEvent(1));
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_DISCONNECTED));
     front.serve(front.port);
     host->clear();
     simtest::testClock().advance(500);  // the client's next attempt
-    ASSERT_TRUE(host->waitEvent(0));
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_CONNECTED));
     ASSERT_EQ(0, login());
-    ASSERT_TRUE(host->waitEvent(98)) << "the new session's front asks for authentication again";
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED))
+        << "the new session's front asks for authentication again";
     EXPECT_EQ(1u, logCount("Client authentication completed!"));
     expectNoSecret();
 }
@@ -137,7 +138,7 @@ TEST_F(AuthenticationOnSim, AFrontConfigWithAnOverLongValueRefusesTheLoginByName
     EXPECT_EQ(1u, logCount(expected));
     EXPECT_EQ(-4, login());
     EXPECT_EQ(1u, logCount("reqMiscellaneous: config/NUVFront.cfg was refused at start; refused"));
-    for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
+    for (const Entry& e : host->events()) EXPECT_NE(NUVTRADE_EVENT_LOGGED_IN, e.code);
     expectNoSecret();
 }
 
@@ -148,7 +149,7 @@ TEST_F(AuthenticationOnSim, AFrontConfigOthersMayReadIsUsedWithAWarning) {
     startAdapter(simtest::testAddress());
     EXPECT_EQ(1u, logCount("config/NUVFront.cfg: " + testsupport::othersMayReadWarning()));
     ASSERT_EQ(0, login());
-    ASSERT_TRUE(host->waitEvent(98));
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
     expectNoSecret();
 }
 

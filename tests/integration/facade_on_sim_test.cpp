@@ -66,13 +66,14 @@ protected:
         adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(100);
         adapter->init(host, simtest::testAddress("query_rate=100" + settings), "9999", "8001", "unused");
         adapter->start();
-        ASSERT_TRUE(host->waitEvent(0));
+        ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_CONNECTED));
     }
     void loginAndDownload() {
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
-        ASSERT_TRUE(host->waitEvent(98));
-        ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
-        ASSERT_TRUE(host->waitEvent(101));
+        ASSERT_EQ(NUVTRADE_CALL_SENT,
+                  adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001," + simtest::passwordOf("8001")));
+        ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
+        ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_INSTRUMENTS_END));
     }
 
     std::shared_ptr<WaitingHost> host = std::make_shared<WaitingHost>();
@@ -82,22 +83,23 @@ protected:
 
 TEST_F(FacadeOnSim, WrongPasswordIsEvent4WithTheFrontsError) {
     startAdapter();
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,wrong"));
-    auto refused = host->waitEvent(4);
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,wrong"));
+    auto refused = host->waitEvent(NUVTRADE_EVENT_LOGIN_FAILED);
     ASSERT_TRUE(refused);
     // Request 1 was the authentication that went before.
     EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=2 chain=1", refused->text);
-    for (const Entry& e : host->events()) EXPECT_NE(3, e.code);
+    for (const Entry& e : host->events()) EXPECT_NE(NUVTRADE_EVENT_LOGGED_IN, e.code);
     // The host may try again, with the right password.
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
-    EXPECT_TRUE(host->waitEvent(98));
+    ASSERT_EQ(NUVTRADE_CALL_SENT,
+              adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001," + simtest::passwordOf("8001")));
+    EXPECT_TRUE(host->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
 }
 
 TEST_F(FacadeOnSim, FilledOrderIsReportedAndItsCancelRefused) {
     startAdapter();
     loginAndDownload();
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 1, "75100"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 1, "75100"), orderID));
     EXPECT_EQ(101, orderID);
     auto accepted = host->waitMessage("ORDER001@G101@@@00000@@@@\x01");
     auto fill = host->waitMessage("FILCST01@G101@@@00000@@@@\x01");
@@ -115,7 +117,7 @@ TEST_F(FacadeOnSim, OrderForAnInstrumentTheFrontLacksIsRejectedTwice) {
     startAdapter();
     loginAndDownload();
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-zz2501", '1', 1, "100"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(orderCommand("G101", "SQ-zz2501", '1', 1, "100"), orderID));
     // The front answers a rejected insert through both callbacks.
     EXPECT_TRUE(host->waitMessage("ORDER001@G101@@@20000@@@@\x01", 2));
 }
@@ -129,18 +131,18 @@ TEST_F(FacadeOnSim, TwoUsersTradeWithEachOther) {
     ASSERT_TRUE(seller.spi.waitCount("OnRtnOrder", 2));
 
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 2, "75050"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(orderCommand("G101", "SQ-cu2501", '1', 2, "75050"), orderID));
     auto fill = host->waitMessage("FILCST01@G101@");
     ASSERT_TRUE(fill);
     EXPECT_EQ("2", bodyField(fill->text, 9));
     EXPECT_EQ("75010", bodyField(fill->text, 10));
     EXPECT_TRUE(seller.spi.waitCount("OnRtnTrade", 1));
 
-    ASSERT_EQ(0, adapter->reqMiscellaneous(102, "SQ-cu2501"));
-    ASSERT_TRUE(host->waitEvent(103));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, "SQ-cu2501"));
+    ASSERT_TRUE(host->waitEvent(NUVTRADE_EVENT_POSITIONS_END));
     bool todayLong = false;
     for (const Entry& e : host->events())
-        if (e.code == 102 && e.text.rfind("SQ-cu2501@9999@8001@2@1@1@", 0) == 0) todayLong = true;
+        if (e.code == NUVTRADE_EVENT_POSITION && e.text.rfind("SQ-cu2501@9999@8001@2@1@1@", 0) == 0) todayLong = true;
     EXPECT_TRUE(todayLong) << "a long position of today in cu2501, under its host code";
 }
 

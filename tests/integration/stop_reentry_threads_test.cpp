@@ -47,7 +47,8 @@ public:
     }
     void onUpperEvent(int code, const std::string& text) override {
         RecordingHost::onUpperEvent(code, text);
-        if (code == 101 || code == 103) keep(adapter->reqMiscellaneous(102, ""));
+        if (code == NUVTRADE_EVENT_INSTRUMENTS_END || code == NUVTRADE_EVENT_POSITIONS_END)
+            keep(adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, ""));
     }
 };
 
@@ -85,12 +86,13 @@ TEST_F(StopReentryOnSim, EndingWhileTheHostTradesFromCallbacks) {
         adapter->init(host, address, "9999", "8001", "unused");
         adapter->start();
         ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 0); }));
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001," + simtest::passwordOf("8001")));
+        ASSERT_EQ(NUVTRADE_CALL_SENT,
+                  adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001," + simtest::passwordOf("8001")));
         ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 98); }));
-        ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
         ASSERT_TRUE(waitUntil([&] { return hasEvent(*host, 101); }));
         int32_t orderID = 0;
-        ASSERT_EQ(0, adapter->placeOrder(orderLine(1000, true), orderID));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(orderLine(1000, true), orderID));
         ASSERT_TRUE(waitUntil([&] { return host->fills.load() >= 20; }))
             << host->fills.load() << " fills; last: " << (host->messages().empty() ? "" : host->messages().back())
             << " / " << (host->logs().empty() ? "" : host->logs().back());

@@ -43,11 +43,11 @@ TEST(TwoAdapters, TheSecondTakesTheCallbacksAndItsStopReleasesTheMapsBothUse) {
     NUVTradeInterface::NUVTradeAdapterDN first(100);
     first.init(firstHost, address, "9999", "8002", password);
     first.start();
-    ASSERT_TRUE(firstHost->waitEvent(0));
-    ASSERT_EQ(0, first.reqMiscellaneous(10, "8002," + password));
-    ASSERT_TRUE(firstHost->waitEvent(98));
-    ASSERT_EQ(0, first.reqMiscellaneous(100, ""));
-    ASSERT_TRUE(firstHost->waitEvent(101));
+    ASSERT_TRUE(firstHost->waitEvent(NUVTRADE_EVENT_CONNECTED));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, first.reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8002," + password));
+    ASSERT_TRUE(firstHost->waitEvent(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, first.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
+    ASSERT_TRUE(firstHost->waitEvent(NUVTRADE_EVENT_INSTRUMENTS_END));
     EXPECT_FALSE(logged(*firstHost, "NUVTradeAdapter: a second adapter")) << "one adapter alone is not warned about";
 
     auto secondHost = std::make_shared<WaitingHost>();
@@ -57,7 +57,7 @@ TEST(TwoAdapters, TheSecondTakesTheCallbacksAndItsStopReleasesTheMapsBothUse) {
         second.init(secondHost, address, "9999", "8002", password);
         EXPECT_TRUE(logged(*secondHost, "init: another adapter is live in this process;"));
         second.start();
-        ASSERT_TRUE(secondHost->waitEvent(0));
+        ASSERT_TRUE(secondHost->waitEvent(NUVTRADE_EVENT_CONNECTED));
         second.stop();
     }
 
@@ -65,7 +65,7 @@ TEST(TwoAdapters, TheSecondTakesTheCallbacksAndItsStopReleasesTheMapsBothUse) {
     // without an instrument, the front refuses it (16), and the refusal
     // reaches the second adapter's server, not the first's.
     int32_t orderID = 0;
-    ASSERT_EQ(0, first.placeOrder(orderCommand("G101", "SQ-cu2501"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, first.placeOrder(orderCommand("G101", "SQ-cu2501"), orderID));
     EXPECT_TRUE(secondHost->waitMessage("ORDER001@G101@@@20000@@@@\x01"));
     EXPECT_TRUE(secondHost->waitFor(
         [](const Entry& e) { return e.kind == Kind::Log && e.text.rfind("OnRspOrderInsert() : code=16 ", 0) == 0; }));

@@ -34,7 +34,7 @@ protected:
 TEST_F(OrderInsert, FillsTheRecordFromCommandAndLogin) {
     const int nextNumber = front->requestIDs().back() + 1;
     int32_t orderID = -1;
-    ASSERT_EQ(0, adapter->placeOrder(newOrder("G123"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G123"), orderID));
     const auto inserts = front->orderInserts();
     ASSERT_EQ(1u, inserts.size());
     const CThostFtdcInputOrderField& r = inserts[0].record;
@@ -120,7 +120,7 @@ TEST_F(OrderInsert, ConvertsTheHostCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int32_t orderID = 0;
-        ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", c.fields), orderID));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G123", c.fields), orderID));
         const CThostFtdcInputOrderField r = front->orderInserts().back().record;
         EXPECT_EQ(c.priceType, r.OrderPriceType);
         EXPECT_EQ(c.direction, r.Direction);
@@ -163,7 +163,8 @@ TEST_F(OrderInsert, NumbersAreReadAsTheCLibraryReadsThem) {
         SCOPED_TRACE(c.name);
         host->clear();
         int32_t orderID = 0;
-        ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", {{20, c.priceType}, {c.field, c.text}}), orderID));
+        ASSERT_EQ(NUVTRADE_CALL_SENT,
+                  adapter->placeOrder(newOrder("G123", {{20, c.priceType}, {c.field, c.text}}), orderID));
         EXPECT_EQ(123, orderID);
         const CThostFtdcInputOrderField r = front->orderInserts().back().record;
         if (c.field == 17) {
@@ -198,7 +199,7 @@ TEST_F(OrderInsert, OrderReferenceIsTheLocalSystemCodeAfterItsMarker) {
     };
     for (const auto& c : cases) {
         int32_t orderID = -1;
-        ASSERT_EQ(0, adapter->placeOrder(newOrder(c.localSystemCode), orderID)) << c.localSystemCode;
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder(c.localSystemCode), orderID)) << c.localSystemCode;
         EXPECT_STREQ(c.orderRef, front->orderInserts().back().record.OrderRef) << c.localSystemCode;
         EXPECT_EQ(c.orderID, orderID) << c.localSystemCode;
     }
@@ -228,7 +229,7 @@ TEST_F(OrderInsert, RefusedCallIsReportedWithTheCommandsHeader) {
         EXPECT_EQ(RecordingHost::Kind::Message, entries[0].kind);
         EXPECT_EQ(c.message, entries[0].text);
         EXPECT_EQ(RecordingHost::Kind::Log, entries[1].kind);
-        EXPECT_EQ(2, entries[1].code);
+        EXPECT_EQ(NUVTRADE_LOG_LEVEL, entries[1].code);
         EXPECT_EQ(c.log, entries[1].text);
     }
 }
@@ -262,7 +263,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
         host->clear();
         const auto numbersBefore = front->requestIDs();
         int32_t orderID = -1;
-        EXPECT_EQ(-4, adapter->placeOrder(c.command, orderID));
+        EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder(c.command, orderID));
         EXPECT_EQ(0, orderID);
         EXPECT_EQ(numbersBefore, front->requestIDs());
         EXPECT_TRUE(front->orderInserts().empty());
@@ -277,7 +278,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
     }
     // No request number was taken: the next order gets the next one after login.
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(newOrder("G5"), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G5"), orderID));
     EXPECT_EQ(nextNumber, front->orderInserts().back().requestID);
 }
 
@@ -285,7 +286,7 @@ TEST_F(OrderInsert, CommandsThatCannotBeSentAreRefusedBeforeAnything) {
 // front refuses it through its answers, which reach the host as ORDER001.
 TEST_F(OrderInsert, UnmappedContractIsSentWithoutInstrument) {
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(newOrder("G123", {{15, "INE-sc2501"}}), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G123", {{15, "INE-sc2501"}}), orderID));
     EXPECT_EQ(123, orderID);
     const auto inserts = front->orderInserts();
     ASSERT_EQ(1u, inserts.size());
@@ -306,7 +307,7 @@ TEST_F(OrderInsert, UnmappedContractIsSentWithoutInstrument) {
 
 TEST_F(OrderInsert, LongerCommandKeepsItsFirstFields) {
     int32_t orderID = 0;
-    ASSERT_EQ(0, adapter->placeOrder(newOrder("G42", {{30, "extra"}}, 31), orderID));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G42", {{30, "extra"}}, 31), orderID));
     EXPECT_STREQ("42", front->orderInserts().back().record.OrderRef);
 }
 
@@ -332,7 +333,7 @@ TEST_F(OrderInsert, FailureMessageLongerThanItsBufferIsSentWhole) {
         const std::string type = c.type;
         int32_t orderID = 0;
         if (type == "ORDER001") {
-            EXPECT_EQ(-1, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
+            EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, adapter->placeOrder(newOrder("G123", {{2, longHost}}), orderID));
         } else if (type == "MODIFY01") {
             EXPECT_EQ(0, adapter->modifyOrder(modifyCommand("G123", {{2, longHost}})));
         } else {

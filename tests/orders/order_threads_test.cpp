@@ -44,7 +44,7 @@ TEST_F(OrderThreads, ConcurrentOrdersAndReports) {
             for (int i = 0; i < kPerThread; ++i) {
                 const std::string ref = "G" + std::to_string(t * 1000 + i);
                 int32_t orderID = 0;
-                EXPECT_EQ(0, adapter->placeOrder(newOrder(ref.c_str()), orderID));
+                EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder(ref.c_str()), orderID));
                 EXPECT_EQ(t * 1000 + i, orderID);
                 EXPECT_EQ(0, adapter->cancelOrder(cancelCommand(ref.c_str())));
                 EXPECT_EQ(0, adapter->modifyOrder(modifyCommand(ref.c_str())));

@@ -26,7 +26,7 @@ class CodeMapThreadsTest : public AdapterFixture {};
 
 TEST_F(CodeMapThreadsTest, LookupsOverlapStoresOfTheDownload) {
     login();
-    ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
 
     std::atomic<bool> downloaded{false};
     std::atomic<int> torn{0};
@@ -47,7 +47,7 @@ TEST_F(CodeMapThreadsTest, LookupsOverlapStoresOfTheDownload) {
                     }
                 }
                 // The position query looks its host code up on this thread too.
-                adapter->reqMiscellaneous(102, hostCode(r).c_str());
+                adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, hostCode(r).c_str());
             }
         });
     }
@@ -84,7 +84,7 @@ TEST_F(CodeMapThreadsTest, LookupsOverlapStoresOfTheDownload) {
     }
     const auto events = host->events();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(101, events.back().code);
+    EXPECT_EQ(NUVTRADE_EVENT_INSTRUMENTS_END, events.back().code);
 }
 
 }  // namespace

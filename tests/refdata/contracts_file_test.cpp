@@ -113,7 +113,7 @@ TEST_F(ContractsFileTest, LineWithoutCommaIsSkippedWithItsLineNumber) {
     const auto entries = host->entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(RecordingHost::Kind::Log, entries[0].kind);
-    EXPECT_EQ(2, entries[0].code);
+    EXPECT_EQ(NUVTRADE_LOG_LEVEL, entries[0].code);
     EXPECT_EQ("loadContracts: line 3 of config/NUVContracts.cfg has no ',' after the exchange name; skipped",
               entries[0].text);
 }

@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(InstrumentDownloadTest, QueryAsksForEveryInstrument) {
-    ASSERT_EQ(0, adapter->reqMiscellaneous(100, "ignored text"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "ignored text"));
     const auto queries = front->instrumentQueries();
     ASSERT_EQ(1u, queries.size());
     const CThostFtdcQryInstrumentField empty{};
@@ -101,7 +101,7 @@ TEST_F(InstrumentDownloadTest, QueryAsksForEveryInstrument) {
 }
 
 TEST_F(InstrumentDownloadTest, EveryRecordIsDescribedAndNewOnesAreMapped) {
-    ASSERT_EQ(0, adapter->reqMiscellaneous(100, ""));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
     // The file's cu1405 is answered with another exchange: the file's record stays.
     answer({instrument("DCE", "cu1405",
                        "\xCD\xAD"
@@ -115,12 +115,12 @@ TEST_F(InstrumentDownloadTest, EveryRecordIsDescribedAndNewOnesAreMapped) {
             instrument("INE", "sc1405", "crude", DBL_MAX)});
 
     const std::vector<Event> expected = {
-        {100, description("DCE", "cu1405", "铜1405", "10")},
-        {100, description("CZCE", "SR405", "白糖405", "1")},
-        {100, description("DCE", "SP m1405&m1409", "spread", "1")},
-        {100, description("CFFEX", "IF1405", "IF", "0.2")},
-        {100, description("INE", "sc1405", "crude", "1.79769e+308")},
-        {101, "Download instrument completed!"},
+        {NUVTRADE_EVENT_INSTRUMENT, description("DCE", "cu1405", "铜1405", "10")},
+        {NUVTRADE_EVENT_INSTRUMENT, description("CZCE", "SR405", "白糖405", "1")},
+        {NUVTRADE_EVENT_INSTRUMENT, description("DCE", "SP m1405&m1409", "spread", "1")},
+        {NUVTRADE_EVENT_INSTRUMENT, description("CFFEX", "IF1405", "IF", "0.2")},
+        {NUVTRADE_EVENT_INSTRUMENT, description("INE", "sc1405", "crude", "1.79769e+308")},
+        {NUVTRADE_EVENT_INSTRUMENTS_END, "Download instrument completed!"},
     };
     EXPECT_EQ(expected, events());
 
@@ -154,7 +154,7 @@ TEST_F(InstrumentDownloadTest, NumbersInExponentFormHaveThreeExponentDigits) {
         front->waitIdle();
         std::string expected = description("SHFE", "cu1405", "cu", c.text);
         expected = expected.substr(0, expected.size() - std::string("0.07,0.12").size()) + c.text + "," + c.text;
-        EXPECT_EQ((std::vector<Event>{{100, expected}}), events());
+        EXPECT_EQ((std::vector<Event>{{NUVTRADE_EVENT_INSTRUMENT, expected}}), events());
     }
 }
 
@@ -167,9 +167,9 @@ TEST_F(InstrumentDownloadTest, SecondDownloadDescribesAgainAndMapsNothingNew) {
     host->clear();
     answer(records);
     const std::vector<Event> expected = {
-        {100, description("CZCE", "SR405", "a", "1")},
-        {100, description("CZCE", "TA301", "b", "2")},
-        {101, "Download instrument completed!"},
+        {NUVTRADE_EVENT_INSTRUMENT, description("CZCE", "SR405", "a", "1")},
+        {NUVTRADE_EVENT_INSTRUMENT, description("CZCE", "TA301", "b", "2")},
+        {NUVTRADE_EVENT_INSTRUMENTS_END, "Download instrument completed!"},
     };
     EXPECT_EQ(expected, events());
     EXPECT_EQ(first, findByHostCode("ZS-TA1301"));
@@ -179,7 +179,7 @@ TEST_F(InstrumentDownloadTest, CallWithoutRecordDescribesNothing) {
     front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnRspQryInstrument(nullptr, nullptr, 4, false); });
     front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnRspQryInstrument(nullptr, nullptr, 4, true); });
     front->waitIdle();
-    const std::vector<Event> expected = {{101, "Download instrument completed!"}};
+    const std::vector<Event> expected = {{NUVTRADE_EVENT_INSTRUMENTS_END, "Download instrument completed!"}};
     EXPECT_EQ(expected, events());
 }
 
@@ -188,8 +188,9 @@ TEST_F(InstrumentDownloadTest, ZeroFlagEndsTheDescription) {
     record.InstLifePhase = '\0';  // field 20
     answer({record});
     const std::vector<Event> expected = {
-        {100, "SHFE,zn1405,5,zinc,zn1405,cu,1,2014,5,1000,1,500,2,5,20130415,20130516,20140515,20140516,20140520,"},
-        {101, "Download instrument completed!"},
+        {NUVTRADE_EVENT_INSTRUMENT,
+         "SHFE,zn1405,5,zinc,zn1405,cu,1,2014,5,1000,1,500,2,5,20130415,20130516,20140515,20140516,20140520,"},
+        {NUVTRADE_EVENT_INSTRUMENTS_END, "Download instrument completed!"},
     };
     EXPECT_EQ(expected, events());
 }

@@ -2,12 +2,13 @@
 // build against the stand-in SDK is compared with. The stand-in SDK's library
 // is the same front behind a class that scripts/make-standin-sdk generates.
 #include "ThostFtdcTraderApi.h"
-#include "../support/adapter_trader_api.h"
+#include "../support/trader_api_stand_in.h"
 #include "standin_front.h"
 
 namespace {
 
-class OurStandinApi final : public AdapterTraderApi<-1> {
+// What the stand-in front does not take is the base's: a request returns -1.
+class OurStandinApi final : public TraderApiStandIn<-1> {
 public:
     void Release() override {
         if (front.Release()) delete this;

@@ -115,8 +115,11 @@ bool step(TranscriptHost& host, const std::string& waitedFor) {
 bool runSession(NUVTradeInterface::NUVTradeAdapterDN& adapter, TranscriptHost& host) {
     adapter.start();
     if (!step(host, "event 0 ")) return false;
-    if (adapter.reqMiscellaneous(10, "8001,pw8001") != 0 || !step(host, "event 98 ")) return false;
-    if (adapter.reqMiscellaneous(100, "") != 0 || !step(host, "event 101 ")) return false;
+    if (adapter.reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,pw8001") != NUVTRADE_CALL_SENT ||
+        !step(host, "event 98 "))
+        return false;
+    if (adapter.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "") != NUVTRADE_CALL_SENT || !step(host, "event 101 "))
+        return false;
     int32_t orderID = 0;
     if (adapter.placeOrder(order("G101", "75100", "1"), orderID) != 0 || !step(host, "message FILCST01")) return false;
     if (adapter.placeOrder(order("G102", "74500", "2"), orderID) != 0 || !step(host, "message ORDER001@G102@@@00000")) {

@@ -56,7 +56,7 @@ TEST(SerializedCalls, HostThreadsAndTheFrontsThreadNeverCallAtOnce) {
         threads.emplace_back([&, t] {
             for (int n = 0; !done.load(); ++n) {
                 int32_t orderID = 0;
-                if (t % 2 == 0) adapter->reqMiscellaneous(102, "");
+                if (t % 2 == 0) adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, "");
                 if (t % 2 == 1) adapter->placeOrder(restingOrder(t * 100000 + n), orderID);
             }
         });
@@ -64,7 +64,7 @@ TEST(SerializedCalls, HostThreadsAndTheFrontsThreadNeverCallAtOnce) {
     // Each login authenticates first; the front's thread then sends the
     // login and the settlement steps while the host threads call in.
     for (int login = 0; login < 20; ++login) {
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,pw8001"));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,pw8001"));
         ASSERT_TRUE(waitUntil([&] { return host->count("event 98 ") > static_cast<std::size_t>(login); }));
     }
     runWithin(std::chrono::seconds(20), "stop while the host threads call", [&] { adapter->stop(); });

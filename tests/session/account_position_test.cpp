@@ -115,7 +115,8 @@ TEST_F(AccountPositionTest, AccountRecordText) {
         CThostFtdcRspInfoField info = rspInfo(0, "");
         spi.OnRspQryTradingAccount(&a, &info, 5, true);
     });
-    const std::vector<Event> expected = {{104, kAccountText}, {105, "OnRspQryTradingAccount query completed!"}};
+    const std::vector<Event> expected = {{NUVTRADE_EVENT_ACCOUNT, kAccountText},
+                                         {NUVTRADE_EVENT_ACCOUNT_END, "OnRspQryTradingAccount query completed!"}};
     EXPECT_EQ(expected, events());
     EXPECT_TRUE(host->logs().empty());
 }
@@ -129,24 +130,25 @@ TEST_F(AccountPositionTest, AccountAnswers) {
         std::vector<Event> events;
         std::vector<std::string> logs;
     } cases[] = {
-        {"record, not last", true, 0, false, {{104, kAccountText}}, {}},
+        {"record, not last", true, 0, false, {{NUVTRADE_EVENT_ACCOUNT, kAccountText}}, {}},
         {"record without response information",
          true,
          -1,
          true,
-         {{104, kAccountText}, {105, "OnRspQryTradingAccount query completed!"}},
+         {{NUVTRADE_EVENT_ACCOUNT, kAccountText},
+          {NUVTRADE_EVENT_ACCOUNT_END, "OnRspQryTradingAccount query completed!"}},
          {}},
         {"error without record",
          false,
          31,
          true,
-         {{105, "OnRspQryTradingAccount query completed!"}},
+         {{NUVTRADE_EVENT_ACCOUNT_END, "OnRspQryTradingAccount query completed!"}},
          {"OnRspQryTradingAccount() : code=31 Msg=no account"}},
         {"error with record",
          true,
          31,
          false,
-         {{104, kAccountText}},
+         {{NUVTRADE_EVENT_ACCOUNT, kAccountText}},
          {"OnRspQryTradingAccount() : code=31 Msg=no account"}},
         {"nothing at all", false, -1, false, {}, {}},
     };
@@ -175,10 +177,10 @@ TEST_F(AccountPositionTest, PositionAnswerOfThreeRecords) {
     front->waitIdle();
     // A known instrument shows its host code, an unknown one its own code.
     const std::vector<Event> expected = {
-        {102, std::string("SQ-cu1405") + kPositionRest},
-        {102, std::string("zn1405") + kPositionRest},
-        {102, std::string("SQ-cu1405") + kPositionRest},
-        {103, "OnRspQryInvestorPosition query completed!"},
+        {NUVTRADE_EVENT_POSITION, std::string("SQ-cu1405") + kPositionRest},
+        {NUVTRADE_EVENT_POSITION, std::string("zn1405") + kPositionRest},
+        {NUVTRADE_EVENT_POSITION, std::string("SQ-cu1405") + kPositionRest},
+        {NUVTRADE_EVENT_POSITIONS_END, "OnRspQryInvestorPosition query completed!"},
     };
     EXPECT_EQ(expected, events());
     EXPECT_TRUE(host->logs().empty());
@@ -202,7 +204,8 @@ TEST_F(AccountPositionTest, PositionAnswerWithoutRecord) {
             CThostFtdcRspInfoField info = rspInfo(c.errorID, "none");
             spi.OnRspQryInvestorPosition(nullptr, c.errorID >= 0 ? &info : nullptr, 6, c.last);
         });
-        const std::vector<Event> expected = {{103, "pInvestorPosition is null pointer from callback!"}};
+        const std::vector<Event> expected = {
+            {NUVTRADE_EVENT_POSITIONS_END, "pInvestorPosition is null pointer from callback!"}};
         EXPECT_EQ(expected, events());
         EXPECT_EQ(c.logs, host->logs());
     }

@@ -4,8 +4,6 @@
 // deadline runs on a thread of its own, which stop() ends from any thread.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
+#include "support/authentication_fixture.h"
 #include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
@@ -35,31 +34,11 @@ public:
     }
 };
 
-class AuthenticationDeadline : public ::testing::Test {
+class AuthenticationDeadline : public AuthenticationFixture<ActingHost> {
 protected:
+    AuthenticationDeadline() : AuthenticationFixture("nuv-authentication-deadline") {}
     void start(int timeoutMs) {
-        const std::string config = std::string(kAuthentication) + "AuthTimeoutMs=" + std::to_string(timeoutMs) + "\n";
-        ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-        ::chmod("config/NUVFront.cfg", 0600);
-        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
-        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
-        adapter->start();
-        front = ScriptedFront::last();
-        front->connect();
-    }
-    void TearDown() override {
-        if (adapter) adapter->stop();
-        adapter.reset();
-        ScriptedFront::forgetAll();
-    }
-    void answerAuthentication(int requestID, int errorID = 0) {
-        front->deliver([requestID, errorID](CThostFtdcTraderSpi& spi) {
-            CThostFtdcRspAuthenticateField answer{};
-            CThostFtdcRspInfoField info{};
-            info.ErrorID = errorID;
-            spi.OnRspAuthenticate(&answer, &info, requestID, true);
-        });
-        front->waitIdle();
+        startWithConfig(std::string(kAuthentication) + "AuthTimeoutMs=" + std::to_string(timeoutMs) + "\n");
     }
     std::size_t eventCount(int code) const {
         std::size_t count = 0;
@@ -80,19 +59,14 @@ protected:
             if (l == line) return true;
         return false;
     }
-
-    testsupport::ScopedWorkDir workDir{"nuv-authentication-deadline"};
-    std::shared_ptr<ActingHost> host = std::make_shared<ActingHost>();
-    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    ScriptedFront* front = nullptr;
 };
 
 TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLoginAuthenticatesAfresh) {
     // Long enough that the second authentication's answer comes before its
     // own deadline passes, also on a loaded machine under a sanitizer.
     start(300);
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
-    ASSERT_TRUE(waitEvents(4, 1));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
+    ASSERT_TRUE(waitEvents(NUVTRADE_EVENT_LOGIN_FAILED, 1));
     const std::string gaveUp = "Failed to authenticate, no answer within 300 ms requestid=1";
     EXPECT_EQ(gaveUp, host->events().back().text);
     EXPECT_TRUE(logged(gaveUp));
@@ -101,19 +75,19 @@ TEST_F(AuthenticationDeadline, AnUnansweredAuthenticationIsEvent4AndTheNextLogin
     // Its late answer logs nobody in and fails nothing more.
     answerAuthentication(1);
     EXPECT_TRUE(front->logins().empty());
-    EXPECT_EQ(0u, eventCount(3));
+    EXPECT_EQ(0u, eventCount(NUVTRADE_EVENT_LOGGED_IN));
     EXPECT_TRUE(
         logged("OnRspAuthenticate: the answer to request 1, errorcode=0, came after the login gave up on it; "
                "ignored"));
 
     // The host's next login sends a new authentication, whose answer logs in.
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     ASSERT_EQ(2u, front->authentications().size());
     EXPECT_EQ(2, front->authentications()[1].requestID);
     answerAuthentication(2);
     ASSERT_EQ(1u, front->logins().size());
     EXPECT_EQ(3, front->logins()[0].requestID);
-    EXPECT_EQ(1u, eventCount(4));
+    EXPECT_EQ(1u, eventCount(NUVTRADE_EVENT_LOGIN_FAILED));
 }
 
 // The late answer of a given-up authentication comes after the host's next
@@ -129,21 +103,21 @@ TEST_F(AuthenticationDeadline, ALateAnswerAfterTheNextLoginIsNotTakenForItsAnswe
         // Long enough that the second login's own deadline does not pass
         // while the two answers are delivered, even in a sanitizer build.
         start(300);
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
-        ASSERT_TRUE(waitEvents(4, 1));
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
+        ASSERT_TRUE(waitEvents(NUVTRADE_EVENT_LOGIN_FAILED, 1));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
         ASSERT_EQ(2u, front->authentications().size());
         const int next = front->authentications()[1].requestID;
 
         answerAuthentication(1, c.lateErrorID);
         EXPECT_TRUE(front->logins().empty());
-        EXPECT_EQ(1u, eventCount(4));
+        EXPECT_EQ(1u, eventCount(NUVTRADE_EVENT_LOGIN_FAILED));
         EXPECT_TRUE(logged("OnRspAuthenticate: the answer to request 1, errorcode=" + std::to_string(c.lateErrorID) +
                            ", is not the one the login waits for (request " + std::to_string(next) + "); ignored"));
 
         answerAuthentication(next);
         EXPECT_EQ(1u, front->logins().size());
-        EXPECT_EQ(1u, eventCount(4));
+        EXPECT_EQ(1u, eventCount(NUVTRADE_EVENT_LOGIN_FAILED));
         TearDown();
         host->clear();
     }
@@ -160,7 +134,7 @@ TEST_F(AuthenticationDeadline, AWaitEndedInTimeIsNotGivenUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start(20);
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
         if (c.errorID >= 0) {
             answerAuthentication(1, c.errorID);
         } else {
@@ -169,7 +143,7 @@ TEST_F(AuthenticationDeadline, AWaitEndedInTimeIsNotGivenUp) {
         }
         // Three times the deadline: one that stayed armed would have passed.
         std::this_thread::sleep_for(milliseconds(60));
-        EXPECT_EQ(c.event4, eventCount(4));
+        EXPECT_EQ(c.event4, eventCount(NUVTRADE_EVENT_LOGIN_FAILED));
         EXPECT_EQ(c.logins, front->logins().size());
         TearDown();
         host->clear();
@@ -182,30 +156,30 @@ TEST_F(AuthenticationDeadline, StopFromTheGiveUpEventReturns) {
     start(1);
     std::atomic<bool> stopped{false};
     host->onEvent = [&](int code) {
-        if (code != 4) return;
+        if (code != NUVTRADE_EVENT_LOGIN_FAILED) return;
         adapter->stop();
         stopped = true;
     };
     // The deadline is armed before the request goes: one that passes first
     // stops the adapter before the request reaches the API object, which
     // then refuses it (-4) rather than racing the release of the object.
-    const int sent = adapter->reqMiscellaneous(10, "8001,secret-pw");
-    EXPECT_TRUE(sent == 0 || sent == -4) << sent;
-    ASSERT_TRUE(waitEvents(4, 1));
+    const int sent = adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw");
+    EXPECT_TRUE(sent == NUVTRADE_CALL_SENT || sent == NUVTRADE_CALL_REFUSED) << sent;
+    ASSERT_TRUE(waitEvents(NUVTRADE_EVENT_LOGIN_FAILED, 1));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!stopped && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(milliseconds(1));
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     host->onEvent = nullptr;
 }
 
 // A deadline far ahead does not hold stop() up, and none passes after it.
 TEST_F(AuthenticationDeadline, StopEndsAPendingDeadline) {
     start(600000);
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     adapter->stop();
     adapter.reset();
-    EXPECT_EQ(0u, eventCount(4));
+    EXPECT_EQ(0u, eventCount(NUVTRADE_EVENT_LOGIN_FAILED));
 }
 
 }  // namespace

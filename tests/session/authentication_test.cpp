@@ -14,8 +14,9 @@
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
 #include "orders/command_lines.h"
-#include "support/recording_host.h"
+#include "support/authentication_fixture.h"
 #include "support/platform_files.h"
+#include "support/recording_host.h"
 #include "support/scoped_workdir.h"
 #include "support/scripted_front.h"
 
@@ -25,52 +26,26 @@ const char* const kConfig = "AppID=client_app_1.0\nAuthCode=SECRETAUTHCODE16\nUs
 
 // The adapter started in a working directory whose config/NUVFront.cfg holds
 // the given text (none for an empty one).
-class Authentication : public ::testing::Test {
+class Authentication : public AuthenticationFixture<RecordingHost> {
 protected:
-    void start(const std::string& config = kConfig) {
-        if (!config.empty()) {
-            ASSERT_TRUE(testsupport::writeFile("config/NUVFront.cfg", config));
-            testsupport::letOthersRead("config/NUVFront.cfg", false);
-        }
-        adapter = std::make_unique<NUVTradeInterface::NUVTradeAdapterDN>(500);
-        adapter->init(host, "tcp://10.0.0.9:41205", "9999", "8001", "secret-pw");
-        adapter->start();
-        front = ScriptedFront::last();
-        front->connect();
-    }
-    void TearDown() override {
-        if (adapter) adapter->stop();
-        adapter.reset();
-        ScriptedFront::forgetAll();
-    }
+    Authentication() : AuthenticationFixture("nuv-authentication") {}
+    void start(const std::string& config = kConfig) { startWithConfig(config); }
     // Answers the last authentication sent, with its request number, as a
     // front does.
-    int answerAuthentication(int errorID, const char* message = "") {
+    int answerLastAuthentication(int errorID, const char* message = "") {
         const auto sent = front->authentications();
         const int requestID = sent.empty() ? 1 : sent.back().requestID;
-        front->deliver([errorID, message, requestID](CThostFtdcTraderSpi& spi) {
-            CThostFtdcRspAuthenticateField answer{};
-            CThostFtdcRspInfoField info{};
-            info.ErrorID = errorID;
-            std::snprintf(info.ErrorMsg, sizeof info.ErrorMsg, "%s", message);
-            spi.OnRspAuthenticate(&answer, &info, requestID, true);
-        });
-        front->waitIdle();
+        answerAuthentication(requestID, errorID, message);
         return requestID;
     }
     void expectNoSecret() {
         for (const auto& e : host->entries()) EXPECT_EQ(std::string::npos, e.text.find("SECRETAUTHCODE16")) << e.text;
     }
-
-    testsupport::ScopedWorkDir workDir{"nuv-authentication"};
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
-    std::unique_ptr<NUVTradeInterface::NUVTradeAdapterDN> adapter;
-    ScriptedFront* front = nullptr;
 };
 
 TEST_F(Authentication, TheLoginAuthenticatesFirstAndTheAcceptedAnswerSendsIt) {
     start();
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     ASSERT_EQ(1u, front->authentications().size());
     EXPECT_TRUE(front->logins().empty()) << "the login waits for the authentication's answer";
     const auto sent = front->authentications()[0];
@@ -81,14 +56,14 @@ TEST_F(Authentication, TheLoginAuthenticatesFirstAndTheAcceptedAnswerSendsIt) {
     EXPECT_STREQ("SECRETAUTHCODE16", sent.record.AuthCode);
     EXPECT_STREQ("nuvhost", sent.record.UserProductInfo);
 
-    answerAuthentication(0);
+    answerLastAuthentication(0);
     const auto logins = front->logins();
     ASSERT_EQ(1u, logins.size());
     EXPECT_EQ(2, logins[0].requestID);
     EXPECT_STREQ("8001", logins[0].record.UserID);
     EXPECT_STREQ("secret-pw", logins[0].record.Password);
     EXPECT_STREQ("", logins[0].record.UserProductInfo) << "the login record is as without authentication";
-    for (const auto& e : host->events()) EXPECT_NE(4, e.code);
+    for (const auto& e : host->events()) EXPECT_NE(NUVTRADE_EVENT_LOGIN_FAILED, e.code);
     expectNoSecret();
 }
 
@@ -100,11 +75,11 @@ TEST_F(Authentication, ARefusedAuthenticationIsEvent4AndSendsNoLogin) {
     start();
     for (const auto& c : cases) {
         host->clear();
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
-        const int requestID = answerAuthentication(c.errorID, c.message);
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
+        const int requestID = answerLastAuthentication(c.errorID, c.message);
         const auto events = host->events();
         ASSERT_EQ(1u, events.size());
-        EXPECT_EQ(4, events[0].code);
+        EXPECT_EQ(NUVTRADE_EVENT_LOGIN_FAILED, events[0].code);
         EXPECT_EQ("Failed to authenticate, errorcode=" + std::to_string(c.errorID) + " errormsg=" + c.message +
                       " requestid=" + std::to_string(requestID) + " chain=1",
                   events[0].text);
@@ -117,19 +92,19 @@ TEST_F(Authentication, ARefusedAuthenticationIsEvent4AndSendsNoLogin) {
 TEST_F(Authentication, NoLoginFollowsAnAnswerThatNoLoginWaitsFor) {
     start();
     // The connection is lost between the request and its answer.
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnFrontDisconnected(0x1001); });
-    answerAuthentication(0);
+    answerLastAuthentication(0);
     // The request never left.
     front->queueResult("ReqAuthenticate", -1);
-    EXPECT_EQ(-1, adapter->reqMiscellaneous(10, "8001,secret-pw"));
-    answerAuthentication(0);
+    EXPECT_EQ(NUVTRADE_CALL_NOT_CONNECTED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
+    answerLastAuthentication(0);
     EXPECT_TRUE(front->logins().empty());
 }
 
 TEST_F(Authentication, WithoutTheFileTheLoginIsSentAtOnce) {
     start("");
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     EXPECT_TRUE(front->authentications().empty());
     ASSERT_EQ(1u, front->logins().size());
     EXPECT_EQ(1, front->logins()[0].requestID);
@@ -165,10 +140,10 @@ TEST_F(Authentication, ValidityTwoIsSentAsTheConfigChooses) {
         start(std::string(kConfig) + c.line);
         mapCopperContract();
         int32_t orderID = 0;
-        ASSERT_EQ(0, adapter->placeOrder(newOrder("G7", {{24, "2"}}), orderID));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G7", {{24, "2"}}), orderID));
         ASSERT_EQ(1u, front->orderInserts().size());
         EXPECT_EQ(c.timeCondition, front->orderInserts()[0].record.TimeCondition) << c.line;
-        ASSERT_EQ(0, adapter->placeOrder(newOrder("G8"), orderID));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->placeOrder(newOrder("G8"), orderID));
         EXPECT_EQ(THOST_FTDC_TC_GFD, front->orderInserts()[1].record.TimeCondition) << "validity 1 is GFD anyway";
         TearDown();
     }
@@ -176,7 +151,7 @@ TEST_F(Authentication, ValidityTwoIsSentAsTheConfigChooses) {
 
 TEST_F(Authentication, AConfigWithAProblemRefusesTheLoginAndSaysWhyAtStart) {
     start("AppID=client_app_1.0\n");
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     EXPECT_TRUE(front->authentications().empty());
     EXPECT_TRUE(front->logins().empty());
     const auto logs = host->logs();
@@ -197,7 +172,7 @@ TEST_F(Authentication, AConfigPathThatIsNoFileRefusesTheLoginInsteadOfStallingSt
         const std::string log =
             std::string("config/NUVFront.cfg is refused: ") + c.problem + "; logins are refused until it is mended";
         start("");
-        EXPECT_EQ(-4, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
         EXPECT_TRUE(front->authentications().empty());
         EXPECT_TRUE(front->logins().empty());
         const auto logs = host->logs();

@@ -57,7 +57,7 @@ TEST_F(MiscRequestsTest, LoginSendsUserAndPasswordUnderTheBrokerOfInit) {
     int requestID = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, c.command));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, c.command));
         const auto logins = front->logins();
         ASSERT_EQ(static_cast<std::size_t>(++requestID), logins.size());
         const CThostFtdcReqUserLoginField& sent = logins.back().record;
@@ -74,8 +74,9 @@ TEST_F(MiscRequestsTest, LoginSendsUserAndPasswordUnderTheBrokerOfInit) {
 // shorter password or user replaces a longer one, nothing of the old one is
 // left behind the new one's end.
 TEST_F(MiscRequestsTest, AReplacedPasswordLeavesNothingBehindInTheNextLogin) {
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "123456789012," + std::string(40, 'p')));
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8002,new"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT,
+              adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "123456789012," + std::string(40, 'p')));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8002,new"));
     const CThostFtdcReqUserLoginField sent = front->logins().back().record;
     const auto restIsZero = [](const char* field, std::size_t size, std::size_t from) {
         for (std::size_t i = from; i < size; ++i) {
@@ -90,8 +91,8 @@ TEST_F(MiscRequestsTest, AReplacedPasswordLeavesNothingBehindInTheNextLogin) {
 }
 
 TEST_F(MiscRequestsTest, LaterQueriesUseTheUserOfTheLogin) {
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8002,newpw"));
-    ASSERT_EQ(0, adapter->reqMiscellaneous(104, ""));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8002,newpw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     const auto queries = front->accountQueries();
     ASSERT_EQ(1u, queries.size());
     const CThostFtdcQryTradingAccountField expected = accountQuery("9999", "8002");
@@ -111,21 +112,21 @@ TEST_F(MiscRequestsTest, RefusedLoginChangesNothingAndTakesNoNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         host->clear();
-        EXPECT_EQ(-4, adapter->reqMiscellaneous(10, c.command));
+        EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, c.command));
         EXPECT_TRUE(front->logins().empty());
         const auto entries = host->entries();
         ASSERT_EQ(1u, entries.size());
         EXPECT_EQ(RecordingHost::Kind::Log, entries[0].kind);
-        EXPECT_EQ(2, entries[0].code);
+        EXPECT_EQ(NUVTRADE_LOG_LEVEL, entries[0].code);
         EXPECT_EQ(c.log, entries[0].text);
     }
     expectNoLogHolds(std::string(41, 'q'));
     // The stored login is the one of init, and the first number is still 1.
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     ASSERT_EQ(1u, front->logins().size());
     EXPECT_EQ(1, front->logins()[0].requestID);
     EXPECT_STREQ("8001", front->logins()[0].record.UserID);
-    ASSERT_EQ(0, adapter->reqMiscellaneous(104, ""));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     EXPECT_STREQ("8001", front->accountQueries()[0].record.InvestorID);
 }
 
@@ -147,7 +148,7 @@ TEST_F(MiscRequestsTest, PositionQueryNamesTheInstrument) {
     int requestID = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(0, adapter->reqMiscellaneous(102, c.command));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, c.command));
         const auto queries = front->positionQueries();
         ASSERT_EQ(static_cast<std::size_t>(++requestID), queries.size());
         const CThostFtdcQryInvestorPositionField expected = positionQuery(c.instrument.c_str());
@@ -157,17 +158,17 @@ TEST_F(MiscRequestsTest, PositionQueryNamesTheInstrument) {
 }
 
 TEST_F(MiscRequestsTest, PositionQueryWithTooLongContractIsRefused) {
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(102, std::string(31, 'x')));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, std::string(31, 'x')));
     EXPECT_TRUE(front->positionQueries().empty());
     const std::vector<std::string> expected = {
         "reqMiscellaneous: the position query's contract is longer than 30 bytes; refused"};
     EXPECT_EQ(expected, host->logs());
-    ASSERT_EQ(0, adapter->reqMiscellaneous(104, ""));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     EXPECT_EQ(1, front->accountQueries()[0].requestID);
 }
 
 TEST_F(MiscRequestsTest, AccountQueryIgnoresTheCommand) {
-    ASSERT_EQ(0, adapter->reqMiscellaneous(104, "anything,at all"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, "anything,at all"));
     const auto queries = front->accountQueries();
     ASSERT_EQ(1u, queries.size());
     const CThostFtdcQryTradingAccountField expected = accountQuery("9999", "8001");
@@ -175,11 +176,11 @@ TEST_F(MiscRequestsTest, AccountQueryIgnoresTheCommand) {
 }
 
 TEST_F(MiscRequestsTest, RequestNumbersRiseByOnePerRequestSent) {
-    EXPECT_EQ(0, adapter->reqMiscellaneous(104, ""));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     EXPECT_EQ(0, adapter->reqMiscellaneous(7, "8002,pw"));  // not a request: no number
-    EXPECT_EQ(0, adapter->reqMiscellaneous(100, ""));
-    EXPECT_EQ(0, adapter->reqMiscellaneous(102, ""));
-    EXPECT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, ""));
+    EXPECT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     const std::vector<std::string> calls = {"ReqQryTradingAccount", "ReqQryInstrument", "ReqQryInvestorPosition",
                                             "ReqUserLogin"};
     std::vector<std::string> requests;
@@ -197,10 +198,10 @@ TEST_F(MiscRequestsTest, FrontRefusalIsReturnedAndStillUsesItsNumber) {
         const char* operation;
         int result;
     } cases[] = {
-        {10, "ReqUserLogin", -1},
-        {100, "ReqQryInstrument", -2},
-        {102, "ReqQryInvestorPosition", -3},
-        {104, "ReqQryTradingAccount", -1},
+        {NUVTRADE_REQUEST_LOGIN, "ReqUserLogin", NUVTRADE_CALL_NOT_CONNECTED},
+        {NUVTRADE_REQUEST_INSTRUMENTS, "ReqQryInstrument", NUVTRADE_CALL_TOO_MANY_IN_FLIGHT},
+        {NUVTRADE_REQUEST_POSITIONS, "ReqQryInvestorPosition", NUVTRADE_CALL_OVER_RATE},
+        {NUVTRADE_REQUEST_ACCOUNT, "ReqQryTradingAccount", NUVTRADE_CALL_NOT_CONNECTED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -214,7 +215,7 @@ TEST_F(MiscRequestsTest, FrontRefusalIsReturnedAndStillUsesItsNumber) {
 TEST_F(MiscRequestsTest, RefusedAfterStop) {
     stopAdapter();
     host->clear();
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(104, ""));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, ""));
     EXPECT_TRUE(front->accountQueries().empty());
 }
 

@@ -47,10 +47,10 @@ TEST_F(Session, ConnectionIsLoggedAndSentAsEvent0) {
     EXPECT_EQ(Kind::Log, entries[0].kind);
     EXPECT_EQ("Trader API: scripted front", entries[0].text);
     EXPECT_EQ(Kind::Log, entries[1].kind);
-    EXPECT_EQ(2, entries[1].code);
+    EXPECT_EQ(NUVTRADE_LOG_LEVEL, entries[1].code);
     EXPECT_EQ("Upper Server connected!", entries[1].text);
     EXPECT_EQ(Kind::Event, entries[2].kind);
-    EXPECT_EQ(0, entries[2].code);
+    EXPECT_EQ(NUVTRADE_EVENT_CONNECTED, entries[2].code);
     EXPECT_EQ("Upper Server connected!", entries[1].text);
 }
 
@@ -59,7 +59,7 @@ TEST_F(Session, DisconnectionGivesEvent1WithTheReason) {
     front->deliver([](CThostFtdcTraderSpi& spi) { spi.OnFrontDisconnected(4097); });
     front->waitIdle();
     ASSERT_EQ(1u, host->events().size());
-    EXPECT_EQ(1, host->events()[0].code);
+    EXPECT_EQ(NUVTRADE_EVENT_DISCONNECTED, host->events()[0].code);
     EXPECT_EQ("CQBHandler::OnFrontDisconnected, code=4097", host->events()[0].text);
     EXPECT_EQ(std::vector<std::string>{"CQBHandler::OnFrontDisconnected, code=4097"}, host->logs());
 }
@@ -68,7 +68,7 @@ TEST_F(Session, AcceptedLoginConfirmsTheSettlementWithTheNextTwoNumbers) {
     host->clear();
     answerLogin(0, "", true, true, "12345");
     ASSERT_EQ(1u, host->events().size());
-    EXPECT_EQ(3, host->events()[0].code);
+    EXPECT_EQ(NUVTRADE_EVENT_LOGGED_IN, host->events()[0].code);
     EXPECT_EQ("Log into upper server completed!", host->events()[0].text);
     EXPECT_TRUE(hasLog("FrontID:7, SessionID=-12345, MaxOrderRef=12345"));
     EXPECT_TRUE(hasLog("confirmRisk()\xEF\xBC\x9A ReqQrySettlementInfo(), ret=0"));
@@ -102,7 +102,7 @@ TEST_F(Session, RefusedLoginGivesEvent4AndNothingElse) {
     host->clear();
     answerLogin(3, "CTP:\xB2\xBB\xBA\xCF\xB7\xA8\xB5\xC4\xB5\xC7\xC2\xBC", true, true);
     ASSERT_EQ(1u, host->events().size());
-    EXPECT_EQ(4, host->events()[0].code);
+    EXPECT_EQ(NUVTRADE_EVENT_LOGIN_FAILED, host->events()[0].code);
     EXPECT_EQ("Failed to login, errorcode=3 errormsg=CTP:不合法的登录 requestid=3 chain=1", host->events()[0].text);
     EXPECT_TRUE(front->settlementQueries().empty());
     EXPECT_TRUE(front->settlementConfirms().empty());
@@ -116,7 +116,7 @@ TEST_F(Session, LoginAnswersWithoutRecordsAreNotDereferenced) {
     // No response information is a success; without its answer record the
     // identity stays as it was, and the settlement steps still follow.
     ASSERT_EQ(1u, host->events().size());
-    EXPECT_EQ(3, host->events()[0].code);
+    EXPECT_EQ(NUVTRADE_EVENT_LOGGED_IN, host->events()[0].code);
     EXPECT_EQ(1u, front->settlementQueries().size());
     EXPECT_TRUE(hasLog("OnRspError() : without response information"));
 }
@@ -134,7 +134,7 @@ TEST_F(Session, OnlyTheLastConfirmationAnswerSendsEvent98) {
     });
     front->waitIdle();
     ASSERT_EQ(1u, host->events().size());
-    EXPECT_EQ(98, host->events()[0].code);
+    EXPECT_EQ(NUVTRADE_EVENT_SETTLEMENT_CONFIRMED, host->events()[0].code);
     EXPECT_EQ("OnRspQrySettlementInfo completed!", host->events()[0].text);
     EXPECT_TRUE(hasLog("-- on OnRspQrySettlementInfo"));
     EXPECT_TRUE(hasLog("SettlementInfo: ,0,,,0,statement"));
@@ -158,9 +158,9 @@ TEST_F(Session, StopReleasesTheApiAndLaterCallsAreRefused) {
     EXPECT_TRUE(front->released());
     EXPECT_EQ("Release", front->calls().back());
     host->clear();
-    EXPECT_EQ(-4, adapter->reqMiscellaneous(100, ""));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, ""));
     int32_t orderID = -1;
-    EXPECT_EQ(-4, adapter->placeOrder("ORDER001@G1@@@@@SHFE", orderID));
+    EXPECT_EQ(NUVTRADE_CALL_REFUSED, adapter->placeOrder("ORDER001@G1@@@@@SHFE", orderID));
     EXPECT_EQ(0, adapter->cancelOrder("CANCEL01@G1"));
     EXPECT_TRUE(front->instrumentQueries().empty());
     EXPECT_TRUE(front->orderInserts().empty());

@@ -58,7 +58,7 @@ public:
             other.fetch_add(1);
     }
     void onUpperEvent(int code, const std::string&) override {
-        if (code == 100) instrumentEvents.fetch_add(1);
+        if (code == NUVTRADE_EVENT_INSTRUMENT) instrumentEvents.fetch_add(1);
     }
     void writeLog(int, const std::string&) override {}
 
@@ -96,11 +96,11 @@ void hostOperation(NUVTradeInterface::NUVTradeAdapterDN& adapter, int thread, lo
         counts.cancelled.fetch_add(1);
         break;
     case 2:
-        result = adapter.reqMiscellaneous(102, i % 8 == 2 ? "SQ-cu1405" : "DS-aaaa1401");
+        result = adapter.reqMiscellaneous(NUVTRADE_REQUEST_POSITIONS, i % 8 == 2 ? "SQ-cu1405" : "DS-aaaa1401");
         counts.queries.fetch_add(1);
         break;
     default:
-        result = adapter.reqMiscellaneous(104, "");
+        result = adapter.reqMiscellaneous(NUVTRADE_REQUEST_ACCOUNT, "");
         counts.queries.fetch_add(1);
         break;
     }
@@ -119,7 +119,7 @@ TEST(StressThreads, HostThreadsAndTheFrontsThreadLoseNothing) {
     adapter->start();
     front->connect();
     mapCopperContract();
-    ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+    ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
     front->deliver([](CThostFtdcTraderSpi& spi) {
         CThostFtdcRspUserLoginField answer{};
         CThostFtdcRspInfoField info{};

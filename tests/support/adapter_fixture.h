@@ -39,7 +39,7 @@ protected:
 
     // An accepted login through the host's request, answered by the front.
     void login(int frontID = 7, int sessionID = -12345) {
-        ASSERT_EQ(0, adapter->reqMiscellaneous(10, "8001,secret-pw"));
+        ASSERT_EQ(NUVTRADE_CALL_SENT, adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw"));
         front->deliver([frontID, sessionID](CThostFtdcTraderSpi& spi) {
             CThostFtdcRspUserLoginField answer{};
             answer.FrontID = frontID;

@@ -5,9 +5,9 @@
 #define NUVTRADE_TESTS_SUPPORT_NULL_FRONT_H
 
 #include "ThostFtdcTraderApi.h"
-#include "support/adapter_trader_api.h"
+#include "support/trader_api_stand_in.h"
 
-class NullFront : public AdapterTraderApi<0> {
+class NullFront : public TraderApiStandIn<0> {
 public:
     // The front the adapter created last and has not released; null otherwise.
     static NullFront* last();
@@ -21,23 +21,11 @@ public:
     const CThostFtdcInputOrderField& lastOrderInsert() const { return lastInsert_; }
     int lastRequestID() const { return lastRequestID_; }
 
+    // Every other call is the base's: requests taken (0) and dropped.
     void Release() override;
-    void Init() override {}
-    int Join() override { return 0; }
     const char* GetTradingDay() override { return "20140305"; }
-    void RegisterFront(char*) override {}
     void RegisterSpi(CThostFtdcTraderSpi* pSpi) override { spi_ = pSpi; }
-    void SubscribePrivateTopic(THOST_TE_RESUME_TYPE) override {}
-    void SubscribePublicTopic(THOST_TE_RESUME_TYPE) override {}
-    int ReqAuthenticate(CThostFtdcReqAuthenticateField*, int) override { return 0; }
-    int ReqUserLogin(CThostFtdcReqUserLoginField*, int) override { return 0; }
     int ReqOrderInsert(CThostFtdcInputOrderField* f, int id) override;
-    int ReqOrderAction(CThostFtdcInputOrderActionField*, int) override { return 0; }
-    int ReqSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField*, int) override { return 0; }
-    int ReqQryInvestorPosition(CThostFtdcQryInvestorPositionField*, int) override { return 0; }
-    int ReqQryTradingAccount(CThostFtdcQryTradingAccountField*, int) override { return 0; }
-    int ReqQryInstrument(CThostFtdcQryInstrumentField*, int) override { return 0; }
-    int ReqQrySettlementInfo(CThostFtdcQrySettlementInfoField*, int) override { return 0; }
 
 private:
     CThostFtdcTraderSpi* spi_ = nullptr;

@@ -13,7 +13,7 @@ NullFrontAdapter::NullFrontAdapter() : host(std::make_shared<NullHost>()) {
     adapter->init(host, "sim://", "9999", "8001", "secret-pw");
     adapter->start();
     spi().OnFrontConnected();
-    adapter->reqMiscellaneous(10, "8001,secret-pw");
+    adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, "8001,secret-pw");
     CThostFtdcRspUserLoginField answer{};
     answer.FrontID = 7;
     answer.SessionID = -12345;

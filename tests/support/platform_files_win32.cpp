@@ -6,12 +6,13 @@
 #include <system_error>
 
 #include "support/platform_files.h"
+#include "win32/win32_text.h"
 
 namespace testsupport {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) { return std::filesystem::path(utf8).wstring(); }
+std::wstring wide(const std::string& utf8) { return win32text::wideFromUtf8(utf8); }
 
 // An ACL of the owner (full access) and, when asked, Everyone reading; not
 // inherited from the folder.
@@ -77,19 +78,9 @@ std::string othersMayReadWarning() {
            "(icacls FILE /inheritance:r /grant:r %USERNAME%:F)";
 }
 
-// As the adapter words an error: the system's English text without its
-// closing period, and the number.
-std::string reason(DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                             MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.'))
-        text[--n] = '\0';
-    return std::string(text) + " (" + std::to_string(error) + ")";
-}
-
-std::string reasonNoSuchFolder() { return reason(ERROR_PATH_NOT_FOUND); }
-std::string reasonFolderInTheWay() { return reason(ERROR_ACCESS_DENIED); }
+// As the adapter words an error, from the same helper.
+std::string reasonNoSuchFolder() { return win32text::systemErrorText(ERROR_PATH_NOT_FOUND); }
+std::string reasonFolderInTheWay() { return win32text::systemErrorText(ERROR_ACCESS_DENIED); }
 const bool kFilesHaveModeBits = false;
 
 std::vector<NotAFile> notAFileCases() {

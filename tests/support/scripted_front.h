@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ThostFtdcTraderApi.h"
-#include "support/adapter_trader_api.h"
+#include "support/trader_api_stand_in.h"
 
 template <class Record>
 struct SentRequest {
@@ -23,7 +23,7 @@ struct SentRequest {
     int requestID;
 };
 
-class ScriptedFront : public AdapterTraderApi<0> {
+class ScriptedFront : public TraderApiStandIn<0> {
 public:
     // The front the adapter created last; null before any.
     static ScriptedFront* last();
@@ -84,7 +84,8 @@ public:
     // their records and call names are not (for tests that send millions).
     void keepRecords(bool keep);
 
-    // CThostFtdcTraderApi
+    // CThostFtdcTraderApi: the requests the adapter makes are recorded; the
+    // others are the base's (0, not recorded).
     void Release() override;
     void Init() override;
     int Join() override { return 0; }

@@ -86,8 +86,9 @@ private:
             return !stopping_.load();
         };
         int32_t orderID = 0;
-        if (!step("event 0 ") || adapter->reqMiscellaneous(10, login) != 0) return;
-        if (!step("event 98 ") || adapter->reqMiscellaneous(100, "") != 0) return;
+        if (!step("event 0 ") || adapter->reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, login) != NUVTRADE_CALL_SENT) return;
+        if (!step("event 98 ") || adapter->reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "") != NUVTRADE_CALL_SENT)
+            return;
         if (!step("event 101 ") || adapter->placeOrder(order, orderID) != 0) return;
         step("message FILCST01");
     }

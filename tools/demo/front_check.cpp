@@ -3,12 +3,12 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "nuvtrade/NUVTradeAdapterDN.h"
+#include "sync/annotated_mutex.h"
 
 namespace demo {
 namespace {
@@ -27,15 +27,15 @@ public:
     void writeLog(int level, const std::string& line) override { add({Entry::Kind::Log, level, line}); }
 
     std::size_t mark() const {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         return entries_.size();
     }
     // The first entry from `from` on that matches, waiting up to timeout.
     std::optional<Entry> waitFor(std::size_t from, const std::function<bool(const Entry&)>& match,
                                  std::chrono::milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(mutex_);
+        UniqueLock lock(mutex_);
         std::optional<Entry> found;
-        added_.wait_for(lock, timeout, [&] {
+        lock.waitFor(added_, timeout, [&]() REQUIRES(mutex_) {
             for (; from < entries_.size(); ++from) {
                 if (match(entries_[from])) {
                     found = entries_[from];
@@ -47,7 +47,7 @@ public:
         return found;
     }
     int count(std::size_t from, Entry::Kind kind, int code) const {
-        std::lock_guard<std::mutex> lock(mutex_);
+        MutexLock lock(mutex_);
         int n = 0;
         for (; from < entries_.size(); ++from) n += entries_[from].kind == kind && entries_[from].code == code;
         return n;
@@ -56,14 +56,16 @@ public:
 private:
     void add(Entry entry) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            MutexLock lock(mutex_);
             entries_.push_back(std::move(entry));
         }
         added_.notify_all();
     }
-    mutable std::mutex mutex_;
+    // A leaf lock: the adapter's callbacks take it, and nothing is called
+    // under it.
+    mutable Mutex mutex_;
     std::condition_variable added_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_ GUARDED_BY(mutex_);
 };
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -123,8 +125,13 @@ private:
         const bool authenticates = log("config/NUVFront.cfg: authentication on", now).has_value();
 
         const auto connected = host_->waitFor(
-            0, [](const Entry& e) { return e.kind == Entry::Kind::Event && (e.code == 0 || e.code == 1); }, timeout());
-        if (!connected || connected->code != 0) {
+            0,
+            [](const Entry& e) {
+                return e.kind == Entry::Kind::Event &&
+                       (e.code == NUVTRADE_EVENT_CONNECTED || e.code == NUVTRADE_EVENT_DISCONNECTED);
+            },
+            timeout());
+        if (!connected || connected->code != NUVTRADE_EVENT_CONNECTED) {
             std::fprintf(out_, "%-13s failed: %s\n", "connect",
                          connected ? connected->text.c_str() : "no connection within the step's time");
             return fail("connect");
@@ -132,7 +139,7 @@ private:
         std::fprintf(out_, "%-13s %s\n", "connect", connected->text.c_str());
 
         const std::size_t beforeLogin = host_->mark();
-        const int sent = adapter.reqMiscellaneous(10, settings_.user + "," + settings_.password);
+        const int sent = adapter.reqMiscellaneous(NUVTRADE_REQUEST_LOGIN, settings_.user + "," + settings_.password);
         if (sent != 0) {
             std::fprintf(out_, "%-13s failed: the login request returned %d\n", "login", sent);
             return fail("login");
@@ -142,7 +149,7 @@ private:
                 beforeLogin,
                 [](const Entry& e) {
                     return (e.kind == Entry::Kind::Log && e.text == "Client authentication completed!") ||
-                           (e.kind == Entry::Kind::Event && e.code == 4);
+                           (e.kind == Entry::Kind::Event && e.code == NUVTRADE_EVENT_LOGIN_FAILED);
                 },
                 timeout());
             if (!answer) {
@@ -158,9 +165,13 @@ private:
             std::fprintf(out_, "%-13s not asked for: config/NUVFront.cfg has no AppID and AuthCode\n", "authenticate");
         }
         const auto login = host_->waitFor(
-            beforeLogin, [](const Entry& e) { return e.kind == Entry::Kind::Event && (e.code == 3 || e.code == 4); },
+            beforeLogin,
+            [](const Entry& e) {
+                return e.kind == Entry::Kind::Event &&
+                       (e.code == NUVTRADE_EVENT_LOGGED_IN || e.code == NUVTRADE_EVENT_LOGIN_FAILED);
+            },
             timeout());
-        if (!login || login->code == 4) {
+        if (!login || login->code == NUVTRADE_EVENT_LOGIN_FAILED) {
             if (login) printRefusal(out_, "login", login->text);
             if (!login) std::fprintf(out_, "%-13s failed: no answer within the step's time\n", "login");
             return fail("login");
@@ -170,7 +181,7 @@ private:
         const auto settlement = host_->waitFor(
             beforeLogin,
             [](const Entry& e) {
-                return (e.kind == Entry::Kind::Event && e.code == 98) ||
+                return (e.kind == Entry::Kind::Event && e.code == NUVTRADE_EVENT_SETTLEMENT_CONFIRMED) ||
                        (e.kind == Entry::Kind::Log && startsWith(e.text, "OnRspSettlementInfoConfirm: errorcode="));
             },
             timeout());
@@ -186,24 +197,26 @@ private:
 
         // Fronts allow few queries a second: asked again a second later.
         const std::size_t beforeDownload = host_->mark();
-        int asked = adapter.reqMiscellaneous(100, "");
-        for (int retry = 0; (asked == -2 || asked == -3) && retry < 10; ++retry) {
+        int asked = adapter.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "");
+        for (int retry = 0;
+             (asked == NUVTRADE_CALL_TOO_MANY_IN_FLIGHT || asked == NUVTRADE_CALL_OVER_RATE) && retry < 10; ++retry) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            asked = adapter.reqMiscellaneous(100, "");
+            asked = adapter.reqMiscellaneous(NUVTRADE_REQUEST_INSTRUMENTS, "");
         }
-        if (asked != 0) {
+        if (asked != NUVTRADE_CALL_SENT) {
             std::fprintf(out_, "%-13s failed: the query returned %d\n", "instruments", asked);
             return fail("instruments");
         }
         const auto end = host_->waitFor(
-            beforeDownload, [](const Entry& e) { return e.kind == Entry::Kind::Event && e.code == 101; },
+            beforeDownload,
+            [](const Entry& e) { return e.kind == Entry::Kind::Event && e.code == NUVTRADE_EVENT_INSTRUMENTS_END; },
             timeout() * 4);
         if (!end) {
             std::fprintf(out_, "%-13s failed: the download did not end within its time\n", "instruments");
             return fail("instruments");
         }
         std::fprintf(out_, "%-13s ErrorID 0  %d instruments\n", "instruments",
-                     host_->count(beforeDownload, Entry::Kind::Event, 100));
+                     host_->count(beforeDownload, Entry::Kind::Event, NUVTRADE_EVENT_INSTRUMENT));
         return true;
     }
 

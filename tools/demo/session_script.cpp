@@ -54,7 +54,7 @@ bool expectMessage(ScriptRun& run, const std::string& prefix) {
 
 bool checkResult(ScriptRun& run, const std::string& what, int32_t result) {
     run.host.note("-> " + what + " returned " + std::to_string(result));
-    if (result == 0) return true;
+    if (result == NUVTRADE_CALL_SENT) return true;
     ++run.failures;
     return false;
 }

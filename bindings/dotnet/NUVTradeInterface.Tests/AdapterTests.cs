@@ -32,7 +32,7 @@ namespace NUVTradeInterface.Tests
             adapter.start();
             int mark = server.Count;
             int orderID = 0;
-            Assert.Equal(-1, adapter.placeOrder(Commands.NewOrder("G201", "75100"), ref orderID));
+            Assert.Equal(HostCodes.CallNotConnected, adapter.placeOrder(Commands.NewOrder("G201", "75100"), ref orderID));
             var refusal = server.Entries().Skip(mark).ToList();
             Assert.Contains(refusal, e => e.Kind == RecordingServer.Kind.Log && e.Text == "ErrorCode=[-1], ErrorMsg=[API接口网络连接失败]\n" &&
                                           e.ThreadId == Environment.CurrentManagedThreadId);
@@ -55,7 +55,7 @@ namespace NUVTradeInterface.Tests
             a.placeOrder(Commands.NewOrder("G11", "75100"), ref orderID);
             b.placeOrder(Commands.NewOrder("G12", "75100"), ref orderID);
             a.start();  // the connection event comes on the first adapter's API thread
-            Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(0).ThreadId);
+            Assert.NotEqual(Environment.CurrentManagedThreadId, second.WaitForEvent(HostCodes.EventConnected).ThreadId);
             // The one line the first server got: the warning, as the second adapter was made.
             Assert.Equal(new[] { "NUVTradeAdapter: a second adapter is made while another is live" },
                          first.Entries().Select(e => e.Text.Split(';')[0]));
@@ -76,7 +76,7 @@ namespace NUVTradeInterface.Tests
             public override void onUpperEvent(int code, string text)
             {
                 base.onUpperEvent(code, text);
-                if (code == 0) throw new ApplicationException("connect handler failed");
+                if (code == HostCodes.EventConnected) throw new ApplicationException("connect handler failed");
             }
         }
 
@@ -95,11 +95,11 @@ namespace NUVTradeInterface.Tests
                 int orderID = 0;
                 // Not connected yet: the API refuses the order (-1) and its failure message
                 // reaches the throwing SendString on this thread.
-                Assert.Equal(-1, adapter.placeOrder(Commands.NewOrder("G301", "75100"), ref orderID));
+                Assert.Equal(HostCodes.CallNotConnected, adapter.placeOrder(Commands.NewOrder("G301", "75100"), ref orderID));
                 adapter.start();
-                server.WaitForEvent(0);
-                Assert.Equal(0, adapter.reqMiscellaneous(10, "8001,sim8001"));
-                server.WaitForEvent(98);
+                server.WaitForEvent(HostCodes.EventConnected);
+                Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestLogin, "8001,sim8001"));
+                server.WaitForEvent(HostCodes.EventSettlementConfirmed);
                 adapter.stop();
             }
             finally
@@ -118,15 +118,15 @@ namespace NUVTradeInterface.Tests
             using var adapter = new NUVTradeAdapterDN(400);
             adapter.init(server, work.Front, "9999", "8001", "sim8001");
             adapter.start();
-            server.WaitForEvent(0);
+            server.WaitForEvent(HostCodes.EventConnected);
             adapter.stop();
             int mark = server.Count;
             int orderID = 7;
-            Assert.Equal(-4, adapter.placeOrder(Commands.NewOrder("G401", "75100"), ref orderID));
+            Assert.Equal(HostCodes.CallRefused, adapter.placeOrder(Commands.NewOrder("G401", "75100"), ref orderID));
             Assert.Equal(0, orderID);
             Assert.Equal(0, adapter.cancelOrder(Commands.Cancel("G402", "      100001")));
             Assert.Equal(0, adapter.modifyOrder(Commands.Modify("G403", "      100001", "1", "75000")));
-            Assert.Equal(-4, adapter.reqMiscellaneous(104, ""));
+            Assert.Equal(HostCodes.CallRefused, adapter.reqMiscellaneous(HostCodes.RequestAccount, ""));
             adapter.stop();
             Assert.Equal(400, adapter.getCurrentOrderID());
             var after = server.Entries().Skip(mark).ToList();
@@ -153,7 +153,7 @@ namespace NUVTradeInterface.Tests
                 ("orderCmd", () => adapter.placeOrder(null!, ref orderID)),
                 ("orderCmd", () => adapter.cancelOrder(null!)),
                 ("orderCmd", () => adapter.modifyOrder(null!)),
-                ("orderCmd", () => adapter.reqMiscellaneous(10, null!)),
+                ("orderCmd", () => adapter.reqMiscellaneous(HostCodes.RequestLogin, null!)),
             };
             foreach (var (parameter, call) in cases)
                 Assert.Equal(parameter, Assert.Throws<ArgumentNullException>(call).ParamName);
@@ -176,7 +176,7 @@ namespace NUVTradeInterface.Tests
                 () => adapter.placeOrder("ORDER001@G1", ref orderID),
                 () => adapter.cancelOrder("CANCEL01@G1"),
                 () => adapter.modifyOrder("MODIFY01@G1"),
-                () => adapter.reqMiscellaneous(100, ""),
+                () => adapter.reqMiscellaneous(HostCodes.RequestInstruments, ""),
                 () => adapter.getCurrentOrderID(),
             };
             foreach (Action call in cases)

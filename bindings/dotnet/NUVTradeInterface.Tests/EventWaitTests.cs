@@ -32,11 +32,11 @@ namespace NUVTradeInterface.Tests
         {
             var server = new OrderServer();
             HostRecord host = HostBridge.RecordFor(server);
-            Task<string> connectedBefore = server.EventSeen(0);
+            Task<string> connectedBefore = server.EventSeen(HostCodes.EventConnected);
             Assert.False(connectedBefore.IsCompleted);
             Event(host, 0, "first connect");
-            Task<string> nextConnect = server.NextEvent(0);
-            Task<string> connectedAfter = server.EventSeen(0);
+            Task<string> nextConnect = server.NextEvent(HostCodes.EventConnected);
+            Task<string> connectedAfter = server.EventSeen(HostCodes.EventConnected);
             Event(host, 1, "disconnected");
             Assert.False(nextConnect.IsCompleted);
             Event(host, 0, "second connect");
@@ -46,14 +46,14 @@ namespace NUVTradeInterface.Tests
                 (Task: connectedBefore, Text: "first connect"),
                 (Task: connectedAfter, Text: "first connect"),
                 (Task: nextConnect, Text: "second connect"),
-                (Task: server.EventSeen(1), Text: "disconnected"),
+                (Task: server.EventSeen(HostCodes.EventDisconnected), Text: "disconnected"),
             };
             foreach (var c in cases) Assert.Equal(c.Text, await c.Task.WaitAsync(TimeSpan.FromSeconds(5)));
-            Assert.False(server.EventSeen(3).IsCompleted);
-            Assert.False(server.NextEvent(0).IsCompleted);
+            Assert.False(server.EventSeen(HostCodes.EventLoggedIn).IsCompleted);
+            Assert.False(server.NextEvent(HostCodes.EventConnected).IsCompleted);
         }
 
-        // A host that waits with a limit in a loop (await NextEvent(1).WaitAsync(...)) asks
+        // A host that waits with a limit in a loop (await NextEvent(code).WaitAsync(...)) asks
         // again and again before the event comes: what it asked for is answered by that event,
         // and the server does not keep something for every ask.
         [Fact]
@@ -61,17 +61,17 @@ namespace NUVTradeInterface.Tests
         {
             var server = new OrderServer();
             HostRecord host = HostBridge.RecordFor(server);
-            Task<string> first = server.NextEvent(1);
+            Task<string> first = server.NextEvent(HostCodes.EventDisconnected);
             long before = GC.GetTotalMemory(forceFullCollection: true);
-            for (int i = 0; i < 100_000; ++i) _ = server.NextEvent(1);
+            for (int i = 0; i < 100_000; ++i) _ = server.NextEvent(HostCodes.EventDisconnected);
             long kept = GC.GetTotalMemory(forceFullCollection: true) - before;
             Assert.True(kept < 1_000_000, $"100,000 unanswered NextEvent calls keep {kept} bytes");
 
-            Task<string> last = server.NextEvent(1);
+            Task<string> last = server.NextEvent(HostCodes.EventDisconnected);
             Event(host, 1, "disconnected");
             foreach (Task<string> t in new[] { first, last })
                 Assert.Equal("disconnected", await t.WaitAsync(TimeSpan.FromSeconds(5)));
-            Assert.False(server.NextEvent(1).IsCompleted);
+            Assert.False(server.NextEvent(HostCodes.EventDisconnected).IsCompleted);
         }
 
         [Fact]
@@ -80,7 +80,7 @@ namespace NUVTradeInterface.Tests
             var server = new OrderServer();
             HostRecord host = HostBridge.RecordFor(server);
             int callingThread = Environment.CurrentManagedThreadId;
-            Task<int> continuation = server.NextEvent(4).ContinueWith(t =>
+            Task<int> continuation = server.NextEvent(HostCodes.EventLoginFailed).ContinueWith(t =>
             {
                 lock (server.Order) server.Order.Add("awaited 4");
                 return Environment.CurrentManagedThreadId;

@@ -17,7 +17,7 @@ namespace NUVTradeInterface.Tests
             public override void onUpperEvent(int code, string text)
             {
                 base.onUpperEvent(code, text);
-                if (code == 100 && !Entered.IsSet)
+                if (code == HostCodes.EventInstrument && !Entered.IsSet)
                 {
                     Entered.Set();
                     Release.Wait(TimeSpan.FromSeconds(30));
@@ -31,10 +31,10 @@ namespace NUVTradeInterface.Tests
             var adapter = new NUVTradeAdapterDN(700);
             adapter.init(server, front, "9999", "8001", "sim8001");
             adapter.start();
-            server.WaitForEvent(0);
-            Assert.Equal(0, adapter.reqMiscellaneous(10, "8001,sim8001"));
-            server.WaitForEvent(98);
-            Assert.Equal(0, adapter.reqMiscellaneous(100, ""));
+            server.WaitForEvent(HostCodes.EventConnected);
+            Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestLogin, "8001,sim8001"));
+            server.WaitForEvent(HostCodes.EventSettlementConfirmed);
+            Assert.Equal(HostCodes.CallSent, adapter.reqMiscellaneous(HostCodes.RequestInstruments, ""));
             Assert.True(server.Entered.Wait(TimeSpan.FromSeconds(10)), "no instrument event arrived");
             return new WeakReference(adapter);
         }
@@ -65,7 +65,7 @@ namespace NUVTradeInterface.Tests
             using var adapter = new NUVTradeAdapterDN(800);
             adapter.init(next, work.Front, "9999", "8001", "sim8001");
             adapter.start();
-            next.WaitForEvent(0);
+            next.WaitForEvent(HostCodes.EventConnected);
             adapter.stop();
         }
     }

@@ -63,7 +63,7 @@ namespace NUVTradeInterface
         /// <returns>The task; its continuations run on the thread pool, never on the adapter's
         /// API thread. It never fails and never times out by itself: use
         /// <see cref="Task{TResult}.WaitAsync(TimeSpan)"/> for a limit.</returns>
-        /// <example><c>await server.EventSeen(0).WaitAsync(TimeSpan.FromSeconds(10));</c>
+        /// <example><c>await server.EventSeen(HostCodes.EventConnected).WaitAsync(TimeSpan.FromSeconds(10));</c>
         /// waits for the connection after <see cref="NUVTradeAdapterDN.start"/>; no event is
         /// missed, since one that came before the call counts.</example>
         public Task<string> EventSeen(int code)
