@@ -5,15 +5,15 @@
 #include <string>
 
 #include "base/text_codec.h"
+#include "base/thread_own.h"
 
 CallbackWrapper gCallbackObj;
 
 namespace {
 
-// The calling thread's side of the bridge, reached with one thread-local
-// lookup per host call (each lookup of a library's thread-local is a call
-// into the dynamic loader, __tls_get_addr, for a library loaded with dlopen
-// as a .NET host loads it).
+// The calling thread's side of the bridge, reached once per host call. It is
+// the thread's own object (threadOwn), not a thread-local with a destructor:
+// the latter is not safe to end with a thread in the MinGW-w64 DLLs.
 struct ThreadBridge {
     // Host calls in progress on this thread (a host method may reach the
     // bridge again).
@@ -25,7 +25,6 @@ struct ThreadBridge {
     std::string buffer;
     bool bufferInUse = false;
 };
-thread_local ThreadBridge threadBridge;
 
 // The host could not take a call; standard error is the one place left to
 // say so, and the calling thread (often the API's) must go on.
@@ -47,7 +46,7 @@ void callHost(ThreadBridge& thread, const char* method, Call&& call) {
 
 template <class Call>
 void deliver(const char* method, const char* s, Call&& call) {
-    ThreadBridge& thread = threadBridge;
+    ThreadBridge& thread = threadOwn<ThreadBridge>();
     const std::string_view native = s != nullptr ? s : "";
     if (thread.bufferInUse) {
         const std::string text = textcodec::nativeToHost(native);
@@ -64,7 +63,7 @@ void deliver(const char* method, const char* s, Call&& call) {
 
 }  // namespace
 
-bool CallbackWrapper::insideHostCall() { return threadBridge.hostCallDepth > 0; }
+bool CallbackWrapper::insideHostCall() { return threadOwn<ThreadBridge>().hostCallDepth > 0; }
 
 CallbackWrapper::CallbackWrapper() = default;
 

@@ -10,14 +10,35 @@
 #include <memory>
 
 #if defined(_WIN32)
-// On Windows a DLL's thread-locals are not reached through the loader, so
-// the object itself is the thread-local; and a thread-local unique_ptr in the
-// MinGW-w64 DLLs kept the process from ending (under Wine: every program
-// that loaded the adapter DLL hung at exit after its last line).
+// On Windows the object hangs from a fiber-local slot whose callback frees it
+// when the thread ends (thread_own_win32.cpp). A C++ thread-local with a
+// destructor is no good in the MinGW-w64 DLLs: its destructor may run after
+// the thread's emulated TLS block was freed (a fault in free as threads
+// ended, under Wine about one run in eight of the facade's Dispose test), and
+// a thread-local unique_ptr kept the process from ending.
+namespace threadown {
+struct Held {
+    virtual ~Held() = default;
+};
+template <class T>
+struct HeldObject : Held {
+    T object;
+};
+// A new slot; each thread's value is deleted as a Held at the thread's end.
+unsigned long newSlot();
+Held* held(unsigned long slot);
+void hold(unsigned long slot, Held* value);
+}  // namespace threadown
+
 template <class T>
 T& threadOwn() {
-    thread_local T own;
-    return own;
+    static const unsigned long slot = threadown::newSlot();
+    threadown::Held* held = threadown::held(slot);
+    if (held == nullptr) {
+        held = new threadown::HeldObject<T>();
+        threadown::hold(slot, held);
+    }
+    return static_cast<threadown::HeldObject<T>*>(held)->object;
 }
 #else
 template <class T>
