@@ -1,8 +1,8 @@
 // A word one thread sleeps on and other threads wake it through. The client
 // thread sleeps on one between the host's orders: a condition variable would
-// do, but the sleeper takes its mutex back marked as contended, so that every
-// wake-up costs it a second system call (to wake no one) when it lets the
-// mutex go; here the sleeper makes one system call to sleep and the waker one
+// do, but glibc's sleeper takes its mutex back marked as contended, so that
+// every wake-up costs it a second system call (to wake no one) when it lets
+// the mutex go; here the sleeper makes one system call to sleep and the waker one
 // to wake it, and a wake while no one sleeps costs none. Its platform sides:
 // wake_word_posix.cpp (a futex), wake_word_win32.cpp (WaitOnAddress).
 #ifndef NUVTRADE_CTP_WAKE_WORD_H
