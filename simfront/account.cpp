@@ -5,12 +5,15 @@
 namespace simfront {
 
 Holding& Investor::holding(const Instrument& instrument) {
+    auto known = holdingOf.find(&instrument);
+    if (known != holdingOf.end()) return *known->second;
     Holding& h = holdings[instrument.id()];
     if (!h.instrument) {
         h.instrument = &instrument;
         h.longLeg.isLong = true;
         h.shortLeg.isLong = false;
     }
+    holdingOf.emplace(&instrument, &h);
     return h;
 }
 

@@ -10,10 +10,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace simfront {
 
 struct Instrument;
+struct Session;
 
 struct Holding {
     const Instrument* instrument = nullptr;
@@ -28,11 +31,18 @@ struct Investor {
     std::string authCode;
     double preBalance = 0;
     std::map<std::string, Holding> holdings;  // by instrument
+    // The same holdings by instrument object, for the lookups of every order
+    // and fill without a string made and compared; map nodes do not move.
+    std::unordered_map<const Instrument*, Holding*> holdingOf;
     bool settlementConfirmed = false;
     std::string confirmDate;
     std::string confirmTime;
     int64_t maxOrderRef = 0;  // largest OrderRef any of its sessions used today
     PrivateFlow flow;
+    // Its logged-in sessions, which its notices reach, in the order they
+    // logged in. Sessions are nodes of the engine's map: their addresses
+    // hold until they are erased, and an erased one is unbound first.
+    std::vector<Session*> boundSessions;
 
     // The holding of the instrument, made empty on first use.
     Holding& holding(const Instrument& instrument);

@@ -74,6 +74,10 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
         market.instrument = &instrument;
         market.lastPrice = instrument.referencePrice;
     }
+    std::vector<Market*> all;
+    for (auto& [id, market] : markets) all.push_back(&market);
+    marketIndex.build(all);
+    for (const Instrument& instrument : instruments) marketOfInstrument.push_back(&markets.at(instrument.id()));
     for (const InvestorSeed& seed : data.accounts.investors) {
         Investor& investor = investors[seed.id];
         investor.id = seed.id;
@@ -85,14 +89,8 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
     }
 }
 
-Market* EngineState::market(const std::string& instrumentId) {
-    auto it = markets.find(instrumentId);
-    return it == markets.end() ? nullptr : &it->second;
-}
-
 double EngineState::lastPrice(const Instrument& instrument) const {
-    auto it = markets.find(instrument.id());
-    return it == markets.end() ? instrument.referencePrice : it->second.lastPrice;
+    return marketOfInstrument[std::size_t(&instrument - instruments.data())]->lastPrice;
 }
 
 AccountFigures EngineState::figures(const Investor& investor) const {
@@ -100,45 +98,67 @@ AccountFigures EngineState::figures(const Investor& investor) const {
 }
 
 void EngineState::answer(Session& session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast) {
-    Notice notice;
+    Notice& notice = outbox.add(session.sink);
     notice.kind = kind;
     notice.requestId = requestId;
     notice.isLast = isLast;
     notice.hasRspInfo = true;
     notice.rspInfo = rspInfo(errorId);
     notice.body = std::move(body);
-    outbox.add(session.sink, notice);
 }
 
 void EngineState::publish(Investor& investor, Notice notice) {
     investor.flow.append(notice);
-    auto bound = sessionsOf.find(&investor);
-    if (bound == sessionsOf.end()) return;
-    for (Session* session : bound->second) outbox.add(session->sink, notice);
+    for (Session* session : investor.boundSessions) outbox.add(session->sink, notice);
 }
 
 void EngineState::bindInvestor(Session& session, Investor& investor) {
     unbindInvestor(session);
     session.investor = &investor;
-    sessionsOf[&investor].push_back(&session);
+    investor.boundSessions.push_back(&session);
 }
 
 void EngineState::unbindInvestor(Session& session) {
     if (!session.investor) return;
-    auto bound = sessionsOf.find(session.investor);
-    if (bound != sessionsOf.end()) {
-        std::erase(bound->second, &session);
-        if (bound->second.empty()) sessionsOf.erase(bound);
-    }
+    std::erase(session.investor->boundSessions, &session);
     session.investor = nullptr;
 }
 
+namespace {
+
+// A private-flow notice of `kind` carrying `record`, made in the outbox for
+// the investor's first session and copied there only for any others; made
+// apart when no session is bound, for the flow alone.
+template <class Record>
+void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Record& record) {
+    const std::vector<Session*>& sessions = investor.boundSessions;
+    if (sessions.empty()) {
+        Notice notice;
+        notice.kind = kind;
+        notice.body.emplace<Record>(record);
+        investor.flow.append(notice);
+        return;
+    }
+    Notice& notice = s.outbox.add(sessions.front()->sink);
+    notice.kind = kind;
+    notice.body.emplace<Record>(record);
+    investor.flow.append(notice);
+    // Adding may move the box's notices: each copy is taken from the first
+    // one's place, which the box keeps as notices are added after it.
+    std::size_t first = s.outbox.size() - 1;
+    for (std::size_t i = 1; i < sessions.size(); ++i) s.outbox.add(sessions[i]->sink, s.outbox.at(first));
+}
+
+}  // namespace
+
 void EngineState::publishOrder(SimOrder& order) {
     if (order.isLiquidity()) return;
-    Notice notice;
-    notice.kind = NoticeKind::RtnOrder;
-    notice.body = order.record;
-    publish(*order.owner, std::move(notice));
+    publishRecord(*this, *order.owner, NoticeKind::RtnOrder, order.record);
+    if (!order.isActive()) orders.finish(order, order.owner->flow.lastSequence());
+}
+
+void EngineState::publishTrade(Investor& investor, const CThostFtdcTradeField& trade) {
+    publishRecord(*this, investor, NoticeKind::RtnTrade, trade);
 }
 
 Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock)

@@ -16,31 +16,33 @@ namespace simfront {
 namespace {
 
 // An action that names the exchange must name the order's.
-bool onExchangeNamed(const SimOrder& order, const CThostFtdcInputOrderActionField& in) {
+bool onExchangeNamed(const EngineState& s, const DayOrders::Entry& order, const CThostFtdcInputOrderActionField& in) {
     std::string exchange = textOf(in.ExchangeID);
-    return exchange.empty() || exchange == order.record.ExchangeID;
+    return exchange.empty() || exchange == s.orders.instrumentOf(order).exchange();
 }
 
-// The order whose OrderSysID, without its leading spaces, is `sysId`.
-SimOrder* orderBySysId(EngineState& s, const std::string& sysId) {
-    int64_t number = 0;
-    if (!parseOrderRef(sysId, number)) return nullptr;  // the same digits rule
-    int64_t index = number - EngineState::kFirstOrderSysId;
-    if (index < 0 || index >= int64_t(s.orders.size())) return nullptr;
-    SimOrder& order = s.orders[std::size_t(index)];
-    return trimmed(textOf(order.record.OrderSysID)) == sysId ? &order : nullptr;  // "0100001" is not "100001"
+// The number of the order whose OrderSysID, without its leading spaces, is
+// `sysId`, or -1.
+int64_t orderBySysId(const EngineState& s, const std::string& sysId) {
+    int64_t sysNumber = 0;
+    if (!parseOrderRef(sysId, sysNumber)) return -1;  // the same digits rule
+    int64_t number = sysNumber - EngineState::kFirstOrderSysId;
+    if (number < 0 || number >= int64_t(s.orders.size())) return -1;
+    return std::to_string(sysNumber) == sysId ? number : -1;  // "0100001" is not "100001"
 }
 
-SimOrder* findOrder(EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
+// The number of the investor's order the action names, or -1.
+int64_t findOrder(const EngineState& s, const Investor& investor, const CThostFtdcInputOrderActionField& in) {
     std::string sysId = trimmed(textOf(in.OrderSysID));
     if (!sysId.empty()) {
-        SimOrder* order = orderBySysId(s, sysId);
-        return order && order->owner == &investor && onExchangeNamed(*order, in) ? order : nullptr;
+        int64_t number = orderBySysId(s, sysId);
+        if (number < 0) return -1;
+        const DayOrders::Entry& order = s.orders.entry(std::size_t(number));
+        return order.owner == &investor && onExchangeNamed(s, order, in) ? number : -1;
     }
     int64_t ref = 0;
-    if (!parseOrderRef(textOf(in.OrderRef), ref)) return nullptr;
-    auto found = s.ordersBySessionRef.find({&investor, in.FrontID, in.SessionID, ref});
-    return found == s.ordersBySessionRef.end() ? nullptr : found->second;
+    if (!parseOrderRef(textOf(in.OrderRef), ref)) return -1;
+    return s.orders.find({&investor, in.FrontID, in.SessionID, ref});
 }
 
 void rejectAction(EngineState& s, Session& session, int requestId, const CThostFtdcInputOrderActionField& in,
@@ -84,9 +86,11 @@ void EngineState::actOnOrder(Session& session, const Request& request) {
         return rejectAction(*this, session, request.requestId, in, kBadOrderActionField);
     if (in.ActionFlag == THOST_FTDC_AF_Modify && !settings.allowModify)
         return rejectAction(*this, session, request.requestId, in, kUnsupportedFunction);
-    SimOrder* order = findOrder(*this, *session.investor, in);
-    if (!order) return rejectAction(*this, session, request.requestId, in, kOrderNotFound);
-    if (!order->isActive()) return rejectAction(*this, session, request.requestId, in, kUnsuitableOrderStatus);
+    int64_t number = findOrder(*this, *session.investor, in);
+    if (number < 0) return rejectAction(*this, session, request.requestId, in, kOrderNotFound);
+    SimOrder* order = orders.working(std::size_t(number));
+    if (!order || !order->isActive())
+        return rejectAction(*this, session, request.requestId, in, kUnsuitableOrderStatus);
     if (in.ActionFlag == THOST_FTDC_AF_Delete) return cancelOrder(*order, clock.nowMs());
     if (int error = checkModify(*order, in)) return rejectAction(*this, session, request.requestId, in, error);
     modifyOrder(*order, in.LimitPrice);
@@ -101,7 +105,7 @@ void EngineState::modifyOrder(SimOrder& order, double newPrice) {
         publishOrder(order);
         return;
     }
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     m.book.remove(&order);
     double tick = order.instrument->record.PriceTick;
     if (order.isOpen()) {

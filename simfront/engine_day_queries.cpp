@@ -6,6 +6,10 @@
 #include "simfront/query_answers.h"
 #include "simfront/wire_names.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace simfront {
 namespace {
 
@@ -78,22 +82,40 @@ void EngineState::querySettlementConfirm(Session& session, const Request& reques
 }
 
 // Every order the front accepted today, in its current state, in the order
-// they came.
+// they came. A working order's record is in its slot; a finished one's is its
+// last order notice, read back from the investor's private flow in one pass.
 void EngineState::queryOrders(Session& session, const Request& request) {
     const int id = request.requestId;
     if (refusedBeforeLogin(*this, session, NoticeKind::RspQryOrder, id)) return;
     const auto& q = std::get<CThostFtdcQryOrderField>(request.body);
     std::string instrument = textOf(q.InstrumentID), exchange = textOf(q.ExchangeID), sysId = textOf(q.OrderSysID),
                 start = textOf(q.InsertTimeStart), end = textOf(q.InsertTimeEnd);
+    Investor& investor = *session.investor;
     std::vector<CThostFtdcOrderField> records;
-    for (size_t i = 0; i < orders.size(); ++i) {
-        const SimOrder& order = orders[i];
-        const CThostFtdcOrderField& r = order.record;
-        if (order.owner != session.investor) continue;
-        if (matchesFilter(instrument, r.InstrumentID) && matchesFilter(exchange, r.ExchangeID) &&
-            matchesNumber(sysId, r.OrderSysID) && withinTimes(start, end, r.InsertTime))
-            records.push_back(r);
+    std::vector<std::pair<int, std::size_t>> finished;  // (last notice, place in records)
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const DayOrders::Entry& e = orders.entry(i);
+        if (e.owner != &investor) continue;
+        const Instrument& of = orders.instrumentOf(e);
+        if (!matchesFilter(instrument, of.id()) || !matchesFilter(exchange, of.exchange())) continue;
+        if (const SimOrder* working = orders.working(i)) {
+            records.push_back(working->record);
+        } else {
+            finished.emplace_back(int(e.place), records.size());
+            records.emplace_back();
+        }
     }
+    std::sort(finished.begin(), finished.end());
+    if (!finished.empty()) {
+        std::size_t k = 0;
+        investor.flow.replay(finished.front().first, [&](const Notice& notice) {
+            if (k == finished.size() || notice.flowSequence != finished[k].first) return;
+            records[finished[k++].second] = std::get<CThostFtdcOrderField>(notice.body);
+        });
+    }
+    std::erase_if(records, [&](const CThostFtdcOrderField& r) {
+        return !matchesNumber(sysId, r.OrderSysID) || !withinTimes(start, end, r.InsertTime);
+    });
     answerAll(*this, session, NoticeKind::RspQryOrder, id, records);
 }
 

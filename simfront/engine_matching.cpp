@@ -2,6 +2,7 @@
 // prices cross, at the resting order's price; what is left rests, or is
 // cancelled for immediate-or-cancel and market orders.
 #include "simfront/engine_state.h"
+#include "simfront/front_number.h"
 #include "simfront/order_records.h"
 #include "simfront/order_texts.h"
 #include "simfront/wire_names.h"
@@ -61,12 +62,9 @@ static void fill(EngineState& s, SimOrder& order, double price, int volume, cons
         settleClose(order, holding, price, volume);
     r.OrderStatus = r.VolumeTotal == 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_PartTradedQueueing;
     setText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
-    setText(r.UpdateTime, timeText(s.clock.nowMs()));
+    putTimeText(r.UpdateTime, s.clock.nowMs());
     s.publishOrder(order);
-    Notice trade;
-    trade.kind = NoticeKind::RtnTrade;
-    trade.body = tradeRecord(s, order, tradeId, price, volume);
-    s.publish(*order.owner, std::move(trade));
+    s.publishTrade(*order.owner, tradeRecord(s, order, tradeId, price, volume));
 }
 
 static bool fillOrKillFails(const Market& market, const SimOrder& order) {
@@ -90,7 +88,7 @@ static void replenishMakerQuote(Market& market, SimOrder& quote, const Settings&
 }
 
 void EngineState::execute(SimOrder& order) {
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     m.open(settings);
     double tick = order.instrument->record.PriceTick;
     bool traded = false;
@@ -99,7 +97,9 @@ void EngineState::execute(SimOrder& order) {
         if (!resting) break;
         int volume = std::min(order.remaining(), resting->remaining());
         double price = roundToTick(resting->priceTicks * tick, tick);
-        std::string tradeId = rightAligned(nextTradeId++);
+        TThostFtdcTradeIDType tradeIdText;
+        putFrontNumber(tradeIdText, nextTradeId++);
+        const std::string tradeId(tradeIdText, 12);
         fill(*this, order, price, volume, tradeId);
         fill(*this, *resting, price, volume, tradeId);
         if (resting->remaining() == 0) m.book.remove(resting);
@@ -123,7 +123,7 @@ void EngineState::execute(SimOrder& order) {
 }
 
 void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
-    Market& m = *market(order.instrument->id());
+    Market& m = marketOf(*order.instrument);
     m.book.remove(&order);
     marketChanged(m);
     m.waitingTouch.erase(std::remove(m.waitingTouch.begin(), m.waitingTouch.end(), &order), m.waitingTouch.end());
@@ -143,8 +143,8 @@ void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
     r.OrderStatus = THOST_FTDC_OST_Canceled;
     order.waitingTouch = false;
     setText(r.StatusMsg, kTextCancelled);
-    setText(r.CancelTime, timeText(nowMs));
-    setText(r.UpdateTime, timeText(nowMs));
+    putTimeText(r.CancelTime, nowMs);
+    putTimeText(r.UpdateTime, nowMs);
     publishOrder(order);
 }
 
@@ -164,7 +164,7 @@ void EngineState::checkTouchOrders(Market& m) {
         order.waitingTouch = false;
         order.record.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
         setText(order.record.StatusMsg, kTextNoTrade);
-        setText(order.record.ActiveTime, timeText(clock.nowMs()));
+        putTimeText(order.record.ActiveTime, clock.nowMs());
         publishOrder(order);
         execute(order);
     }

@@ -1,6 +1,8 @@
 // New orders: the front's checks, freezing margin or lots, acceptance notices.
 #include "simfront/engine_state.h"
 #include "simfront/errors.h"
+#include "simfront/field_text.h"
+#include "simfront/front_number.h"
 #include "simfront/order_records.h"
 #include "simfront/order_texts.h"
 #include "simfront/wire_names.h"
@@ -32,7 +34,7 @@ struct Checked {
 };
 
 int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, int64_t& orderRef) {
-    std::string text = trimmed(textOf(in.OrderRef));
+    std::string_view text = withoutSpaces(fieldText(in.OrderRef));
     if (text.empty()) {
         orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
         return kNoError;
@@ -55,7 +57,7 @@ Checked checkNewOrder(EngineState& s, Session& session, const CThostFtdcInputOrd
         c.error = kSettlementNotConfirmed;
         return c;
     }
-    c.market = s.market(textOf(in.InstrumentID));
+    c.market = s.market(fieldText(in.InstrumentID));
     if (!c.market) {
         c.error = kInstrumentNotFound;
         return c;
@@ -101,15 +103,20 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
     s.publish(*session.investor, std::move(notice));
 }
 
-SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& in, const Checked& c) {
-    SimOrder& order = s.orders.emplace_back();
-    if (trimmed(textOf(in.OrderRef)).empty()) setText(in.OrderRef, std::to_string(c.orderRef));
-    order.record = newOrderRecord(s, session, in);
+SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderField& in, const Checked& c) {
+    SimOrder& order = s.orders.next();
+    if (withoutSpaces(fieldText(in.OrderRef)).empty()) {
+        // An order sent without a reference carries the one the front gave it.
+        CThostFtdcInputOrderField numbered = in;
+        setText(numbered.OrderRef, std::to_string(c.orderRef));
+        order.record = newOrderRecord(s, session, numbered);
+    } else {
+        order.record = newOrderRecord(s, session, in);
+    }
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
-    s.ordersBySessionRef.emplace(
-        SessionOrderRef{order.owner, order.record.FrontID, order.record.SessionID, order.orderRefNumber}, &order);
+    s.orders.admit(order);
     double tick = order.instrument->record.PriceTick;
     order.priceTicks = llround(freezePrice(in, *order.instrument) / tick);
     order.immediateOrCancel = in.TimeCondition == THOST_FTDC_TC_IOC || isMarketPriceType(in.OrderPriceType);
@@ -120,7 +127,7 @@ SimOrder& newOrder(EngineState& s, Session& session, CThostFtdcInputOrderField& 
 }  // namespace
 
 void EngineState::insertOrder(Session& session, const Request& request) {
-    CThostFtdcInputOrderField in = std::get<CThostFtdcInputOrderField>(request.body);
+    const CThostFtdcInputOrderField& in = std::get<CThostFtdcInputOrderField>(request.body);
     if (!session.investor) {
         answer(session, NoticeKind::RspOrderInsert, request.requestId, kNotLoggedIn, in);
         return;
@@ -135,7 +142,7 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     SimOrder& order = newOrder(*this, session, in, checked);
     freeze(order, in, checked.close);
     publishOrder(order);  // 'a': the front has it, the exchange not yet
-    setText(order.record.OrderSysID, rightAligned(nextOrderSysId++));
+    putFrontNumber(order.record.OrderSysID, nextOrderSysId++);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
     setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);

@@ -4,31 +4,23 @@
 #define NUVTRADE_SIMFRONT_ENGINE_STATE_H
 
 #include "simfront/account.h"
+#include "simfront/day_orders.h"
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
 #include "simfront/market.h"
+#include "simfront/market_index.h"
 #include "simfront/outbox.h"
 #include "simfront/recorded_ticks.h"
 #include "simfront/session.h"
-#include "simfront/stable_list.h"
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace simfront {
-
-// An order as its session names it.
-struct SessionOrderRef {
-    const Investor* investor;
-    int frontId;
-    int sessionId;
-    int64_t orderRef;
-    auto operator<=>(const SessionOrderRef&) const = default;
-};
 
 struct EngineState {
     EngineState(const Settings& settings, EngineData data, Clock& clock);
@@ -39,20 +31,16 @@ struct EngineState {
     std::string tradingDay;
     std::vector<Instrument> instruments;  // never resized after construction
     std::map<std::string, Market> markets;
+    MarketIndex marketIndex;                  // the markets by instrument id
+    std::vector<Market*> marketOfInstrument;  // instruments[i]'s market
     std::map<std::string, Investor> investors;
     std::map<int, Session> sessions;
-    // The logged-in sessions of each investor, so that a notice reaches its
-    // investor's sessions without a look at every other one. Sessions are
-    // map nodes: their addresses hold until they are erased.
-    std::map<const Investor*, std::vector<Session*>> sessionsOf;
-    // Every accepted order of the day. Appending never moves an order (books
-    // and lists hold their addresses) nor copies the day's orders. Each is
-    // given the next OrderSysID as it is accepted: orders[i] has
-    // kFirstOrderSysId + i, which is how an action's OrderSysID finds it.
-    StableList<SimOrder> orders;
-    // The orders an action can name by their session and OrderRef as a
-    // number (the first one, should a session use a reference again).
-    std::map<SessionOrderRef, SimOrder*> ordersBySessionRef;
+    // Every accepted order of the day. A working order never moves (books
+    // and lists hold its address). Each is given the next OrderSysID as it
+    // is accepted: order number i has kFirstOrderSysId + i, which is how an
+    // action's OrderSysID finds it; an action's session and OrderRef find it
+    // through the orders' index.
+    DayOrders orders{instruments};
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
     static constexpr int kFirstOrderSysId = 100001;
@@ -137,10 +125,19 @@ struct EngineState {
 
     // Delivery.
     void answer(Session& session, NoticeKind kind, int requestId, int errorId, NoticeBody body, bool isLast = true);
+    // Numbers the notice in the investor's private flow and queues it to
+    // each of the investor's sessions.
     void publish(Investor& investor, Notice notice);
+    // The same for the order's record as it stands, and for a trade: each
+    // made once, where its first session's notices wait.
     void publishOrder(SimOrder& order);
+    void publishTrade(Investor& investor, const CThostFtdcTradeField& trade);
 
-    Market* market(const std::string& instrumentId);
+    Market* market(std::string_view instrumentId) { return marketIndex.find(instrumentId); }
+    // The market of one of the engine's instruments.
+    Market& marketOf(const Instrument& instrument) {
+        return *marketOfInstrument[std::size_t(&instrument - instruments.data())];
+    }
     double lastPrice(const Instrument& instrument) const;
     AccountFigures figures(const Investor& investor) const;
 };

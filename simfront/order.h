@@ -1,5 +1,6 @@
-// An order on the simulated front: the record its notices carry and what the
-// front keeps beside it.
+// An order on the simulated front while it works (and the market maker's
+// quotes): the record its notices carry and what the front keeps beside it.
+// A finished order's slot serves the next order (see day_orders.h).
 #ifndef NUVTRADE_SIMFRONT_ORDER_H
 #define NUVTRADE_SIMFRONT_ORDER_H
 
@@ -26,6 +27,10 @@ struct SimOrder {
     // Close orders: lots frozen in yesterday's and today's positions.
     int frozenYesterday = 0;
     int frozenToday = 0;
+    // Where the day's orders keep it: its place in the day (its OrderSysID
+    // less the first one) and the slot it works in.
+    uint32_t number = 0;
+    uint32_t slot = 0;
 
     bool isOpen() const { return record.CombOffsetFlag[0] == THOST_FTDC_OF_Open; }
     int remaining() const { return record.VolumeTotal; }

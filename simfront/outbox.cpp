@@ -13,10 +13,13 @@ constexpr std::size_t kKeptNotices = 256;
 
 void Outbox::add(NoticeSink* sink, const Notice& notice) {
     notices_.push_back(notice);
-    if (runs_.empty() || runs_.back().sink != sink)
-        runs_.push_back({sink, notices_.size()});
-    else
-        runs_.back().end = notices_.size();
+    extendRun(sink);
+}
+
+Notice& Outbox::add(NoticeSink* sink) {
+    Notice& notice = notices_.emplace_back();
+    extendRun(sink);
+    return notice;
 }
 
 void Outbox::flush() {

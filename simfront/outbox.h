@@ -16,11 +16,25 @@ namespace simfront {
 class Outbox {
 public:
     void add(NoticeSink* sink, const Notice& notice);
+    // A new notice for `sink` at the end of the box, as `Notice()` makes it
+    // (its bytes zeros but for its defaults): a notice is made where it
+    // waits instead of being made and copied in (an order's record is about
+    // 600 bytes). Good until the next add or flush.
+    Notice& add(NoticeSink* sink);
+    std::size_t size() const { return notices_.size(); }
+    const Notice& at(std::size_t i) const { return notices_[i]; }
     // Delivers everything added, in order, and empties the box; the room of
     // an ordinary request is kept for the next one.
     void flush();
 
 private:
+    void extendRun(NoticeSink* sink) {
+        if (runs_.empty() || runs_.back().sink != sink)
+            runs_.push_back({sink, notices_.size()});
+        else
+            runs_.back().end = notices_.size();
+    }
+
     struct Run {
         NoticeSink* sink;
         std::size_t end;  // one past the run's last notice in notices_

@@ -14,11 +14,32 @@ namespace {
 constexpr std::size_t kWords = PrivateFlow::kNoticeWords;
 constexpr std::size_t kFullWords = sizeof(Notice) / 8;
 constexpr std::size_t kMaskBytes = (kWords + 7) / 8;
-// A packed notice: the body's kind, the bitmap of changed words, and for
+constexpr std::size_t kSummaryBytes = (kMaskBytes + 7) / 8;
+// A packed notice: what it was packed against, the bitmap of changed words
+// (as a bitmap of its bytes that are not zero, then those bytes), and for
 // each changed word the bitmap of its changed bytes and those bytes.
-constexpr std::size_t kMaxPackedBytes = 1 + kMaskBytes + kWords * 9;
+constexpr std::size_t kHeadBytes = 1 + kSummaryBytes + kMaskBytes;
+constexpr std::size_t kMaxPackedBytes = kHeadBytes + kWords * 9;
 static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
-static_assert(std::variant_size_v<NoticeBody> <= 256, "the kind is kept in a byte");
+
+// What a notice is packed against: the last one with a body of its kind,
+// and for an order the last one in its state, whose texts and flags it
+// shares (an order's notices come in the same states one order after
+// another: submitted, queued, traded or cancelled).
+constexpr std::size_t kKinds = std::variant_size_v<NoticeBody>;
+constexpr char kOrderStates[] = {
+    THOST_FTDC_OST_AllTraded,       THOST_FTDC_OST_PartTradedQueueing, THOST_FTDC_OST_PartTradedNotQueueing,
+    THOST_FTDC_OST_NoTradeQueueing, THOST_FTDC_OST_NoTradeNotQueueing, THOST_FTDC_OST_Canceled,
+    THOST_FTDC_OST_Unknown,         THOST_FTDC_OST_NotTouched,         THOST_FTDC_OST_Touched};
+constexpr std::size_t kContexts = kKinds + sizeof kOrderStates;
+static_assert(kContexts <= 256, "the context is kept in a byte");
+
+std::size_t contextOf(const Notice& notice) {
+    if (const auto* order = std::get_if<CThostFtdcOrderField>(&notice.body))
+        for (std::size_t i = 0; i < sizeof kOrderStates; ++i)
+            if (order->OrderStatus == kOrderStates[i]) return kKinds + i;
+    return notice.body.index();
+}
 
 // The largest record a body holds: the room every body's storage has.
 template <class... Records>
@@ -62,16 +83,19 @@ inline uint8_t* putChanged(uint64_t changed, std::size_t i, uint8_t* mask, uint8
 
 }  // namespace
 
-void PrivateFlow::startBlock(Packing& packing) { packing.last.assign(std::variant_size_v<NoticeBody>, NoticeWords{}); }
+void PrivateFlow::startBlock(Packing& packing) { packing.last.assign(kContexts, NoticeWords{}); }
 
 std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&notice);
-    uint64_t* last = packing.last[notice.body.index()].words;
+    const std::size_t context = contextOf(notice);
+    uint64_t* last = packing.last[context].words;
     const DeadWords dead = deadWordsOf(notice);
-    out[0] = uint8_t(notice.body.index());
-    uint8_t* mask = out + 1;
-    uint8_t* next = mask + kMaskBytes;
-    std::fill(mask, mask + kMaskBytes, 0);
+    out[0] = uint8_t(context);
+    // The changed words go after the longest head; the head, once known,
+    // is written before them and they are moved up to it.
+    uint8_t mask[kMaskBytes] = {};
+    uint8_t* const words = out + kHeadBytes;
+    uint8_t* next = words;
     // The live words before and after the dead ones: most are as they were,
     // and cost a load, a compare and a branch.
     const std::size_t ranges[2][2] = {{0, dead.from}, {dead.to, kWords}};
@@ -95,13 +119,27 @@ std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* o
             }
         }
     }
-    return std::size_t(next - out);
+    uint8_t* head = out + 1;
+    uint8_t* summary = head;
+    std::fill(summary, summary + kSummaryBytes, 0);
+    head += kSummaryBytes;
+    for (std::size_t j = 0; j < kMaskBytes; ++j)
+        if (mask[j] != 0) {
+            summary[j / 8] |= uint8_t(1u << (j % 8));
+            *head++ = mask[j];
+        }
+    const std::size_t wordBytes = std::size_t(next - words);
+    std::memmove(head, words, wordBytes);
+    return std::size_t(head - out) + wordBytes;
 }
 
 std::size_t PrivateFlow::unpack(const uint8_t* in, Packing& packing, Notice& notice) {
     NoticeWords& last = packing.last[in[0]];
-    const uint8_t* mask = in + 1;
-    const uint8_t* next = mask + kMaskBytes;
+    const uint8_t* summary = in + 1;
+    const uint8_t* next = summary + kSummaryBytes;
+    uint8_t mask[kMaskBytes] = {};
+    for (std::size_t j = 0; j < kMaskBytes; ++j)
+        if (summary[j / 8] >> (j % 8) & 1) mask[j] = *next++;
     for (std::size_t i = 0; i < kWords; ++i) {
         if (!(mask[i / 8] >> (i % 8) & 1)) continue;
         uint64_t changed = 0;

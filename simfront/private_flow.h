@@ -1,10 +1,12 @@
 // The numbered notices of one investor's trading day: every order and trade
 // notice, replayed to sessions that subscribe from an earlier point. A busy
 // day makes millions, so each is kept packed against the last notice with a
-// body of its kind: a bitmap of the 8-byte words in which the two differ,
-// and of each such word only its bytes that differ. An order's notices
-// differ in a few fields, and one order's from the last order's in not many
-// more: a notice keeps about a fifteenth of its size. The packed notices fill
+// body of its kind (for an order, the last one in the same state): a bitmap
+// of the 8-byte words in which the two differ, itself kept as its bytes that
+// are not zero, and of each such word only its bytes that differ. One
+// order's submitted, queued or traded notice differs from the last order's
+// in its numbers and times: a notice keeps about a twentieth of its
+// size. The packed notices fill
 // blocks of a fixed size that never move once made, so that a long day never
 // copies what is kept; each block is read from its start, and appending
 // stays cheap inside the engine's lock.
@@ -40,8 +42,8 @@ public:
     std::size_t bytesKept() const { return blocks_.size() * kBlockBytes; }
 
 private:
-    // The last notice of each kind of body, which the next one is packed
-    // against; all zeros at the start of a block.
+    // The last notice of each kind of body (and of each order state), which
+    // the next one is packed against; all zeros at the start of a block.
     struct Packing {
         std::vector<NoticeWords> last;
     };

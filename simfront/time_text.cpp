@@ -1,6 +1,7 @@
 #include "simfront/time_text.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace simfront {
 namespace {
@@ -42,14 +43,30 @@ std::string dateText(int64_t ms) {
 }
 
 std::string timeText(int64_t ms) {
-    int64_t ofDay = (ms + kChinaOffsetMs) % (86400LL * 1000);
-    if (ofDay < 0) ofDay += 86400LL * 1000;
-    int64_t s = ofDay / 1000;
-    char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-    putDigits(text + 2, unsigned(s / 3600), 2);
-    putDigits(text + 5, unsigned(s / 60 % 60), 2);
-    putDigits(text + 8, unsigned(s % 60), 2);
-    return std::string(text, sizeof text);
+    char text[9];
+    putTimeText(text, ms);
+    return std::string(text, 8);
+}
+
+void putTimeText(char (&field)[9], int64_t ms) {
+    // A request's notices, and the requests of one second, carry the same
+    // time: its text is made once a second.
+    thread_local int64_t lastSecond = INT64_MIN;
+    thread_local char lastText[8];
+    int64_t second = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    if (second != lastSecond) {
+        int64_t ofDay = (second + kChinaOffsetMs / 1000) % 86400;
+        if (ofDay < 0) ofDay += 86400;
+        unsigned s = unsigned(ofDay);
+        putDigits(lastText + 2, s / 3600, 2);
+        lastText[2] = ':';
+        putDigits(lastText + 5, s / 60 % 60, 2);
+        lastText[5] = ':';
+        putDigits(lastText + 8, s % 60, 2);
+        lastSecond = second;
+    }
+    std::memcpy(field, lastText, 8);
+    field[8] = '\0';
 }
 
 std::string tradingDayText(int64_t ms) {

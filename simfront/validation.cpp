@@ -1,14 +1,15 @@
 #include "simfront/validation.h"
 
 #include "simfront/errors.h"
+#include "simfront/field_text.h"
 #include "simfront/wire_names.h"
 
 #include <algorithm>
 
 namespace simfront {
 
-bool parseOrderRef(const std::string& orderRef, int64_t& number) {
-    std::string text = trimmed(orderRef);
+bool parseOrderRef(std::string_view orderRef, int64_t& number) {
+    std::string_view text = withoutSpaces(orderRef);
     if (text.empty() || text.size() > 12) return false;
     number = 0;
     for (char c : text) {

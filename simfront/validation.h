@@ -9,13 +9,13 @@
 #include "ThostFtdcUserApiStruct.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace simfront {
 
 // OrderRef as a number; spaces around it are allowed. Returns false for text
 // that is not a whole number.
-bool parseOrderRef(const std::string& orderRef, int64_t& number);
+bool parseOrderRef(std::string_view orderRef, int64_t& number);
 
 // Direction, offset, price type, price (tick and limits), volume and validity.
 int checkOrderFields(const CThostFtdcInputOrderField& order, const Instrument& instrument);

@@ -8,9 +8,9 @@
 #include "refdata/code_map.h"
 
 int setCThostFtdcInputOrder(CThostFtdcInputOrderField* req, COrderInfo* order) {
-    copyInstrumentOf(order->field(orderfield::kHostContract), req->InstrumentID, sizeof req->InstrumentID);
     // Production fronts refuse an insert without its exchange.
-    copyExchangeOf(order->field(orderfield::kHostContract), req->ExchangeID, sizeof req->ExchangeID);
+    copyInstrumentAndExchangeOf(order->field(orderfield::kHostContract), req->InstrumentID, sizeof req->InstrumentID,
+                                req->ExchangeID, sizeof req->ExchangeID);
     req->OrderPriceType = toFront(kPriceTypeCodes, order->field(orderfield::kPriceType)[0]);
     req->Direction = toFront(kDirectionCodes, order->field(orderfield::kDirection)[0]);
     req->CombOffsetFlag[0] = toFront(kOffsetCodes, order->field(orderfield::kOffset)[0]);

@@ -132,18 +132,23 @@ const CodeBean* findByInstrument(std::string_view instrumentID) {
 
 namespace {
 
-// One text field of the record mapped for qbCode, copied under the lock.
+// One text field of a record found under the lock, copied while it is held.
 template <std::size_t N>
-std::size_t copyFieldOf(std::string_view qbCode, char (CodeBean::*field)[N], char* out, std::size_t size) {
-    ReaderLock lock(codeMapMutex);
-    const CodeBean* bean = qbToUpperMap.find(qbCode);
+std::size_t copyField(const CodeBean* bean, const char (&text)[N], char* out, std::size_t size) {
     if (bean == nullptr) return kNotMapped;
-    const char* text = bean->*field;
     const std::size_t length = ::strnlen(text, N);
     if (length >= size) return kNotMapped;
     std::memcpy(out, text, length);
     std::memset(out + length, 0, size - length);
     return length;
+}
+
+// One text field of the record mapped for qbCode, copied under the lock.
+template <std::size_t N>
+std::size_t copyFieldOf(std::string_view qbCode, char (CodeBean::*field)[N], char* out, std::size_t size) {
+    ReaderLock lock(codeMapMutex);
+    const CodeBean* bean = qbToUpperMap.find(qbCode);
+    return bean == nullptr ? kNotMapped : copyField(bean, bean->*field, out, size);
 }
 
 }  // namespace
@@ -154,6 +159,15 @@ std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t siz
 
 std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size) {
     return copyFieldOf(qbCode, &CodeBean::exchangeID, out, size);
+}
+
+void copyInstrumentAndExchangeOf(std::string_view qbCode, char* instrument, std::size_t instrumentSize, char* exchange,
+                                 std::size_t exchangeSize) {
+    ReaderLock lock(codeMapMutex);
+    const CodeBean* bean = qbToUpperMap.find(qbCode);
+    if (bean == nullptr) return;
+    copyField(bean, bean->instrumentID, instrument, instrumentSize);
+    copyField(bean, bean->exchangeID, exchange, exchangeSize);
 }
 
 void releaseCodeMap() {

@@ -30,6 +30,10 @@ inline constexpr std::size_t kNotMapped = static_cast<std::size_t>(-1);
 std::size_t copyInstrumentOf(std::string_view qbCode, char* out, std::size_t size);
 // The same for the instrument's exchange ("SHFE", ...).
 std::size_t copyExchangeOf(std::string_view qbCode, char* out, std::size_t size);
+// Both, as the two above copy them, with one lookup: every order names its
+// instrument and its exchange.
+void copyInstrumentAndExchangeOf(std::string_view qbCode, char* instrument, std::size_t instrumentSize, char* exchange,
+                                 std::size_t exchangeSize);
 
 // Frees every record and empties both maps; later lookups find nothing.
 // Called by stop() once no request or callback can look a code up.

@@ -31,6 +31,16 @@ int TraderClient::send(wire::Request request) {
     if (wire::isQuery(request.kind)) {
         if (int refused = flow_.admitQuery(now)) return refused;
     } else if (wire::isOrderRequest(request.kind)) {
+        // With none held before it and room in this second, it goes as the
+        // held ones would, without a trip through the queue (a node for the
+        // request and a list of those admitted, each request allocating).
+        if (heldOrders_.empty() && flow_.admitOrder(now)) {
+            unanswered_.written(request, flowPoint_.lastSequence);
+            ordersHeld_.store(false, std::memory_order_release);
+            lock.unlock();
+            sendToFront(request);
+            return 0;
+        }
         heldOrders_.push_back(std::move(request));
         std::vector<wire::Request> admitted = admitHeldOrdersLocked(now);
         if (!heldOrders_.empty()) wake();  // the thread sends them when the next second starts

@@ -8,15 +8,19 @@ using namespace simtest;
 
 namespace {
 
-// Holds the client thread inside the first instrument answer until let go.
+// Holds the client thread inside the first callback of the kind it gates
+// (an instrument answer or an order notice) until let go.
 class GatedSpi : public RecordingSpi {
 public:
+    enum class Gate { InstrumentAnswer, OrderNotice };
+    explicit GatedSpi(Gate gate = Gate::InstrumentAnswer) : gate_(gate) {}
     void OnRspQryInstrument(CThostFtdcInstrumentField* r, CThostFtdcRspInfoField* i, int id, bool last) override {
         RecordingSpi::OnRspQryInstrument(r, i, id, last);
-        std::unique_lock<std::mutex> lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
+        if (gate_ == Gate::InstrumentAnswer) hold();
+    }
+    void OnRtnOrder(CThostFtdcOrderField* r) override {
+        RecordingSpi::OnRtnOrder(r);
+        if (gate_ == Gate::OrderNotice) hold();
     }
     void waitEntered() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -29,6 +33,14 @@ public:
     }
 
 private:
+    void hold() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+    const Gate gate_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool entered_ = false;
@@ -104,6 +116,29 @@ TEST(FlowControl, LoginAndConfirmationAreNotQueries) {
     client.open("8001");  // login and confirmation in the same second
     auto q = accountQuery();
     EXPECT_EQ(client.api->ReqQryTradingAccount(&q, ++client.requestId), 0);
+}
+
+// An order sent in a second with room while others wait from an earlier
+// second goes after them: the client thread, which would send the waiting
+// ones, is held in a callback meanwhile, so only the request itself moves
+// them.
+TEST(FlowControl, AnOrderSentWhileOthersAreHeldGoesAfterThem) {
+    GatedSpi gated(GatedSpi::Gate::OrderNotice);  // outlives the client
+    Client client(testAddress("order_rate=1"));
+    client.open("8001");
+    client.api->RegisterSpi(&gated);
+    advanceToNextSecond();
+    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "1")), 0);
+    gated.waitEntered();  // in order 1's first notice: the client thread sends nothing
+    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "2")), 0) << "held, not refused";
+    advanceToNextSecond();
+    ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', 2690, 1, "3")), 0) << "held behind order 2";
+    gated.letGo();
+    advanceToNextSecond();
+    ASSERT_TRUE(gated.waitCount("OnRtnOrder", 6));
+    auto notices = gated.records<CThostFtdcOrderField>("OnRtnOrder");
+    for (size_t i = 0; i < notices.size(); i += 2)
+        EXPECT_EQ(std::string(notices[i].OrderRef), std::to_string(i / 2 + 1)) << "sent in the order given";
 }
 
 }  // namespace

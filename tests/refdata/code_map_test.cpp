@@ -154,6 +154,38 @@ TEST_F(CodeMapTest, InstrumentCodeWithoutNulIsReadToItsWidth) {
     EXPECT_EQ(nullptr, findByInstrument("IF1405"));
 }
 
+// An order's instrument and exchange are copied with one lookup: each field
+// must come out as its own copy gives it, mapped or not, fitting or not, and
+// the bytes of a field left untouched must stay as they were.
+TEST_F(CodeMapTest, InstrumentAndExchangeTogetherAreCopiedAsEachAlone) {
+    map("SHFE", "cu1405");
+    map("CFFEX", "IF1405");
+    map("DCE", "m1405-C-3000");
+    const struct {
+        const char* qbCode;
+        std::size_t instrumentSize, exchangeSize;
+    } cases[] = {
+        {"SQ-cu1405", 31, 9}, {"ZJ-IF1405", 31, 9},       {"DS-m1405-C-3000", 31, 9}, {"SQ-zn1405", 31, 9},
+        {"", 31, 9},          {"SQ-cu1405", 6, 9},                               // instrument does not fit
+        {"SQ-cu1405", 7, 9},  {"ZJ-IF1405", 31, 5},       {"ZJ-IF1405", 31, 6},  // exchange does not fit, fits
+        {"SQ-cu1405", 1, 1},  {"DS-m1405-C-3000", 12, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.qbCode) + " " + std::to_string(c.instrumentSize) + " " +
+                     std::to_string(c.exchangeSize));
+        char aloneInstrument[31], aloneExchange[9], togetherInstrument[31], togetherExchange[9];
+        std::memset(aloneInstrument, '#', sizeof aloneInstrument);
+        std::memset(aloneExchange, '#', sizeof aloneExchange);
+        std::memset(togetherInstrument, '#', sizeof togetherInstrument);
+        std::memset(togetherExchange, '#', sizeof togetherExchange);
+        copyInstrumentOf(c.qbCode, aloneInstrument, c.instrumentSize);
+        copyExchangeOf(c.qbCode, aloneExchange, c.exchangeSize);
+        copyInstrumentAndExchangeOf(c.qbCode, togetherInstrument, c.instrumentSize, togetherExchange, c.exchangeSize);
+        EXPECT_EQ(0, std::memcmp(aloneInstrument, togetherInstrument, sizeof aloneInstrument));
+        EXPECT_EQ(0, std::memcmp(aloneExchange, togetherExchange, sizeof aloneExchange));
+    }
+}
+
 TEST_F(CodeMapTest, ReleaseEmptiesBothMaps) {
     map("SHFE", "cu1405");
     map("CZCE", "SR405");

@@ -22,6 +22,16 @@ simfront::Notice orderNotice(int mark) {
     std::memset(order.StatusMsg, 'x', sizeof order.StatusMsg - 1);  // a field full to its end
     order.LimitPrice = 2700 + mark * 0.5;
     order.VolumeTotal = mark;
+    // The states an order's notices pass through one order after another,
+    // and one that is none of them.
+    const char states[] = {THOST_FTDC_OST_Unknown,
+                           THOST_FTDC_OST_NoTradeQueueing,
+                           THOST_FTDC_OST_PartTradedQueueing,
+                           THOST_FTDC_OST_AllTraded,
+                           THOST_FTDC_OST_NotTouched,
+                           THOST_FTDC_OST_Canceled,
+                           '\0'};
+    order.OrderStatus = states[mark % sizeof states];
     notice.body = order;
     return notice;
 }
