@@ -32,14 +32,19 @@ std::string formatDay(sys_days day) {
 
 std::string dateText(int64_t ms) {
     // The day changes once a day: its text is made once.
+    // Plain bytes, not a std::string: a thread-local with a destructor is not
+    // safe to end with a thread in the MinGW-w64 DLLs.
     thread_local sys_days lastDay{};
-    thread_local std::string lastText;
+    thread_local char lastText[8];
+    thread_local bool made = false;
     sys_days day = chinaDay(ms);
-    if (lastText.empty() || day != lastDay) {
+    if (!made || day != lastDay) {
+        const std::string text = formatDay(day);
+        std::memcpy(lastText, text.data(), sizeof lastText);
         lastDay = day;
-        lastText = formatDay(day);
+        made = true;
     }
-    return lastText;
+    return std::string(lastText, sizeof lastText);
 }
 
 std::string timeText(int64_t ms) {
