@@ -12,7 +12,7 @@
 //     --wait      the client's waiting policy (sleep, adaptive, spin), given
 //                 in the front address
 //     --delivery  reader: tcp:// notices delivered on the thread that read them
-//     --only      runs only the scenarios whose name holds TEXT
+//     --only      runs only the scenarios whose name ("sim:// 10/s") holds TEXT
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,9 +130,10 @@ Result runScenario(bool overTcp, int rate, int orders, const std::string& client
     return result;
 }
 
-// Whether --only selects the scenario "PATH RATE".
+// Whether --only selects the scenario "PATH RATE/s" ("sim:// 10/s" names one
+// rate alone, "sim:// 10" all three).
 bool selected(const char* only, const char* path, int rate) {
-    return !only || std::strstr((std::string(path) + " " + std::to_string(rate)).c_str(), only);
+    return !only || std::strstr((std::string(path) + " " + std::to_string(rate) + "/s").c_str(), only);
 }
 
 const char* verdict(bool holds) { return holds ? "holds" : "MISSED"; }

@@ -38,8 +38,11 @@ void TimingHost::SendString(const std::string& message) {
     if ((!order && !fill) || message.size() < 11 || message[9] != 'G') return;
     std::size_t at = std::size_t(std::atoi(message.c_str() + 10) - kFirstRef);
     bool failure = message.find("@@@00000@") == std::string::npos;
+    // Asked of the kernel once per thread: a system call per report would be
+    // the measuring host's CPU, counted as the client's.
+    thread_local const pid_t thisThread = gettid();
     std::lock_guard<std::mutex> lock(mutex);
-    callbackTid = gettid();
+    callbackTid = thisThread;
     if (at >= times.size() || times[at].filled || times[at].failed) return;
     OrderTimes& t = times[at];
     if (order && !t.reported) t.firstReport = now, t.reported = true;

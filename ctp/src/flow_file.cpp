@@ -208,6 +208,8 @@ void FlowFile::write(const FlowPoint& point) {
     written_ = point;
 }
 
+bool FlowFile::writesAreStores() const { return slot_ >= 0 && io_.maps(uint64_t(slot_) * kSlotSize, kSlotSize); }
+
 // Once per file: a client that cannot keep its point goes on with it in
 // memory, and says so without filling the log.
 void FlowFile::complain(const std::string& what) {

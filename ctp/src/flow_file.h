@@ -59,6 +59,9 @@ public:
     // Writes `point` into the slot when it differs from what was written.
     // A failure is said once on standard error; later writes try again.
     void write(const FlowPoint& point);
+    // Whether a write is a store into memory the file is mapped to (no
+    // system call): then it costs too little to be put off.
+    bool writesAreStores() const;
 
 private:
     void open();

@@ -1,8 +1,10 @@
 // The operating system's side of the flow file, behind one seam: open, read
 // whole, lock a byte range for as long as the file is open, write at an
 // offset, flush to disk. This file's POSIX form is flow_file_io_posix.cpp
-// (open-file locks, which the system gives back when the process dies), its
-// Windows form flow_file_io_win32.cpp (LockFileEx); CMake builds one.
+// (open-file locks, which the system gives back when the process dies; the
+// bytes a write has put in the file are mapped, so that writing them again
+// is a store, not a system call), its Windows form flow_file_io_win32.cpp
+// (LockFileEx, WriteFile); CMake builds one.
 #ifndef NUVTRADE_CTP_FLOW_FILE_IO_H
 #define NUVTRADE_CTP_FLOW_FILE_IO_H
 
@@ -34,9 +36,21 @@ public:
     // False, with the reason in `why`, unless every byte was written.
     bool writeAt(const unsigned char* bytes, std::size_t size, uint64_t offset, std::string& why);
     void flushToDisk();
+    // Whether writes to these bytes are stores into a mapping of the file
+    // (POSIX, once a write has reached them), not system calls.
+    bool maps(uint64_t offset, std::size_t size) const;
 
 private:
+    // POSIX: maps the pages from `offset`'s to the end of the bytes just
+    // written, together with those mapped before.
+    void mapWritten(uint64_t offset, std::size_t size);
+
     int fd_ = -1;
+    // POSIX: the pages from mappedFrom_ to the end of the furthest write,
+    // shared with the file; empty until a write put bytes in it.
+    unsigned char* mapped_ = nullptr;
+    uint64_t mappedFrom_ = 0;
+    std::size_t mappedLength_ = 0;
 };
 
 }  // namespace nuvtrade

@@ -1,14 +1,17 @@
 #include "flow_file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuvtrade {
 
 FlowFileIo::~FlowFileIo() {
+    if (mapped_) ::munmap(mapped_, mappedLength_);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -46,14 +49,52 @@ bool FlowFileIo::lockRange(uint64_t offset, uint64_t length) {
     return fcntl(fd_, F_OFD_SETLK, &lock) == 0;
 }
 
+// A client writes its point after the notices of every order when orders
+// come now and then, and a pwrite is 13-24 microseconds of the file
+// system's work each time (the file's times are journalled too). So once a
+// write has put bytes in the file, their pages are mapped, and the next
+// writes there are stores into the page cache, which the kernel writes back
+// as it does written pages: the same bytes in the same file, seen at once
+// by every reader of it. Bytes past the furthest write are never stored to
+// (they may be past the file's end): they go through pwrite, which maps
+// them afterwards. (No client shortens the file; one cut shorter by hand
+// under a running client would fault its next store.)
 bool FlowFileIo::writeAt(const unsigned char* bytes, std::size_t size, uint64_t offset, std::string& why) {
+    if (maps(offset, size)) {
+        std::memcpy(mapped_ + (offset - mappedFrom_), bytes, size);
+        return true;
+    }
     ssize_t put = ::pwrite(fd_, bytes, size, off_t(offset));
-    if (put == ssize_t(size)) return true;
-    why = put < 0 ? std::strerror(errno) : "short write";
-    return false;
+    if (put != ssize_t(size)) {
+        why = put < 0 ? std::strerror(errno) : "short write";
+        return false;
+    }
+    mapWritten(offset, size);
+    return true;
+}
+
+void FlowFileIo::mapWritten(uint64_t offset, std::size_t size) {
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    uint64_t from = offset / page * page, end = offset + size;
+    if (mapped_) {
+        from = std::min(from, mappedFrom_);
+        end = std::max(end, mappedFrom_ + mappedLength_);
+        ::munmap(mapped_, mappedLength_);
+        mapped_ = nullptr;
+    }
+    void* at = ::mmap(nullptr, std::size_t(end - from), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, off_t(from));
+    if (at == MAP_FAILED) return;  // the writes go on through pwrite
+    mapped_ = static_cast<unsigned char*>(at);
+    mappedFrom_ = from;
+    mappedLength_ = std::size_t(end - from);
+}
+
+bool FlowFileIo::maps(uint64_t offset, std::size_t size) const {
+    return mapped_ && offset >= mappedFrom_ && offset + size <= mappedFrom_ + mappedLength_;
 }
 
 void FlowFileIo::flushToDisk() {
+    if (mapped_) ::msync(mapped_, mappedLength_, MS_SYNC);
     if (fd_ >= 0) ::fdatasync(fd_);
 }
 

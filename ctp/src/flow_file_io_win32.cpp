@@ -97,4 +97,7 @@ void FlowFileIo::flushToDisk() {
     if (fd_ >= 0) FlushFileBuffers(handleOf(fd_));
 }
 
+// Every write is a WriteFile.
+bool FlowFileIo::maps(uint64_t, std::size_t) const { return false; }
+
 }  // namespace nuvtrade

@@ -13,7 +13,9 @@
 
 namespace nuvtrade {
 
-// A changed flow point waits at most this long (real time) to be written.
+// A changed flow point waits at most this long (real time) to be written,
+// when a write is a system call; one that is a store is made at once (the
+// thread is not woken again to make it).
 constexpr int kFlowWriteIntervalMs = 20;
 // The spinning policy looks at its deadlines this often.
 constexpr int64_t kSpinSliceNanos = 1'000'000;
@@ -69,7 +71,7 @@ void TraderClient::Release() {
         stopping_ = true;
         deleteWhenDone_ = onOwnThread;
     }
-    queueReady_.notify_all();
+    sleep_.wake();
     if (onOwnThread) return;  // the thread ends once the running callback returns, and deletes the client
     if (thread_.joinable()) thread_.join();
     {
@@ -177,7 +179,7 @@ void TraderClient::sendToFront(const wire::Request& request) {
         waiting = threadWaiting_ && !events_.empty();
         if (waiting) threadWaiting_ = false;
     }
-    if (waiting) queueReady_.notify_all();
+    if (waiting) sleep_.wake();
 }
 
 void TraderClient::post(Event event) {
@@ -213,7 +215,7 @@ bool TraderClient::mustWakeLocked() {
 
 void TraderClient::queued(bool wakeThread) {
     eventsQueued_.store(true, std::memory_order_release);
-    if (wakeThread) queueReady_.notify_all();
+    if (wakeThread) sleep_.wake();
 }
 
 bool TraderClient::releasing() { return stopping_.load(); }
@@ -223,7 +225,7 @@ void TraderClient::wake() {
         MutexLock lock(queueMutex_);
         woken_ = true;
     }
-    queueReady_.notify_all();
+    sleep_.wake();
 }
 
 void TraderClient::run() {
@@ -569,13 +571,20 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
     int64_t flowDueMs = flowPointDueMs();
     if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs)) waitMs = flowDueMs;
-    UniqueLock lock(queueMutex_);
-    auto ready = [this]() REQUIRES(queueMutex_) { return !events_.empty() || stopping_ || woken_; };
-    threadWaiting_ = true;
-    if (waitMs < 0)
-        lock.wait(queueReady_, ready);
-    else
-        lock.waitFor(queueReady_, std::chrono::milliseconds(waitMs), ready);
+    {
+        MutexLock lock(queueMutex_);
+        if (!events_.empty() || stopping_ || woken_) {
+            woken_ = false;
+            return;
+        }
+        // Whoever queues an event from here on sees the thread waiting and
+        // wakes it once.
+        threadWaiting_ = true;
+        sleep_.arm();
+    }
+    // A wake, the deadline, or nothing: the loop looks at everything again.
+    sleep_.sleep(waitMs);
+    MutexLock lock(queueMutex_);
     threadWaiting_ = false;
     woken_ = false;
 }
@@ -607,7 +616,7 @@ void TraderClient::saveFlowPoint(bool now) {
     SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return;
     auto time = std::chrono::steady_clock::now();
-    if (!now && time < nextFlowWrite_) return;
+    if (!now && time < nextFlowWrite_ && !flowFile_->writesAreStores()) return;
     flowPointDirty_ = false;
     nextFlowWrite_ = time + std::chrono::milliseconds(kFlowWriteIntervalMs);
     flowFile_->write(flowPoint_);  // in place: a few bytes at the slot's offset
@@ -616,6 +625,7 @@ void TraderClient::saveFlowPoint(bool now) {
 int64_t TraderClient::flowPointDueMs() {
     SpinningLock lock(flowMutex_);
     if (!flowPointDirty_ || !flowFile_) return -1;
+    if (flowFile_->writesAreStores()) return 0;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFlowWrite_ - std::chrono::steady_clock::now());
     return std::max<int64_t>(left.count(), 0);
 }

@@ -14,6 +14,7 @@
 #include "reconnect_backoff.h"
 #include "spin_wait.h"
 #include "unanswered_requests.h"
+#include "wake_word.h"
 #include "sync/annotated_mutex.h"
 #include "wire/clock.h"
 #include "wire/messages.h"
@@ -192,6 +193,9 @@ private:
     // queueMutex_; a host thread looks without it once its request's notices
     // are queued, and takes the lock only to wake a waiting thread.
     std::atomic<bool> threadWaiting_{false};
+    // What the waiting client thread sleeps on; queueReady_ is for the
+    // threads that wait for it to end.
+    WakeWord sleep_;
     // Set once events are queued (after queueMutex_ is let go, so that the
     // watching thread finds the lock free), cleared under it when the batch
     // is taken; at worst it is left set over an empty queue, which costs one
