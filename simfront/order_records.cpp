@@ -1,4 +1,6 @@
 #include "simfront/order_records.h"
+
+#include "simfront/front_number.h"
 #include "wire/action_echo.h"
 
 #include "simfront/engine_state.h"
@@ -12,17 +14,9 @@ namespace simfront {
 
 std::string rightAligned(int number) {
     // As "%12d" would, without the formatter: every order and trade takes one.
-    char digits[12];
-    char* at = digits + sizeof digits;
-    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
-    do {
-        *--at = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (number < 0) *--at = '-';
-    std::size_t length = std::size_t(digits + sizeof digits - at);
-    std::string text(length < 12 ? 12 - length : 0, ' ');
-    return text.append(at, length);
+    char field[13];
+    putFrontNumber(field, number);
+    return std::string(field, 12);
 }
 
 namespace {
