@@ -38,6 +38,7 @@ void DemoHost::writeLog(int level, const std::string& line) {
 
 void DemoHost::note(const std::string& line) {
     MutexLock lock(mutex_);
+    if (out_ == nullptr) return;
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
 }
@@ -45,7 +46,7 @@ void DemoHost::note(const std::string& line) {
 void DemoHost::add(HostEntry entry, const std::string& printed) {
     {
         MutexLock lock(mutex_);
-        if (!printed.empty()) {
+        if (out_ != nullptr && !printed.empty()) {
             std::fprintf(out_, "%s\n", printed.c_str());
             std::fflush(out_);
         }

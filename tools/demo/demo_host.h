@@ -30,6 +30,7 @@ struct PrintOptions {
 
 class DemoHost : public NUVTradeInterface::CommunicationServer {
 public:
+    // out null: prints nothing, only keeps what the adapter says.
     DemoHost(std::FILE* out, PrintOptions options) : out_(out), options_(options) {}
 
     void SendString(const std::string& message) override;

@@ -1,72 +1,26 @@
 #include "demo/front_check.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "demo/demo_host.h"
 #include "nuvtrade/NUVTradeAdapterDN.h"
-#include "sync/annotated_mutex.h"
 
 namespace demo {
 namespace {
 
-struct Entry {
-    enum class Kind { Message, Event, Log } kind;
-    int code;
-    std::string text;
-};
+using Entry = HostEntry;
 
-// Keeps what the adapter says, silently: the check prints its own lines.
-class CheckHost : public NUVTradeInterface::CommunicationServer {
-public:
-    void SendString(const std::string& message) override { add({Entry::Kind::Message, 0, message}); }
-    void onUpperEvent(int code, const std::string& text) override { add({Entry::Kind::Event, code, text}); }
-    void writeLog(int level, const std::string& line) override { add({Entry::Kind::Log, level, line}); }
-
-    std::size_t mark() const {
-        MutexLock lock(mutex_);
-        return entries_.size();
-    }
-    // The first entry from `from` on that matches, waiting up to timeout.
-    std::optional<Entry> waitFor(std::size_t from, const std::function<bool(const Entry&)>& match,
-                                 std::chrono::milliseconds timeout) {
-        UniqueLock lock(mutex_);
-        std::optional<Entry> found;
-        lock.waitFor(added_, timeout, [&]() REQUIRES(mutex_) {
-            for (; from < entries_.size(); ++from) {
-                if (match(entries_[from])) {
-                    found = entries_[from];
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
-    int count(std::size_t from, Entry::Kind kind, int code) const {
-        MutexLock lock(mutex_);
-        int n = 0;
-        for (; from < entries_.size(); ++from) n += entries_[from].kind == kind && entries_[from].code == code;
-        return n;
-    }
-
-private:
-    void add(Entry entry) {
-        {
-            MutexLock lock(mutex_);
-            entries_.push_back(std::move(entry));
-        }
-        added_.notify_all();
-    }
-    // A leaf lock: the adapter's callbacks take it, and nothing is called
-    // under it.
-    mutable Mutex mutex_;
-    std::condition_variable added_;
-    std::vector<Entry> entries_ GUARDED_BY(mutex_);
-};
+// How many entries of a kind and code there are from `from` on.
+int count(const DemoHost& host, std::size_t from, Entry::Kind kind, int code) {
+    const std::vector<Entry> entries = host.entries();
+    int n = 0;
+    for (; from < entries.size(); ++from) n += entries[from].kind == kind && entries[from].code == code;
+    return n;
+}
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
@@ -216,13 +170,14 @@ private:
             return fail("instruments");
         }
         std::fprintf(out_, "%-13s ErrorID 0  %d instruments\n", "instruments",
-                     host_->count(beforeDownload, Entry::Kind::Event, NUVTRADE_EVENT_INSTRUMENT));
+                     count(*host_, beforeDownload, Entry::Kind::Event, NUVTRADE_EVENT_INSTRUMENT));
         return true;
     }
 
     const CheckSettings& settings_;
     std::FILE* out_;
-    std::shared_ptr<CheckHost> host_ = std::make_shared<CheckHost>();
+    // Silent: the check prints its own lines.
+    std::shared_ptr<DemoHost> host_ = std::make_shared<DemoHost>(nullptr, PrintOptions{});
     std::string failedAt_;
 };
 
