@@ -73,7 +73,7 @@ void FrontConnection::deliverAll(std::span<const Notice> notices) {
     bool first;
     {
         MutexLock lock(deliveredMutex_);
-        first = delivered_.empty();
+        first = delivered_.empty() && !handling_;
         for (const Notice& notice : notices) wire::appendNotice(delivered_, notice);
     }
     // One hand-off to the io thread carries every notice queued before it runs.
@@ -84,6 +84,7 @@ void FrontConnection::flushDelivered() {
     {
         MutexLock lock(deliveredMutex_);
         flushing_.swap(delivered_);
+        handling_ = false;
     }
     if (!flushing_.empty()) link_->send(flushing_);
     // A replay of a long day is not kept as this connection's size for good.
@@ -96,9 +97,17 @@ bool FrontConnection::handleFrame(const wire::Frame& frame) {
     if (frame.kind == wire::FrameKind::Heartbeat) return true;
     Request request{RequestKind::UserLogin, 0, {}, {}};
     if (!wire::decodeRequest(frame, request)) return false;
+    {
+        MutexLock lock(deliveredMutex_);
+        handling_ = true;
+    }
     try {
         setup_.engine->handle(connectionId_, request);
     } catch (const std::exception& error) {
+        {
+            MutexLock lock(deliveredMutex_);
+            handling_ = false;
+        }
         end(std::string("request failed in the engine: ") + error.what());
         return true;
     }

@@ -73,7 +73,11 @@ private:
     // Taken after the engine's lock (deliver runs under it); a leaf.
     Mutex deliveredMutex_;
     std::vector<uint8_t> delivered_ GUARDED_BY(deliveredMutex_);  // encoded notices
-    std::vector<uint8_t> flushing_;                               // io thread: those being handed to the link
+    // The io thread is in this connection's request and flushes what it
+    // answered once the engine is done: a notice queued meanwhile, from any
+    // thread, needs no hand-off of its own.
+    bool handling_ GUARDED_BY(deliveredMutex_) = false;
+    std::vector<uint8_t> flushing_;  // io thread: those being handed to the link
 };
 
 }  // namespace simfront

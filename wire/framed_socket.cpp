@@ -37,12 +37,12 @@ bool FramedSocket::send(const uint8_t* frames, size_t size) {
     }
     if (limits_.shared && !growWithinBudget(outboxOnIoThread().size() + size)) return false;
     lastSentMs_ = clock_.nowMs();
-    {
-        MutexLock lock(writeMutex_);
-        unsentBytes_ += size;
-        outbox_.insert(outbox_.end(), frames, frames + size);
-    }
-    writeSoon();
+    MutexLock lock(writeMutex_);
+    unsentBytes_ += size;
+    outbox_.insert(outbox_.end(), frames, frames + size);
+    // While the io thread takes what it read, doneReading writes it all at
+    // the end; a write posted now would only cost the io thread another turn.
+    if (!reading_) postWriteLocked();
     return true;
 }
 
@@ -185,11 +185,6 @@ void FramedSocket::doneReading() {
 // the frames they queue too go with it: one write for a read's answers, or
 // for a burst of requests, instead of one for the first frame and one for
 // the rest.
-void FramedSocket::writeSoon() {
-    MutexLock lock(writeMutex_);
-    postWriteLocked();
-}
-
 void FramedSocket::postWriteLocked() {
     if (writing_ || writeDue_) return;
     writeDue_ = true;
@@ -203,21 +198,41 @@ void FramedSocket::postWriteLocked() {
 }
 
 // Every frame queued so far goes out in one write; frames queued meanwhile
-// wait for the next.
+// wait for the next. What the socket takes at once is written here, without
+// an asynchronous write whose completion would cost the io thread another
+// turn of its loop (and a poll of the descriptors); only a rest it does not
+// take waits for the socket.
 void FramedSocket::writeMore() {
-    {
-        MutexLock lock(writeMutex_);
-        if (closed_ || writing_ || outbox_.empty()) return;
-        writing_ = true;
-        inFlight_.swap(outbox_);
+    for (;;) {
+        {
+            MutexLock lock(writeMutex_);
+            if (closed_ || writing_ || outbox_.empty()) return;
+            writing_ = true;
+            inFlight_.swap(outbox_);
+        }
+        // A failure is left to the asynchronous write, which reports it.
+        const size_t now = sendNow(socket_, inFlight_.data(), inFlight_.size());
+        if (now < inFlight_.size()) {
+            writeRest(now);
+            return;
+        }
+        {
+            MutexLock lock(writeMutex_);
+            writing_ = false;
+            unsentBytes_ -= now;
+        }
+        emptyInFlight();
     }
-    asio::async_write(socket_, asio::buffer(inFlight_),
+}
+
+void FramedSocket::writeRest(size_t written) {
+    asio::async_write(socket_, asio::buffer(inFlight_.data() + written, inFlight_.size() - written),
                       [self = shared_from_this()](const asio::error_code& error, size_t) {
-                          size_t written = self->inFlight_.size();
+                          size_t sent = self->inFlight_.size();
                           {
                               MutexLock lock(self->writeMutex_);
                               self->writing_ = false;
-                              if (!self->closed_ && !error) self->unsentBytes_ -= written;
+                              if (!self->closed_ && !error) self->unsentBytes_ -= sent;
                           }
                           if (self->closed_) {
                               freeRoom(self->inFlight_);  // the write is over: its bytes may go now

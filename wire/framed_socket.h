@@ -123,12 +123,14 @@ private:
     void takeBytes(size_t size);
     // After the io thread took what it read: writes what was queued meanwhile.
     void doneReading();
-    void writeSoon();
     void postWriteLocked() REQUIRES(writeMutex_);
     // The outbox read without the lock: on a link with a shared budget (its
     // only callers') only the io thread changes it, and they run there.
     const std::vector<uint8_t>& outboxOnIoThread() const NO_THREAD_SAFETY_ANALYSIS { return outbox_; }
     void writeMore();
+    // Leaves the in-flight bytes after the first `written` to an
+    // asynchronous write.
+    void writeRest(size_t written);
     void finish(End end, const std::string& detail);
     void writeWhatFits();
     void releaseOutbox();
