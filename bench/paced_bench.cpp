@@ -6,9 +6,10 @@
 // paced the same way in the same run: a thread hand-off for sim://, a
 // loopback TCP round trip for tcp://, each after the same idle gap.
 // Each scenario runs in a child process of its own.
-//   paced_bench [--brief] [--wait POLICY] [--delivery WHERE] [--only TEXT]
+//   paced_bench [--brief] [--orders N] [--wait POLICY] [--delivery WHERE] [--only TEXT]
 //     --brief     few orders per rate (CI: the checks run, the figures are
 //                 not judged)
+//     --orders    N orders at every rate (more samples for a comparison)
 //     --wait      the client's waiting policy (sleep, adaptive, spin), given
 //                 in the front address
 //     --delivery  reader: tcp:// notices delivered on the thread that read them
@@ -172,12 +173,14 @@ void printRow(const char* path, int rate, const Result& r, const Quantiles& floo
 
 int main(int argc, char** argv) {
     bool brief = false;
+    int ordersEach = 0;
     const char* only = nullptr;
     std::string clientQuery;
     for (int i = 1; i < argc; ++i) {
         bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--brief") == 0) brief = true;
         if (std::strcmp(argv[i], "--only") == 0 && hasValue) only = argv[++i];
+        if (std::strcmp(argv[i], "--orders") == 0 && hasValue) ordersEach = std::max(1, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--wait") == 0 && hasValue)
             clientQuery += (clientQuery.empty() ? "wait=" : "&wait=") + std::string(argv[++i]);
         if (std::strcmp(argv[i], "--delivery") == 0 && hasValue)
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string summary;
     for (const Rate& rate : kRates) {
-        int orders = brief ? rate.briefOrders : rate.orders;
+        int orders = ordersEach > 0 ? ordersEach : brief ? rate.briefOrders : rate.orders;
         if (!selected(only, "sim://", rate.perSecond) && !selected(only, "tcp://", rate.perSecond)) continue;
         Floors floors = floorsAt(rate, orders);
         for (bool overTcp : {false, true}) {

@@ -25,6 +25,7 @@ public:
 
     bool up() const override { return true; }
     void send(const wire::Request& request) override { front_->handle(connectionId_, request); }
+    bool answersWhileSending() const override { return true; }
 
     void close() override {
         if (front_) front_->disconnect(connectionId_);

@@ -42,6 +42,9 @@ public:
     virtual bool up() const = 0;
     // Only between a successful open() and close().
     virtual void send(const wire::Request& request) = 0;
+    // The front answers a request before send() returns, on the sending
+    // thread (an in-process front), rather than later from the link's own.
+    virtual bool answersWhileSending() const { return false; }
     // After it returns no notice reaches the sink and linkLost is not called.
     // Harmless when not open.
     virtual void close() = 0;

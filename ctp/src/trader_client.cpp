@@ -4,6 +4,7 @@
 
 #include "network_failure.h"
 #include "spi_dispatch.h"
+#include "usable_cpus.h"
 #include "wire/reused_buffer.h"
 #include "wire/text_field.h"
 
@@ -54,6 +55,9 @@ void TraderClient::Init() {
         links.push_back(settingsRead ? makeFrontLink(address, clock_) : makeUnreachableLink(why));
     }
     watch_ = BurstWatch(settings_.wait);
+    // On a single CPU the woken thread's watch would only keep the host's
+    // thread, which makes the answers, from running.
+    wakeAheadHelps_ = settings_.wait == WaitPolicy::Adaptive && usableCpus() > 1;
     {
         MutexLock sending(sendMutex_);  // link_ is written under both
         SpinningLock lock(flowMutex_);
@@ -163,12 +167,20 @@ thread_local const TraderClient* sendingClient = nullptr;
 
 void TraderClient::sendToFront(const wire::Request& request) {
     struct Sending {
-        explicit Sending(const TraderClient* client) { sendingClient = client; }
-        ~Sending() { sendingClient = nullptr; }  // also when the link throws
+        Sending(TraderClient* client, bool wokeAhead) : client_(client), wokeAhead_(wokeAhead) {
+            sendingClient = client;
+        }
+        ~Sending() {  // also when the link throws
+            sendingClient = nullptr;
+            if (wokeAhead_) client_->requestInFront_.store(false, std::memory_order_release);
+        }
+        TraderClient* client_;
+        bool wokeAhead_;
     };
+    FrontLink* link = linkForSending();
     {
-        Sending sending(this);
-        linkForSending()->send(request);
+        Sending sending(this, link->answersWhileSending() && wakeAhead());
+        link->send(request);
     }
     // A thread that was not waiting when the notices were queued finds them
     // before it waits.
@@ -180,6 +192,18 @@ void TraderClient::sendToFront(const wire::Request& request) {
         if (waiting) threadWaiting_ = false;
     }
     if (waiting) sleep_.wake();
+}
+
+bool TraderClient::wakeAhead() {
+    if (!wakeAheadHelps_ || !threadWaiting_.load()) return false;
+    {
+        MutexLock lock(queueMutex_);
+        if (!threadWaiting_) return false;
+        threadWaiting_ = false;
+        requestInFront_.store(true, std::memory_order_relaxed);
+    }
+    sleep_.wake();
+    return true;
 }
 
 void TraderClient::post(Event event) {
@@ -539,6 +563,19 @@ int64_t TraderClient::nextDeadlineMs() {
     return deadline;
 }
 
+bool TraderClient::watchForAnswers() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kWakeUpCostNanos);
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (!requestInFront_.load(std::memory_order_acquire) || eventsQueued_.load(std::memory_order_acquire) ||
+                stopping_.load(std::memory_order_relaxed))
+                return true;
+            cpuRelax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 bool TraderClient::watchForEvents(int64_t nanos) {
     auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanos);
     do {
@@ -551,6 +588,10 @@ bool TraderClient::watchForEvents(int64_t nanos) {
 }
 
 void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
+    // Woken ahead of a request's answers: they come within the front's
+    // work on the host's thread, sooner than sleeping again and being woken
+    // would take.
+    if (requestInFront_.load(std::memory_order_acquire) && watchForAnswers()) return;
     int64_t watchNanos = watch_.watchNanos();
     bool spinning = watchNanos < 0;
     if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;

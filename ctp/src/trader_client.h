@@ -144,13 +144,24 @@ private:
     void waitForWork(int64_t deadlineMs, bool afterBurst) EXCLUDES(flowMutex_, queueMutex_);
     // Watches eventsQueued_ for at most `nanos`; true when an event came.
     bool watchForEvents(int64_t nanos);
+    // Watches, for at most a wake-up's cost, until the request the thread
+    // was woken ahead of is answered or done; false when it is still in the
+    // front (the thread then sleeps, and the host's thread wakes it after).
+    bool watchForAnswers();
     void shutDown() EXCLUDES(sendMutex_, flowMutex_);
 
     // Host side of a request: flow control, then the link.
     int send(wire::Request request) EXCLUDES(sendMutex_, flowMutex_);
     // Under sendMutex_: hands the request to the link, then wakes the client
-    // thread once for what the front answered on this thread meanwhile.
+    // thread once for what the front answered on this thread meanwhile. A
+    // front that answers on this thread wakes it before it works instead
+    // (wakeAhead), so that the wake-up, tens of microseconds for a thread
+    // asleep on an idle core, passes while the front works.
     void sendToFront(const wire::Request& request) REQUIRES(sendMutex_) EXCLUDES(flowMutex_, queueMutex_);
+    // With the adaptive policy on more than one CPU: wakes a sleeping client
+    // thread, marked to watch for the request's answers; false when it was
+    // not asleep.
+    bool wakeAhead() EXCLUDES(queueMutex_);
     // link_ as the sending thread sees it; the analysis knows one guard per
     // field, so the second one, sendMutex_, is vouched for here.
     FrontLink* linkForSending() REQUIRES(sendMutex_) NO_THREAD_SAFETY_ANALYSIS { return link_; }
@@ -172,6 +183,7 @@ private:
     std::atomic<CThostFtdcTraderSpi*> spi_{nullptr};  // may be replaced while the thread runs
     std::vector<std::string> addresses_;              // set before Init, tried in this order
     ClientSettings settings_;                         // taken from the addresses by Init
+    bool wakeAheadHelps_ = false;                     // set by Init: adaptive, more than one CPU
     THOST_TE_RESUME_TYPE privateMode_ = THOST_TERT_RESTART;
     std::thread thread_;
     int wakerHandle_ = 0;
@@ -207,6 +219,9 @@ private:
     // then never take away the lines that the host's thread writes.
     alignas(kCacheLine) std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> stopping_{false};  // written under queueMutex_, read anywhere
+    // A host's thread woke the client thread ahead of its request's answers
+    // and is in the front; cleared when the request is handed over.
+    std::atomic<bool> requestInFront_{false};
     alignas(kCacheLine) bool deleteWhenDone_ GUARDED_BY(queueMutex_) = false;
     bool threadEnded_ GUARDED_BY(queueMutex_) = false;
     int joiners_ GUARDED_BY(queueMutex_) = 0;
