@@ -5,7 +5,8 @@
 //     sleep     sleeps at once when nothing is queued;
 //     adaptive  (the default) watches for the next notice, without
 //               sleeping, only while notices keep coming sooner than a
-//               wake-up costs, and otherwise sleeps at once;
+//               wake-up costs, and otherwise sleeps at once; a request to
+//               an in-process front wakes it ahead of its answers;
 //     spin      never sleeps: for a host that gives the client a core.
 //   delivery=client|reader  where a tcp:// front's notices reach the host:
 //     client    (the default) on the client's own thread, as every callback,
