@@ -1,9 +1,13 @@
 #include "simfront/private_flow.h"
 
+#include "simfront/changed_bytes.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace simfront {
 
@@ -12,14 +16,27 @@ static_assert(std::is_trivially_copyable_v<Notice>, "a notice is kept as its byt
 namespace {
 
 constexpr std::size_t kWords = PrivateFlow::kNoticeWords;
-constexpr std::size_t kFullWords = sizeof(Notice) / 8;
-constexpr std::size_t kMaskBytes = (kWords + 7) / 8;
-constexpr std::size_t kSummaryBytes = (kMaskBytes + 7) / 8;
-// A packed notice: what it was packed against, the bitmap of changed words
-// (as a bitmap of its bytes that are not zero, then those bytes), and for
-// each changed word the bitmap of its changed bytes and those bytes.
-constexpr std::size_t kHeadBytes = 1 + kSummaryBytes + kMaskBytes;
-constexpr std::size_t kMaxPackedBytes = kHeadBytes + kWords * 9;
+static_assert(sizeof(Notice) % 8 == 0, "a notice is whole words (its records hold doubles)");
+// The bytes of a notice that differ from the last one, a bit each, as words
+// of 64: one for each eight words of the notice.
+constexpr std::size_t kGroups = (kWords + 7) / 8;
+// The 16-byte steps that lie wholly inside a notice; a word after them is
+// compared on its own.
+constexpr std::size_t kSteps = sizeof(Notice) / 16;
+
+// A packed notice: what it was packed against and how many of its words
+// changed, then for each changed word a head of two bytes (where its first
+// changed byte lies in the notice, 10 bits; how many bytes its last changed
+// one lies past it, 3 bits) and the bytes from its first changed one to its
+// last, xored with what they were. A word is written as one store of 8
+// bytes, and the next head goes where its changed bytes end.
+constexpr std::size_t kHeadBytes = 2;
+constexpr std::size_t kEntryHeadBytes = 2;
+static_assert(sizeof(Notice) <= 1024, "a byte's place is kept in 10 bits");
+static_assert(kWords < 256, "the count of changed words is kept in a byte");
+// The store of a word's 8 bytes may reach past its changed ones: the room
+// held for a notice counts all 8 for every word.
+constexpr std::size_t kMaxPackedBytes = kHeadBytes + kWords * (kEntryHeadBytes + 8);
 static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
 
 // What a notice is packed against: the last one with a body of its kind,
@@ -34,10 +51,29 @@ constexpr char kOrderStates[] = {
 constexpr std::size_t kContexts = kKinds + sizeof kOrderStates;
 static_assert(kContexts <= 256, "the context is kept in a byte");
 
+// The index of the order record among the bodies.
+template <class... Records>
+constexpr std::size_t orderKindOf(const std::variant<Records...>*) {
+    std::size_t i = 0;
+    ((std::is_same_v<Records, CThostFtdcOrderField> ? false : (++i, true)) && ...);
+    return i;
+}
+constexpr std::size_t kOrderKind = orderKindOf(static_cast<const NoticeBody*>(nullptr));
+static_assert(kOrderKind < kKinds, "orders are among the bodies");
+
+// The context of an order by its state, a byte for each state's letter;
+// a state of none of those letters is packed with the other orders.
+constexpr auto kOrderContexts = [] {
+    std::array<uint8_t, 256> contexts{};
+    contexts.fill(uint8_t(kOrderKind));
+    for (std::size_t i = 0; i < sizeof kOrderStates; ++i)
+        contexts[static_cast<unsigned char>(kOrderStates[i])] = uint8_t(kKinds + i);
+    return contexts;
+}();
+
 std::size_t contextOf(const Notice& notice) {
     if (const auto* order = std::get_if<CThostFtdcOrderField>(&notice.body))
-        for (std::size_t i = 0; i < sizeof kOrderStates; ++i)
-            if (order->OrderStatus == kOrderStates[i]) return kKinds + i;
+        return kOrderContexts[static_cast<unsigned char>(order->OrderStatus)];
     return notice.body.index();
 }
 
@@ -65,6 +101,31 @@ DeadWords deadWordsOf(const Notice& notice) {
         notice.body);
 }
 
+// For each context, the bytes of a notice that are compared: all but its
+// body's dead words.
+struct LiveBytes {
+    uint64_t groups[kContexts][kGroups];
+};
+
+template <std::size_t... Kind>
+LiveBytes liveBytesOf(std::index_sequence<Kind...>) {
+    LiveBytes live = {};
+    DeadWords dead[kKinds];
+    Notice notice;
+    ((notice.body.emplace<Kind>(), dead[Kind] = deadWordsOf(notice)), ...);
+    for (std::size_t context = 0; context < kContexts; ++context) {
+        const DeadWords& words = dead[context < kKinds ? context : kOrderKind];
+        for (std::size_t i = 0; i < kWords; ++i)
+            if (i < words.from || i >= words.to) live.groups[context][i / 8] |= uint64_t(0xff) << (8 * (i % 8));
+    }
+    return live;
+}
+
+const LiveBytes& liveBytes() {
+    static const LiveBytes live = liveBytesOf(std::make_index_sequence<kKinds>());
+    return live;
+}
+
 // A bit for each byte of `word` that is not zero (bit j: byte j).
 unsigned nonZeroBytes(uint64_t word) {
     constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL, kHigh = 0x8080808080808080ULL;
@@ -72,13 +133,21 @@ unsigned nonZeroBytes(uint64_t word) {
     return unsigned((high * 0x0002040810204081ULL) >> 56);      // the eight top bits gathered into a byte
 }
 
-// Writes the changed word `changed`, the `i`th, at `next`.
-inline uint8_t* putChanged(uint64_t changed, std::size_t i, uint8_t* mask, uint8_t* next) {
-    mask[i / 8] |= uint8_t(1u << (i % 8));
-    unsigned present = nonZeroBytes(changed);
-    *next++ = uint8_t(present);
-    for (; present != 0; present &= present - 1) *next++ = uint8_t(changed >> (8 * std::countr_zero(present)));
-    return next;
+// The bytes in which the notice is the same as `last`, a bit each; the
+// steps are unrolled, so that each one's bits go to a fixed place.
+// Each step's 16 bits are stored in their place (x86-64 keeps the low
+// bytes of a word first), and the words read once all are stored.
+template <std::size_t... Step>
+void sameBytesOf(const unsigned char* bytes, const uint64_t* last, uint64_t (&groups)[kGroups],
+                 std::index_sequence<Step...>) {
+    auto* places = reinterpret_cast<unsigned char*>(groups);
+    const auto put = [places](std::size_t step, uint16_t bits) { std::memcpy(places + 2 * step, &bits, 2); };
+    (put(Step, sameBytes16(bytes + 16 * Step, last + 2 * Step)), ...);
+    if constexpr (2 * kSteps < kWords) {
+        uint64_t word;
+        std::memcpy(&word, bytes + 16 * kSteps, 8);
+        places[2 * kSteps] = uint8_t(~nonZeroBytes(word ^ last[2 * kSteps]));
+    }
 }
 
 }  // namespace
@@ -89,65 +158,49 @@ std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* o
     const auto* bytes = reinterpret_cast<const unsigned char*>(&notice);
     const std::size_t context = contextOf(notice);
     uint64_t* last = packing.last[context].words;
-    const DeadWords dead = deadWordsOf(notice);
-    out[0] = uint8_t(context);
-    // The changed words go after the longest head; the head, once known,
-    // is written before them and they are moved up to it.
-    uint8_t mask[kMaskBytes] = {};
-    uint8_t* const words = out + kHeadBytes;
-    uint8_t* next = words;
-    // The live words before and after the dead ones: most are as they were,
-    // and cost a load, a compare and a branch.
-    const std::size_t ranges[2][2] = {{0, dead.from}, {dead.to, kWords}};
-    for (const auto& range : ranges) {
-        std::size_t i = range[0], end = std::min(range[1], kFullWords);
-        for (; i < end; ++i) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i * 8, 8);
-            uint64_t changed = word ^ last[i];
-            if (changed != 0) [[unlikely]] {
-                last[i] = word;
-                next = putChanged(changed, i, mask, next);
-            }
-        }
-        if (i < range[1]) {  // the notice's last, partial word
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i * 8, sizeof(Notice) - i * 8);
-            if (uint64_t changed = word ^ last[i]; changed != 0) {
-                last[i] = word;
-                next = putChanged(changed, i, mask, next);
-            }
+    uint64_t same[kGroups] = {};
+    sameBytesOf(bytes, last, same, std::make_index_sequence<kSteps>());
+    const uint64_t* live = liveBytes().groups[context];
+    uint8_t* next = out + kHeadBytes;
+    unsigned count = 0;
+    for (std::size_t group = 0; group < kGroups; ++group) {
+        for (uint64_t changed = ~same[group] & live[group]; changed != 0; ++count) {
+            const unsigned first = unsigned(std::countr_zero(changed));
+            const uint64_t word = changed & (uint64_t(0xff) << (first & ~7u));  // this word's changed bytes
+            changed ^= word;
+            const unsigned span = unsigned(63 - __builtin_clzll(word)) - first;  // `word` is not 0
+            const std::size_t at = group * 64 + first;  // the first changed byte's place in the notice
+            const std::size_t i = at / 8;
+            uint64_t now;
+            std::memcpy(&now, bytes + i * 8, 8);
+            const uint64_t kept = (now ^ last[i]) >> (8 * (first % 8));
+            last[i] = now;
+            const auto head = uint16_t(at | span << 10);
+            std::memcpy(next, &head, sizeof head);
+            std::memcpy(next + kEntryHeadBytes, &kept, sizeof kept);
+            next += kEntryHeadBytes + 1 + span;
         }
     }
-    uint8_t* head = out + 1;
-    uint8_t* summary = head;
-    std::fill(summary, summary + kSummaryBytes, 0);
-    head += kSummaryBytes;
-    for (std::size_t j = 0; j < kMaskBytes; ++j)
-        if (mask[j] != 0) {
-            summary[j / 8] |= uint8_t(1u << (j % 8));
-            *head++ = mask[j];
-        }
-    const std::size_t wordBytes = std::size_t(next - words);
-    std::memmove(head, words, wordBytes);
-    return std::size_t(head - out) + wordBytes;
+    out[0] = uint8_t(context);
+    out[1] = uint8_t(count);
+    return std::size_t(next - out);
 }
 
 std::size_t PrivateFlow::unpack(const uint8_t* in, Packing& packing, Notice& notice) {
-    NoticeWords& last = packing.last[in[0]];
-    const uint8_t* summary = in + 1;
-    const uint8_t* next = summary + kSummaryBytes;
-    uint8_t mask[kMaskBytes] = {};
-    for (std::size_t j = 0; j < kMaskBytes; ++j)
-        if (summary[j / 8] >> (j % 8) & 1) mask[j] = *next++;
-    for (std::size_t i = 0; i < kWords; ++i) {
-        if (!(mask[i / 8] >> (i % 8) & 1)) continue;
-        uint64_t changed = 0;
-        for (unsigned present = *next++; present != 0; present &= present - 1)
-            changed |= uint64_t(*next++) << (8 * std::countr_zero(present));
-        last.words[i] ^= changed;
+    uint64_t* last = packing.last[in[0]].words;
+    const uint8_t* next = in + kHeadBytes;
+    for (unsigned count = in[1]; count != 0; --count) {
+        uint16_t head;
+        std::memcpy(&head, next, sizeof head);
+        const unsigned at = head & 1023u, length = (head >> 10) + 1u;
+        // All 8 were written when the word was packed; those past its
+        // changed bytes may since hold the next word's.
+        uint64_t kept;
+        std::memcpy(&kept, next + kEntryHeadBytes, sizeof kept);
+        last[at / 8] ^= (kept & (~uint64_t(0) >> (64 - 8 * length))) << (8 * (at % 8));
+        next += kEntryHeadBytes + length;
     }
-    std::memcpy(static_cast<void*>(&notice), last.words, sizeof notice);
+    std::memcpy(static_cast<void*>(&notice), last, sizeof notice);
     return std::size_t(next - in);
 }
 

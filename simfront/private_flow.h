@@ -28,8 +28,9 @@ public:
     // Bytes per block: 64 KiB.
     static constexpr std::size_t kBlockBytes = 65536;
     static constexpr std::size_t kNoticeWords = (sizeof(Notice) + 7) / 8;
-    // A notice's bytes as whole words, the last one padded with zeros.
-    struct NoticeWords {
+    // A notice's bytes as whole words, the last one padded with zeros;
+    // aligned for the vector compare that reads them.
+    struct alignas(32) NoticeWords {
         uint64_t words[kNoticeWords] = {};
     };
 
