@@ -1,6 +1,6 @@
 #include "simfront/private_flow.h"
 
-#include "simfront/changed_bytes.h"
+#include "simfront/same_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -163,7 +163,7 @@ std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* o
     const uint64_t* live = liveBytes().groups[context];
     uint8_t* next = out + kHeadBytes;
     unsigned count = 0;
-    for (std::size_t group = 0; group < kGroups; ++group) {
+    const auto putGroup = [&](std::size_t group) {
         for (uint64_t changed = ~same[group] & live[group]; changed != 0; ++count) {
             const unsigned first = unsigned(std::countr_zero(changed));
             const uint64_t word = changed & (uint64_t(0xff) << (first & ~7u));  // this word's changed bytes
@@ -180,7 +180,10 @@ std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* o
             std::memcpy(next + kEntryHeadBytes, &kept, sizeof kept);
             next += kEntryHeadBytes + 1 + span;
         }
-    }
+    };
+    // Unrolled, so that each group's place in the notice is a constant.
+    [&]<std::size_t... Group>(std::index_sequence<Group...>) { (putGroup(Group), ...); }
+    (std::make_index_sequence<kGroups>());
     out[0] = uint8_t(context);
     out[1] = uint8_t(count);
     return std::size_t(next - out);

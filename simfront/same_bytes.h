@@ -5,8 +5,8 @@
 // each byte's result into a bit; GCC and Clang both know the builtin, and
 // the vector types are their own extension, so no intrinsics header is
 // needed. Another processor would give this function its own body.
-#ifndef NUVTRADE_SIMFRONT_CHANGED_BYTES_H
-#define NUVTRADE_SIMFRONT_CHANGED_BYTES_H
+#ifndef NUVTRADE_SIMFRONT_SAME_BYTES_H
+#define NUVTRADE_SIMFRONT_SAME_BYTES_H
 
 #include <cstdint>
 #include <cstring>
