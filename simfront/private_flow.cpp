@@ -1,10 +1,12 @@
 #include "simfront/private_flow.h"
 
 #include "simfront/same_bytes.h"
+#include "simfront/wide_compare.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -20,23 +22,18 @@ static_assert(sizeof(Notice) % 8 == 0, "a notice is whole words (its records hol
 // The bytes of a notice that differ from the last one, a bit each, as words
 // of 64: one for each eight words of the notice.
 constexpr std::size_t kGroups = (kWords + 7) / 8;
-// The 16-byte steps that lie wholly inside a notice; a word after them is
-// compared on its own.
-constexpr std::size_t kSteps = sizeof(Notice) / 16;
 
-// A packed notice: what it was packed against and how many of its words
-// changed, then for each changed word a head of two bytes (where its first
-// changed byte lies in the notice, 10 bits; how many bytes its last changed
-// one lies past it, 3 bits) and the bytes from its first changed one to its
-// last, xored with what they were. A word is written as one store of 8
-// bytes, and the next head goes where its changed bytes end.
-constexpr std::size_t kHeadBytes = 2;
-constexpr std::size_t kEntryHeadBytes = 2;
+// A packed notice: what it was packed against (a byte) and how many of its
+// bytes changed (two), then for each changed byte its place in the notice
+// (two bytes, 10 bits used) and what it is now. Most changes are single
+// bytes (a digit of a number in text, the low byte of a counter), which this
+// keeps in 3 bytes, about what a word's bitmap of changed bytes and the byte
+// took; each is written with one store of 4 bytes, the next one over its
+// last byte.
+constexpr std::size_t kHeadBytes = 3;
+constexpr std::size_t kEntryBytes = 3;
 static_assert(sizeof(Notice) <= 1024, "a byte's place is kept in 10 bits");
-static_assert(kWords < 256, "the count of changed words is kept in a byte");
-// The store of a word's 8 bytes may reach past its changed ones: the room
-// held for a notice counts all 8 for every word.
-constexpr std::size_t kMaxPackedBytes = kHeadBytes + kWords * (kEntryHeadBytes + 8);
+constexpr std::size_t kMaxPackedBytes = kHeadBytes + sizeof(Notice) * kEntryBytes + 1;
 static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
 
 // What a notice is packed against: the last one with a body of its kind,
@@ -102,7 +99,7 @@ DeadWords deadWordsOf(const Notice& notice) {
 }
 
 // For each context, the bytes of a notice that are compared: all but its
-// body's dead words.
+// body's dead words and its number.
 struct LiveBytes {
     uint64_t groups[kContexts][kGroups];
 };
@@ -117,11 +114,15 @@ LiveBytes liveBytesOf(std::index_sequence<Kind...>) {
         const DeadWords& words = dead[context < kKinds ? context : kOrderKind];
         for (std::size_t i = 0; i < kWords; ++i)
             if (i < words.from || i >= words.to) live.groups[context][i / 8] |= uint64_t(0xff) << (8 * (i % 8));
+        // A notice's number changes with every one and is known from its
+        // place in the flow: it is given back without being kept.
+        for (std::size_t at = offsetof(Notice, flowSequence); at < offsetof(Notice, flowSequence) + sizeof(int); ++at)
+            live.groups[context][at / 64] &= ~(uint64_t(1) << (at % 64));
     }
     return live;
 }
 
-const LiveBytes& liveBytes() {
+[[gnu::always_inline]] inline const LiveBytes& liveBytes() {
     static const LiveBytes live = liveBytesOf(std::make_index_sequence<kKinds>());
     return live;
 }
@@ -133,21 +134,113 @@ unsigned nonZeroBytes(uint64_t word) {
     return unsigned((high * 0x0002040810204081ULL) >> 56);      // the eight top bits gathered into a byte
 }
 
-// The bytes in which the notice is the same as `last`, a bit each; the
-// steps are unrolled, so that each one's bits go to a fixed place.
-// Each step's 16 bits are stored in their place (x86-64 keeps the low
-// bytes of a word first), and the words read once all are stored.
-template <std::size_t... Step>
-void sameBytesOf(const unsigned char* bytes, const uint64_t* last, uint64_t (&groups)[kGroups],
-                 std::index_sequence<Step...>) {
-    auto* places = reinterpret_cast<unsigned char*>(groups);
-    const auto put = [places](std::size_t step, uint16_t bits) { std::memcpy(places + 2 * step, &bits, 2); };
-    (put(Step, sameBytes16(bytes + 16 * Step, last + 2 * Step)), ...);
-    if constexpr (2 * kSteps < kWords) {
+template <class Bits>
+[[gnu::always_inline]] inline void putBits(unsigned char* at, Bits bits) {
+    std::memcpy(at, &bits, sizeof bits);
+}
+
+// The bytes of the notice from `At` to the end of the group that starts at
+// `From` (64 bytes, or what the notice has left) that are the same as in
+// `last`, a bit each from bit `At - From` up. The steps unroll at compile
+// time, so that each one's bits go to a fixed place: 32 bytes at a step
+// where the processor has AVX2, 16 where those end and everywhere else, 8
+// in the notice's last word where the steps leave it.
+template <std::size_t From, std::size_t At>
+[[gnu::always_inline]] inline uint64_t sameBytesNarrow(const unsigned char* bytes, const uint64_t* last) {
+    constexpr std::size_t kEnd = std::min(From + 64, sizeof(Notice));
+    if constexpr (At >= kEnd) {
+        return 0;
+    } else if constexpr (At + 16 <= kEnd) {
+        return uint64_t(sameBytes16(bytes + At, last + At / 8)) << (At - From) |
+               sameBytesNarrow<From, At + 16>(bytes, last);
+    } else {
         uint64_t word;
-        std::memcpy(&word, bytes + 16 * kSteps, 8);
-        places[2 * kSteps] = uint8_t(~nonZeroBytes(word ^ last[2 * kSteps]));
+        std::memcpy(&word, bytes + At, 8);
+        return uint64_t(uint8_t(~nonZeroBytes(word ^ last[At / 8]))) << (At - From) |
+               sameBytesNarrow<From, At + 8>(bytes, last);
     }
+}
+
+template <std::size_t From, std::size_t At>
+[[gnu::target("avx2"), gnu::always_inline]] inline uint64_t sameBytesWide(const unsigned char* bytes,
+                                                                          const uint64_t* last) {
+    if constexpr (At + 32 <= std::min(From + 64, sizeof(Notice)))
+        return uint64_t(sameBytes32(bytes + At, last + At / 8)) << (At - From) |
+               sameBytesWide<From, At + 32>(bytes, last);
+    else
+        return sameBytesNarrow<From, At>(bytes, last);
+}
+
+// Writes each changed byte of the group (the notice's bytes from 64 *
+// `Group`) at `next`; returns where the next one goes.
+template <std::size_t Group>
+[[gnu::always_inline]] inline uint8_t* putGroup(const unsigned char* bytes, unsigned char* last, uint64_t changed,
+                                                uint8_t* next) {
+    for (; changed != 0; changed &= changed - 1) {
+        const std::size_t at = Group * 64 + unsigned(std::countr_zero(changed));
+        const unsigned char now = bytes[at];
+        last[at] = now;
+        putBits(next, uint32_t(at | unsigned(now) << 16));
+        next += kEntryBytes;
+    }
+    return next;
+}
+
+// Each group is compared and its changed bytes written before the next
+// one's: its bits stay in a register.
+template <std::size_t... Group>
+[[gnu::always_inline]] inline uint8_t* putGroupsNarrow(const unsigned char* bytes, uint64_t* last, const uint64_t* live,
+                                                       uint8_t* next, std::index_sequence<Group...>) {
+    auto* lastBytes = reinterpret_cast<unsigned char*>(last);
+    ((next =
+          putGroup<Group>(bytes, lastBytes, ~sameBytesNarrow<Group * 64, Group * 64>(bytes, last) & live[Group], next)),
+     ...);
+    return next;
+}
+
+template <std::size_t... Group>
+[[gnu::target("avx2,bmi,bmi2"), gnu::always_inline]] inline uint8_t* putGroupsWide(const unsigned char* bytes,
+                                                                                   uint64_t* last, const uint64_t* live,
+                                                                                   uint8_t* next,
+                                                                                   std::index_sequence<Group...>) {
+    auto* lastBytes = reinterpret_cast<unsigned char*>(last);
+    ((next =
+          putGroup<Group>(bytes, lastBytes, ~sameBytesWide<Group * 64, Group * 64>(bytes, last) & live[Group], next)),
+     ...);
+    return next;
+}
+
+// Writes the head of the packed notice that ends at `end`; returns its
+// bytes.
+[[gnu::always_inline]] inline std::size_t putHead(std::size_t context, uint8_t* out, const uint8_t* end) {
+    const auto count = uint16_t((std::size_t(end - out) - kHeadBytes) / kEntryBytes);
+    out[0] = uint8_t(context);
+    std::memcpy(out + 1, &count, sizeof count);
+    return std::size_t(end - out);
+}
+
+// Packs the notice's bytes against `last` (its context's) at `out`; returns
+// the bytes written. Both ways of comparing find the same bytes.
+std::size_t packNarrow(const unsigned char* bytes, std::size_t context, uint64_t* last, uint8_t* out) {
+    const uint8_t* end = putGroupsNarrow(bytes, last, liveBytes().groups[context], out + kHeadBytes,
+                                         std::make_index_sequence<kGroups>());
+    return putHead(context, out, end);
+}
+
+// AVX2 for the compare; BMI1 and BMI2 (every processor with AVX2 has them)
+// for the bits of the changed bytes.
+[[gnu::target("avx2,bmi,bmi2")]] std::size_t packWide(const unsigned char* bytes, std::size_t context, uint64_t* last,
+                                                      uint8_t* out) {
+    const uint8_t* end =
+        putGroupsWide(bytes, last, liveBytes().groups[context], out + kHeadBytes, std::make_index_sequence<kGroups>());
+    return putHead(context, out, end);
+}
+
+using PackFunction = std::size_t (*)(const unsigned char*, std::size_t, uint64_t*, uint8_t*);
+
+PackFunction packFunction() {
+    static const PackFunction chosen = wideCompareRuns() ? packWide : packNarrow;
+    return chosen;
 }
 
 }  // namespace
@@ -155,53 +248,19 @@ void sameBytesOf(const unsigned char* bytes, const uint64_t* last, uint64_t (&gr
 void PrivateFlow::startBlock(Packing& packing) { packing.last.assign(kContexts, NoticeWords{}); }
 
 std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&notice);
     const std::size_t context = contextOf(notice);
-    uint64_t* last = packing.last[context].words;
-    uint64_t same[kGroups] = {};
-    sameBytesOf(bytes, last, same, std::make_index_sequence<kSteps>());
-    const uint64_t* live = liveBytes().groups[context];
-    uint8_t* next = out + kHeadBytes;
-    unsigned count = 0;
-    const auto putGroup = [&](std::size_t group) {
-        for (uint64_t changed = ~same[group] & live[group]; changed != 0; ++count) {
-            const unsigned first = unsigned(std::countr_zero(changed));
-            const uint64_t word = changed & (uint64_t(0xff) << (first & ~7u));  // this word's changed bytes
-            changed ^= word;
-            const unsigned span = unsigned(63 - __builtin_clzll(word)) - first;  // `word` is not 0
-            const std::size_t at = group * 64 + first;  // the first changed byte's place in the notice
-            const std::size_t i = at / 8;
-            uint64_t now;
-            std::memcpy(&now, bytes + i * 8, 8);
-            const uint64_t kept = (now ^ last[i]) >> (8 * (first % 8));
-            last[i] = now;
-            const auto head = uint16_t(at | span << 10);
-            std::memcpy(next, &head, sizeof head);
-            std::memcpy(next + kEntryHeadBytes, &kept, sizeof kept);
-            next += kEntryHeadBytes + 1 + span;
-        }
-    };
-    // Unrolled, so that each group's place in the notice is a constant.
-    [&]<std::size_t... Group>(std::index_sequence<Group...>) { (putGroup(Group), ...); }
-    (std::make_index_sequence<kGroups>());
-    out[0] = uint8_t(context);
-    out[1] = uint8_t(count);
-    return std::size_t(next - out);
+    return packFunction()(reinterpret_cast<const unsigned char*>(&notice), context, packing.last[context].words, out);
 }
 
 std::size_t PrivateFlow::unpack(const uint8_t* in, Packing& packing, Notice& notice) {
-    uint64_t* last = packing.last[in[0]].words;
+    auto* last = reinterpret_cast<unsigned char*>(packing.last[in[0]].words);
+    uint16_t count;
+    std::memcpy(&count, in + 1, sizeof count);
     const uint8_t* next = in + kHeadBytes;
-    for (unsigned count = in[1]; count != 0; --count) {
-        uint16_t head;
-        std::memcpy(&head, next, sizeof head);
-        const unsigned at = head & 1023u, length = (head >> 10) + 1u;
-        // All 8 were written when the word was packed; those past its
-        // changed bytes may since hold the next word's.
-        uint64_t kept;
-        std::memcpy(&kept, next + kEntryHeadBytes, sizeof kept);
-        last[at / 8] ^= (kept & (~uint64_t(0) >> (64 - 8 * length))) << (8 * (at % 8));
-        next += kEntryHeadBytes + length;
+    for (const uint8_t* end = next + std::size_t(count) * kEntryBytes; next != end; next += kEntryBytes) {
+        uint16_t at;
+        std::memcpy(&at, next, sizeof at);
+        last[at] = next[2];
     }
     std::memcpy(static_cast<void*>(&notice), last, sizeof notice);
     return std::size_t(next - in);
@@ -236,6 +295,7 @@ void PrivateFlow::replay(int from, const std::function<void(const Notice&)>& tak
         int sequence = block->firstSequence;
         for (std::size_t at = 0; at < block->used; ++sequence) {
             at += unpack(block->bytes.get() + at, packing, notice);
+            notice.flowSequence = sequence;
             if (sequence >= from) take(notice);
         }
     }

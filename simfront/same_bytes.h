@@ -23,6 +23,16 @@ inline uint16_t sameBytes16(const unsigned char* now, const uint64_t* was) {
     return uint16_t(__builtin_ia32_pmovmskb128(Bytes(a == b)));
 }
 
+// The same for 32 bytes, `was` 32-byte aligned, in one step of AVX2: only
+// where wideCompareRuns() says the processor has it.
+[[gnu::target("avx2")]] inline uint32_t sameBytes32(const unsigned char* now, const uint64_t* was) {
+    using Bytes = char __attribute__((vector_size(32)));
+    Bytes a, b;
+    std::memcpy(&a, now, sizeof a);
+    std::memcpy(&b, __builtin_assume_aligned(was, 32), sizeof b);
+    return uint32_t(__builtin_ia32_pmovmskb256(Bytes(a == b)));
+}
+
 }  // namespace simfront
 
 #endif
