@@ -51,8 +51,9 @@ static_assert(kContexts <= 256, "the context is kept in a byte");
 // The index of the order record among the bodies.
 template <class... Records>
 constexpr std::size_t orderKindOf(const std::variant<Records...>*) {
+    constexpr bool isOrder[] = {std::is_same_v<Records, CThostFtdcOrderField>...};
     std::size_t i = 0;
-    ((std::is_same_v<Records, CThostFtdcOrderField> ? false : (++i, true)) && ...);
+    while (i < sizeof...(Records) && !isOrder[i]) ++i;
     return i;
 }
 constexpr std::size_t kOrderKind = orderKindOf(static_cast<const NoticeBody*>(nullptr));
