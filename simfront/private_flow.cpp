@@ -26,13 +26,15 @@ constexpr std::size_t kGroups = (kWords + 7) / 8;
 // A packed notice: what it was packed against (a byte) and how many of its
 // bytes changed (two), then for each changed byte its place in the notice
 // (two bytes, 10 bits used) and what it is now. Most changes are single
-// bytes (a digit of a number in text, the low byte of a counter), which this
-// keeps in 3 bytes, about what a word's bitmap of changed bytes and the byte
-// took; each is written with one store of 4 bytes, the next one over its
-// last byte.
+// bytes (a digit of a number in text, the low byte of a counter): finding
+// and writing one is a handful of instructions, with no pass over the bytes
+// of its word. Each is written with one store of 4 bytes, the next one over
+// its last byte.
 constexpr std::size_t kHeadBytes = 3;
 constexpr std::size_t kEntryBytes = 3;
 static_assert(sizeof(Notice) <= 1024, "a byte's place is kept in 10 bits");
+static_assert(sizeof(Notice) <= 65535, "the count of changed bytes is kept in two bytes");
+// Every byte changed, and the last store's fourth byte.
 constexpr std::size_t kMaxPackedBytes = kHeadBytes + sizeof(Notice) * kEntryBytes + 1;
 static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
 

@@ -1,15 +1,15 @@
 // The numbered notices of one investor's trading day: every order and trade
 // notice, replayed to sessions that subscribe from an earlier point. A busy
 // day makes millions, so each is kept packed against the last notice with a
-// body of its kind (for an order, the last one in the same state): of each
-// 8-byte word in which the two differ, where its first changed byte lies
-// and the bytes from there to its last changed one. One order's submitted,
-// queued or traded notice differs from the last order's in its numbers and
-// times: a notice keeps about a twentieth of its size. Packing runs inside
-// the engine's lock for every notice, so the notices are compared 16 bytes
-// at a step and each changed word is written with one store. The packed
-// notices fill blocks of a fixed size that never move once made, so that a
-// long day never copies what is kept; each block is read from its start.
+// body of its kind (for an order, the last one in the same state): the
+// place and value of each byte in which the two differ. One order's
+// submitted, queued or traded notice differs from the last order's in the
+// digits of its numbers and times: a notice keeps a twentieth of its size
+// or less. Packing runs inside the engine's lock for every notice, so the
+// notices are compared 16 or 32 bytes at a step and each changed byte is
+// written with one store. The packed notices fill blocks of a fixed size
+// that never move once made, so that a long day never copies what is kept;
+// each block is read from its start.
 #ifndef NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 #define NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 
