@@ -91,8 +91,19 @@ void FrontConnection::flushDelivered() {
     wire::clearKeepingRoom(flushing_, wire::kKeptFrameBytes);
 }
 
-// False when the frame is not one the client may send now.
+// A connection ended inside one of its frames (a refused frame, an outbox
+// past its limit, room made for others) is let go by the server at once,
+// while its frame handler and the link's end of the read are still to run:
+// it is kept until the io thread's turn is over.
 bool FrontConnection::handleFrame(const wire::Frame& frame) {
+    std::shared_ptr<FrontConnection> self = shared_from_this();
+    bool accepted = answerFrame(frame);
+    if (ended_) asio::post(link_->socket().get_executor(), [self] {});
+    return accepted;
+}
+
+// False when the frame is not one the client may send now.
+bool FrontConnection::answerFrame(const wire::Frame& frame) {
     if (connectionId_ == 0) return answerHello(frame);
     if (frame.kind == wire::FrameKind::Heartbeat) return true;
     Request request{RequestKind::UserLogin, 0, {}, {}};

@@ -57,6 +57,7 @@ private:
     void deliverAll(std::span<const Notice> notices) override;
 
     bool handleFrame(const wire::Frame& frame);
+    bool answerFrame(const wire::Frame& frame);
     bool answerHello(const wire::Frame& frame);
     void noteLogin(const Request& request);
     void flushDelivered();
