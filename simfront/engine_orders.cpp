@@ -105,14 +105,9 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 
 SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderField& in, const Checked& c) {
     SimOrder& order = s.orders.next();
-    if (withoutSpaces(fieldText(in.OrderRef)).empty()) {
-        // An order sent without a reference carries the one the front gave it.
-        CThostFtdcInputOrderField numbered = in;
-        setText(numbered.OrderRef, std::to_string(c.orderRef));
-        order.record = newOrderRecord(s, session, numbered);
-    } else {
-        order.record = newOrderRecord(s, session, in);
-    }
+    newOrderRecord(s, session, in, *c.market->instrument, order.record);
+    // An order sent without a reference carries the one the front gave it.
+    if (withoutSpaces(fieldText(in.OrderRef)).empty()) setText(order.record.OrderRef, std::to_string(c.orderRef));
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;

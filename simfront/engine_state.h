@@ -29,6 +29,8 @@ struct EngineState {
     Clock& clock;
     std::string broker;
     std::string tradingDay;
+    // What each new order's record starts from (order_records.h).
+    CThostFtdcOrderField orderTemplate;
     std::vector<Instrument> instruments;  // never resized after construction
     std::map<std::string, Market> markets;
     MarketIndex marketIndex;                  // the markets by instrument id
@@ -131,7 +133,8 @@ struct EngineState {
     // The same for the order's record as it stands, and for a trade: each
     // made once, where its first session's notices wait.
     void publishOrder(SimOrder& order);
-    void publishTrade(Investor& investor, const CThostFtdcTradeField& trade);
+    // The trade's record is written where its first notice waits.
+    void publishTrade(const SimOrder& order, const TThostFtdcTradeIDType& tradeId, double price, int volume);
 
     Market* market(std::string_view instrumentId) { return marketIndex.find(instrumentId); }
     // The market of one of the engine's instruments.
