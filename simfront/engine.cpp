@@ -68,7 +68,6 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
       clock(c),
       broker(data.accounts.broker),
       tradingDay(tradingDayText(c.nowMs())),
-      orderTemplate(orderRecordTemplate(broker, tradingDay)),
       instruments(std::move(data.instruments)) {
     for (const Instrument& instrument : instruments) {
         Market& market = markets[instrument.id()];
@@ -86,6 +85,7 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
         investor.appId = seed.appId;
         investor.authCode = seed.authCode;
         investor.preBalance = seed.funds;
+        investor.orderTemplate = orderRecordTemplate(broker, tradingDay, investor.id);
         seedPositions(investor, seed, *this);
     }
 }

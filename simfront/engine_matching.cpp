@@ -100,7 +100,7 @@ void EngineState::execute(SimOrder& order) {
         double price = roundToTick(double(resting->priceTicks) * tick, tick);
         // As the trade's record and the lots carry it: zeros after its NUL.
         TThostFtdcTradeIDType tradeId = {};
-        putFrontNumber(tradeId, nextTradeId++);
+        tradeIds.take(tradeId);
         fill(*this, order, price, volume, tradeId);
         fill(*this, *resting, price, volume, tradeId);
         if (resting->remaining() == 0) m.book.remove(resting);

@@ -137,7 +137,7 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     SimOrder& order = newOrder(*this, session, in, checked);
     freeze(order, in, checked.close);
     publishOrder(order);  // 'a': the front has it, the exchange not yet
-    putFrontNumber(order.record.OrderSysID, nextOrderSysId++);
+    orderSysIds.take(order.record.OrderSysID);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
     setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);

@@ -7,6 +7,7 @@
 #include "simfront/day_orders.h"
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
+#include "simfront/front_number.h"
 #include "simfront/market.h"
 #include "simfront/market_index.h"
 #include "simfront/outbox.h"
@@ -29,8 +30,6 @@ struct EngineState {
     Clock& clock;
     std::string broker;
     std::string tradingDay;
-    // What each new order's record starts from (order_records.h).
-    CThostFtdcOrderField orderTemplate;
     std::vector<Instrument> instruments;  // never resized after construction
     std::map<std::string, Market> markets;
     MarketIndex marketIndex;                  // the markets by instrument id
@@ -46,9 +45,9 @@ struct EngineState {
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
     static constexpr int kFirstOrderSysId = 100001;
-    int nextOrderSysId = kFirstOrderSysId;
-    int nextTradeId = 200001;
-    int nextLocalId = 1;
+    FrontCounter orderSysIds{kFirstOrderSysId};
+    FrontCounter tradeIds{200001};
+    FrontCounter localIds{1};
     int nextBrokerOrderSeq = 1;
     // What the request in hand has made so far; Engine::handle flushes it.
     Outbox outbox;

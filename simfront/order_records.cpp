@@ -48,9 +48,12 @@ void copyInput(CThostFtdcOrderField& r, const CThostFtdcInputOrderField& in) {
 
 }  // namespace
 
-CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::string& tradingDay) {
+CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::string& tradingDay,
+                                         const std::string& investorId) {
     CThostFtdcOrderField r = {};
     setText(r.BrokerID, broker);
+    setText(r.InvestorID, investorId);
+    setText(r.ClientID, investorId);
     setText(r.ParticipantID, broker);
     setText(r.TraderID, broker + "sim01");
     r.InstallID = 1;
@@ -67,15 +70,14 @@ CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::s
 
 void newOrderRecord(EngineState& s, const Session& session, const CThostFtdcInputOrderField& in,
                     const Instrument& instrument, CThostFtdcOrderField& r) {
-    // The engine's fields are the same for every order: copied whole (the
-    // padding too) instead of zeroing the record and writing each.
-    std::memcpy(&r, &s.orderTemplate, sizeof r);
+    // The front's and the investor's fields are the same for each of its
+    // orders: copied whole (the padding too) instead of zeroing the record
+    // and writing each.
+    std::memcpy(&r, &session.investor->orderTemplate, sizeof r);
     copyInput(r, in);
     int64_t now = s.clock.nowMs();
-    setText(r.InvestorID, session.investor->id);
-    putFrontNumber(r.OrderLocalID, s.nextLocalId++);
+    s.localIds.take(r.OrderLocalID);
     setText(r.ExchangeID, instrument.exchange());
-    setText(r.ClientID, session.investor->id);
     setText(r.ExchangeInstID, fieldText(in.InstrumentID));
     r.VolumeTotal = in.VolumeTotalOriginal;
     putDateText(r.InsertDate, now);

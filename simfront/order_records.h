@@ -14,10 +14,11 @@ struct EngineState;
 struct Instrument;
 struct Session;
 
-// What every new order's record of the engine holds before the order's own
-// fields are written: its broker's numbers, the trading day, status 'a'
-// and the submitted text; zeros elsewhere.
-CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::string& tradingDay);
+// What every new order's record of the investor holds before the order's own
+// fields are written: the broker's and the investor's numbers, the trading
+// day, status 'a' and the submitted text; zeros elsewhere.
+CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::string& tradingDay,
+                                         const std::string& investorId);
 
 // Writes the whole record of a newly accepted order of `instrument` into
 // `r`, whatever `r` held: status 'a', no OrderSysID yet.

@@ -85,6 +85,26 @@ TEST(RecordTexts, NumbersAreRightAlignedInTwelve) {
     }
 }
 
+TEST(RecordTexts, CountedNumbersAreThoseTheFormatGivesEachNumber) {
+    // Runs across every carry: into a new place, through several nines, up
+    // to the largest numbers an int holds.
+    const int starts[] = {0, 1, 8, 95, 99990, 100001, 199995, 999995, 99999995, 999999990, 2147483600};
+    for (int start : starts) {
+        simfront::FrontCounter counter(start);
+        for (int n = start; n < start + 20; ++n) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%12d", n);
+            EXPECT_EQ(counter.value(), n);
+            TThostFtdcTradeIDType field;
+            std::memset(field, '#', sizeof field);
+            counter.take(field);
+            EXPECT_STREQ(field, expected) << start << " then " << n;
+            EXPECT_EQ(std::string(field + 13, sizeof field - 13), std::string(sizeof field - 13, '#')) << n;
+        }
+        EXPECT_EQ(counter.value(), start + 20);
+    }
+}
+
 // The checks read fields in place: what they see must be what the copying
 // helpers give, whatever the field holds.
 TEST(RecordTexts, FieldsReadInPlaceGiveWhatTheirCopiesGive) {
