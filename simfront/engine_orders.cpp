@@ -30,17 +30,19 @@ struct Checked {
     int error = kNoError;
     Market* market = nullptr;
     int64_t orderRef = 0;
+    bool numbered = false;  // sent without a reference: the front gave it orderRef
     CloseLots close;
 };
 
-int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, int64_t& orderRef) {
+int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, Checked& c) {
     std::string_view text = withoutSpaces(fieldText(in.OrderRef));
     if (text.empty()) {
-        orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
+        c.orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
+        c.numbered = true;
         return kNoError;
     }
-    if (!parseOrderRef(text, orderRef)) return kBadField;
-    return orderRef <= session.maxOrderRef ? kDuplicateOrderRef : kNoError;
+    if (!parseOrderRef(text, c.orderRef)) return kBadField;
+    return c.orderRef <= session.maxOrderRef ? kDuplicateOrderRef : kNoError;
 }
 
 int checkFunds(EngineState& s, Investor& investor, const CThostFtdcInputOrderField& in, const Instrument& instrument) {
@@ -63,7 +65,7 @@ Checked checkNewOrder(EngineState& s, Session& session, const CThostFtdcInputOrd
         return c;
     }
     const Instrument& instrument = *c.market->instrument;
-    if ((c.error = checkOrderRef(session, in, c.orderRef)) || (c.error = checkOrderFields(in, instrument))) return c;
+    if ((c.error = checkOrderRef(session, in, c)) || (c.error = checkOrderFields(in, instrument))) return c;
     if (in.CombOffsetFlag[0] == THOST_FTDC_OF_Open) {
         c.error = checkFunds(s, investor, in, instrument);
         return c;
@@ -107,7 +109,7 @@ SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderF
     SimOrder& order = s.orders.next();
     newOrderRecord(s, session, in, *c.market->instrument, order.record);
     // An order sent without a reference carries the one the front gave it.
-    if (withoutSpaces(fieldText(in.OrderRef)).empty()) setText(order.record.OrderRef, std::to_string(c.orderRef));
+    if (c.numbered) setText(order.record.OrderRef, std::to_string(c.orderRef));
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
