@@ -62,7 +62,7 @@ static void fill(EngineState& s, SimOrder& order, double price, int volume, cons
     else
         settleClose(order, holding, price, volume);
     r.OrderStatus = r.VolumeTotal == 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_PartTradedQueueing;
-    setText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
+    putStatusText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
     putTimeText(r.UpdateTime, s.clock.nowMs());
     s.publishOrder(order);
     s.publishTrade(order, tradeId, price, volume);
@@ -143,7 +143,7 @@ void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
     CThostFtdcOrderField& r = order.record;
     r.OrderStatus = THOST_FTDC_OST_Canceled;
     order.waitingTouch = false;
-    setText(r.StatusMsg, kTextCancelled);
+    putStatusText(r.StatusMsg, kTextCancelled);
     putTimeText(r.CancelTime, nowMs);
     putTimeText(r.UpdateTime, nowMs);
     publishOrder(order);
@@ -164,7 +164,7 @@ void EngineState::checkTouchOrders(Market& m) {
         m.waitingTouch.erase(due);
         order.waitingTouch = false;
         order.record.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
-        setText(order.record.StatusMsg, kTextNoTrade);
+        putStatusText(order.record.StatusMsg, kTextNoTrade);
         putTimeText(order.record.ActiveTime, clock.nowMs());
         publishOrder(order);
         execute(order);

@@ -142,7 +142,10 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     orderSysIds.take(order.record.OrderSysID);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
-    setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);
+    if (order.waitingTouch)
+        putStatusText(order.record.StatusMsg, kTextNotTouched);
+    else
+        putStatusText(order.record.StatusMsg, kTextNoTrade);
     publishOrder(order);
     if (order.waitingTouch) {
         checked.market->waitingTouch.push_back(&order);

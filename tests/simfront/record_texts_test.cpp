@@ -3,6 +3,7 @@
 #include "simfront/field_text.h"
 #include "simfront/front_number.h"
 #include "simfront/order_records.h"
+#include "simfront/order_texts.h"
 #include "simfront/time_text.h"
 #include "wire/clock.h"
 #include "wire/text_field.h"
@@ -103,6 +104,28 @@ TEST(RecordTexts, CountedNumbersAreThoseTheFormatGivesEachNumber) {
         }
         EXPECT_EQ(counter.value(), start + 20);
     }
+}
+
+// Status texts are written with their known length: the field must hold what
+// the bounded copy gives, the bytes after the NUL left as they were.
+template <std::size_t M>
+void expectWrittenAsCopied(const char (&text)[M]) {
+    TThostFtdcErrorMsgType written, copied;
+    std::memset(written, '#', sizeof written);
+    std::memset(copied, '#', sizeof copied);
+    simfront::putStatusText(written, text);
+    wire::setText(copied, text);
+    EXPECT_EQ(std::memcmp(written, copied, sizeof written), 0) << text;
+    EXPECT_EQ(std::strlen(written), M - 1) << text;
+}
+
+TEST(RecordTexts, StatusTextsWrittenWholeAreWhatTheBoundedCopyGives) {
+    expectWrittenAsCopied(simfront::kTextSubmitted);
+    expectWrittenAsCopied(simfront::kTextNoTrade);
+    expectWrittenAsCopied(simfront::kTextPartTraded);
+    expectWrittenAsCopied(simfront::kTextAllTraded);
+    expectWrittenAsCopied(simfront::kTextCancelled);
+    expectWrittenAsCopied(simfront::kTextNotTouched);
 }
 
 // The checks read fields in place: what they see must be what the copying
