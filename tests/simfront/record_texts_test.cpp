@@ -48,6 +48,10 @@ TEST(RecordTexts, DatesAndTimesMatchTheCFormats) {
         simfront::putTimeText(reinterpret_cast<char(&)[9]>(field), ms);
         EXPECT_EQ(std::string(field), cFormat("%02d:%02d:%02d", c.hh, c.mm, c.ss)) << c.hh << c.mm << c.ss;
         EXPECT_EQ(std::string(field + 9, 3), "###");
+        std::memset(field, '#', sizeof field);
+        simfront::putDateText(reinterpret_cast<char(&)[9]>(field), ms);
+        EXPECT_EQ(std::string(field), cFormat("%04d%02d%02d", c.y, c.m, c.d)) << c.y << c.m << c.d;
+        EXPECT_EQ(std::string(field + 9, 3), "###");
     }
 }
 
