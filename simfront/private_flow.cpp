@@ -1,9 +1,15 @@
 #include "simfront/private_flow.h"
 
+#include "simfront/same_bytes.h"
+#include "simfront/wide_compare.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace simfront {
 
@@ -12,14 +18,24 @@ static_assert(std::is_trivially_copyable_v<Notice>, "a notice is kept as its byt
 namespace {
 
 constexpr std::size_t kWords = PrivateFlow::kNoticeWords;
-constexpr std::size_t kFullWords = sizeof(Notice) / 8;
-constexpr std::size_t kMaskBytes = (kWords + 7) / 8;
-constexpr std::size_t kSummaryBytes = (kMaskBytes + 7) / 8;
-// A packed notice: what it was packed against, the bitmap of changed words
-// (as a bitmap of its bytes that are not zero, then those bytes), and for
-// each changed word the bitmap of its changed bytes and those bytes.
-constexpr std::size_t kHeadBytes = 1 + kSummaryBytes + kMaskBytes;
-constexpr std::size_t kMaxPackedBytes = kHeadBytes + kWords * 9;
+static_assert(sizeof(Notice) % 8 == 0, "a notice is whole words (its records hold doubles)");
+// The bytes of a notice that differ from the last one, a bit each, as words
+// of 64: one for each eight words of the notice.
+constexpr std::size_t kGroups = (kWords + 7) / 8;
+
+// A packed notice: what it was packed against (a byte) and how many of its
+// bytes changed (two), then for each changed byte its place in the notice
+// (two bytes, 10 bits used) and what it is now. Most changes are single
+// bytes (a digit of a number in text, the low byte of a counter): finding
+// and writing one is a handful of instructions, with no pass over the bytes
+// of its word. Each is written with one store of 4 bytes, the next one over
+// its last byte.
+constexpr std::size_t kHeadBytes = 3;
+constexpr std::size_t kEntryBytes = 3;
+static_assert(sizeof(Notice) <= 1024, "a byte's place is kept in 10 bits");
+static_assert(sizeof(Notice) <= 65535, "the count of changed bytes is kept in two bytes");
+// Every byte changed, and the last store's fourth byte.
+constexpr std::size_t kMaxPackedBytes = kHeadBytes + sizeof(Notice) * kEntryBytes + 1;
 static_assert(kMaxPackedBytes <= PrivateFlow::kBlockBytes);
 
 // What a notice is packed against: the last one with a body of its kind,
@@ -34,10 +50,30 @@ constexpr char kOrderStates[] = {
 constexpr std::size_t kContexts = kKinds + sizeof kOrderStates;
 static_assert(kContexts <= 256, "the context is kept in a byte");
 
+// The index of the order record among the bodies.
+template <class... Records>
+constexpr std::size_t orderKindOf(const std::variant<Records...>*) {
+    constexpr bool isOrder[] = {std::is_same_v<Records, CThostFtdcOrderField>...};
+    std::size_t i = 0;
+    while (i < sizeof...(Records) && !isOrder[i]) ++i;
+    return i;
+}
+constexpr std::size_t kOrderKind = orderKindOf(static_cast<const NoticeBody*>(nullptr));
+static_assert(kOrderKind < kKinds, "orders are among the bodies");
+
+// The context of an order by its state, a byte for each state's letter;
+// a state of none of those letters is packed with the other orders.
+constexpr auto kOrderContexts = [] {
+    std::array<uint8_t, 256> contexts{};
+    contexts.fill(uint8_t(kOrderKind));
+    for (std::size_t i = 0; i < sizeof kOrderStates; ++i)
+        contexts[static_cast<unsigned char>(kOrderStates[i])] = uint8_t(kKinds + i);
+    return contexts;
+}();
+
 std::size_t contextOf(const Notice& notice) {
     if (const auto* order = std::get_if<CThostFtdcOrderField>(&notice.body))
-        for (std::size_t i = 0; i < sizeof kOrderStates; ++i)
-            if (order->OrderStatus == kOrderStates[i]) return kKinds + i;
+        return kOrderContexts[static_cast<unsigned char>(order->OrderStatus)];
     return notice.body.index();
 }
 
@@ -65,6 +101,35 @@ DeadWords deadWordsOf(const Notice& notice) {
         notice.body);
 }
 
+// For each context, the bytes of a notice that are compared: all but its
+// body's dead words and its number.
+struct LiveBytes {
+    uint64_t groups[kContexts][kGroups];
+};
+
+template <std::size_t... Kind>
+LiveBytes liveBytesOf(std::index_sequence<Kind...>) {
+    LiveBytes live = {};
+    DeadWords dead[kKinds];
+    Notice notice;
+    ((notice.body.emplace<Kind>(), dead[Kind] = deadWordsOf(notice)), ...);
+    for (std::size_t context = 0; context < kContexts; ++context) {
+        const DeadWords& words = dead[context < kKinds ? context : kOrderKind];
+        for (std::size_t i = 0; i < kWords; ++i)
+            if (i < words.from || i >= words.to) live.groups[context][i / 8] |= uint64_t(0xff) << (8 * (i % 8));
+        // A notice's number changes with every one and is known from its
+        // place in the flow: it is given back without being kept.
+        for (std::size_t at = offsetof(Notice, flowSequence); at < offsetof(Notice, flowSequence) + sizeof(int); ++at)
+            live.groups[context][at / 64] &= ~(uint64_t(1) << (at % 64));
+    }
+    return live;
+}
+
+[[gnu::always_inline]] inline const LiveBytes& liveBytes() {
+    static const LiveBytes live = liveBytesOf(std::make_index_sequence<kKinds>());
+    return live;
+}
+
 // A bit for each byte of `word` that is not zero (bit j: byte j).
 unsigned nonZeroBytes(uint64_t word) {
     constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL, kHigh = 0x8080808080808080ULL;
@@ -72,13 +137,113 @@ unsigned nonZeroBytes(uint64_t word) {
     return unsigned((high * 0x0002040810204081ULL) >> 56);      // the eight top bits gathered into a byte
 }
 
-// Writes the changed word `changed`, the `i`th, at `next`.
-inline uint8_t* putChanged(uint64_t changed, std::size_t i, uint8_t* mask, uint8_t* next) {
-    mask[i / 8] |= uint8_t(1u << (i % 8));
-    unsigned present = nonZeroBytes(changed);
-    *next++ = uint8_t(present);
-    for (; present != 0; present &= present - 1) *next++ = uint8_t(changed >> (8 * std::countr_zero(present)));
+template <class Bits>
+[[gnu::always_inline]] inline void putBits(unsigned char* at, Bits bits) {
+    std::memcpy(at, &bits, sizeof bits);
+}
+
+// The bytes of the notice from `At` to the end of the group that starts at
+// `From` (64 bytes, or what the notice has left) that are the same as in
+// `last`, a bit each from bit `At - From` up. The steps unroll at compile
+// time, so that each one's bits go to a fixed place: 32 bytes at a step
+// where the processor has AVX2, 16 where those end and everywhere else, 8
+// in the notice's last word where the steps leave it.
+template <std::size_t From, std::size_t At>
+[[gnu::always_inline]] inline uint64_t sameBytesNarrow(const unsigned char* bytes, const uint64_t* last) {
+    constexpr std::size_t kEnd = std::min(From + 64, sizeof(Notice));
+    if constexpr (At >= kEnd) {
+        return 0;
+    } else if constexpr (At + 16 <= kEnd) {
+        return uint64_t(sameBytes16(bytes + At, last + At / 8)) << (At - From) |
+               sameBytesNarrow<From, At + 16>(bytes, last);
+    } else {
+        uint64_t word;
+        std::memcpy(&word, bytes + At, 8);
+        return uint64_t(uint8_t(~nonZeroBytes(word ^ last[At / 8]))) << (At - From) |
+               sameBytesNarrow<From, At + 8>(bytes, last);
+    }
+}
+
+template <std::size_t From, std::size_t At>
+[[gnu::target("avx2"), gnu::always_inline]] inline uint64_t sameBytesWide(const unsigned char* bytes,
+                                                                          const uint64_t* last) {
+    if constexpr (At + 32 <= std::min(From + 64, sizeof(Notice)))
+        return uint64_t(sameBytes32(bytes + At, last + At / 8)) << (At - From) |
+               sameBytesWide<From, At + 32>(bytes, last);
+    else
+        return sameBytesNarrow<From, At>(bytes, last);
+}
+
+// Writes each changed byte of the group (the notice's bytes from 64 *
+// `Group`) at `next`; returns where the next one goes.
+template <std::size_t Group>
+[[gnu::always_inline]] inline uint8_t* putGroup(const unsigned char* bytes, unsigned char* last, uint64_t changed,
+                                                uint8_t* next) {
+    for (; changed != 0; changed &= changed - 1) {
+        const std::size_t at = Group * 64 + unsigned(std::countr_zero(changed));
+        const unsigned char now = bytes[at];
+        last[at] = now;
+        putBits(next, uint32_t(at | unsigned(now) << 16));
+        next += kEntryBytes;
+    }
     return next;
+}
+
+// Each group is compared and its changed bytes written before the next
+// one's: its bits stay in a register.
+template <std::size_t... Group>
+[[gnu::always_inline]] inline uint8_t* putGroupsNarrow(const unsigned char* bytes, uint64_t* last, const uint64_t* live,
+                                                       uint8_t* next, std::index_sequence<Group...>) {
+    auto* lastBytes = reinterpret_cast<unsigned char*>(last);
+    ((next =
+          putGroup<Group>(bytes, lastBytes, ~sameBytesNarrow<Group * 64, Group * 64>(bytes, last) & live[Group], next)),
+     ...);
+    return next;
+}
+
+template <std::size_t... Group>
+[[gnu::target("avx2,bmi,bmi2"), gnu::always_inline]] inline uint8_t* putGroupsWide(const unsigned char* bytes,
+                                                                                   uint64_t* last, const uint64_t* live,
+                                                                                   uint8_t* next,
+                                                                                   std::index_sequence<Group...>) {
+    auto* lastBytes = reinterpret_cast<unsigned char*>(last);
+    ((next =
+          putGroup<Group>(bytes, lastBytes, ~sameBytesWide<Group * 64, Group * 64>(bytes, last) & live[Group], next)),
+     ...);
+    return next;
+}
+
+// Writes the head of the packed notice that ends at `end`; returns its
+// bytes.
+[[gnu::always_inline]] inline std::size_t putHead(std::size_t context, uint8_t* out, const uint8_t* end) {
+    const auto count = uint16_t((std::size_t(end - out) - kHeadBytes) / kEntryBytes);
+    out[0] = uint8_t(context);
+    std::memcpy(out + 1, &count, sizeof count);
+    return std::size_t(end - out);
+}
+
+// Packs the notice's bytes against `last` (its context's) at `out`; returns
+// the bytes written. Both ways of comparing find the same bytes.
+std::size_t packNarrow(const unsigned char* bytes, std::size_t context, uint64_t* last, uint8_t* out) {
+    const uint8_t* end = putGroupsNarrow(bytes, last, liveBytes().groups[context], out + kHeadBytes,
+                                         std::make_index_sequence<kGroups>());
+    return putHead(context, out, end);
+}
+
+// AVX2 for the compare; BMI1 and BMI2 (every processor with AVX2 has them)
+// for the bits of the changed bytes.
+[[gnu::target("avx2,bmi,bmi2")]] std::size_t packWide(const unsigned char* bytes, std::size_t context, uint64_t* last,
+                                                      uint8_t* out) {
+    const uint8_t* end =
+        putGroupsWide(bytes, last, liveBytes().groups[context], out + kHeadBytes, std::make_index_sequence<kGroups>());
+    return putHead(context, out, end);
+}
+
+using PackFunction = std::size_t (*)(const unsigned char*, std::size_t, uint64_t*, uint8_t*);
+
+PackFunction packFunction() {
+    static const PackFunction chosen = wideCompareRuns() ? packWide : packNarrow;
+    return chosen;
 }
 
 }  // namespace
@@ -86,68 +251,21 @@ inline uint8_t* putChanged(uint64_t changed, std::size_t i, uint8_t* mask, uint8
 void PrivateFlow::startBlock(Packing& packing) { packing.last.assign(kContexts, NoticeWords{}); }
 
 std::size_t PrivateFlow::pack(const Notice& notice, Packing& packing, uint8_t* out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&notice);
     const std::size_t context = contextOf(notice);
-    uint64_t* last = packing.last[context].words;
-    const DeadWords dead = deadWordsOf(notice);
-    out[0] = uint8_t(context);
-    // The changed words go after the longest head; the head, once known,
-    // is written before them and they are moved up to it.
-    uint8_t mask[kMaskBytes] = {};
-    uint8_t* const words = out + kHeadBytes;
-    uint8_t* next = words;
-    // The live words before and after the dead ones: most are as they were,
-    // and cost a load, a compare and a branch.
-    const std::size_t ranges[2][2] = {{0, dead.from}, {dead.to, kWords}};
-    for (const auto& range : ranges) {
-        std::size_t i = range[0], end = std::min(range[1], kFullWords);
-        for (; i < end; ++i) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i * 8, 8);
-            uint64_t changed = word ^ last[i];
-            if (changed != 0) [[unlikely]] {
-                last[i] = word;
-                next = putChanged(changed, i, mask, next);
-            }
-        }
-        if (i < range[1]) {  // the notice's last, partial word
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i * 8, sizeof(Notice) - i * 8);
-            if (uint64_t changed = word ^ last[i]; changed != 0) {
-                last[i] = word;
-                next = putChanged(changed, i, mask, next);
-            }
-        }
-    }
-    uint8_t* head = out + 1;
-    uint8_t* summary = head;
-    std::fill(summary, summary + kSummaryBytes, 0);
-    head += kSummaryBytes;
-    for (std::size_t j = 0; j < kMaskBytes; ++j)
-        if (mask[j] != 0) {
-            summary[j / 8] |= uint8_t(1u << (j % 8));
-            *head++ = mask[j];
-        }
-    const std::size_t wordBytes = std::size_t(next - words);
-    std::memmove(head, words, wordBytes);
-    return std::size_t(head - out) + wordBytes;
+    return packFunction()(reinterpret_cast<const unsigned char*>(&notice), context, packing.last[context].words, out);
 }
 
 std::size_t PrivateFlow::unpack(const uint8_t* in, Packing& packing, Notice& notice) {
-    NoticeWords& last = packing.last[in[0]];
-    const uint8_t* summary = in + 1;
-    const uint8_t* next = summary + kSummaryBytes;
-    uint8_t mask[kMaskBytes] = {};
-    for (std::size_t j = 0; j < kMaskBytes; ++j)
-        if (summary[j / 8] >> (j % 8) & 1) mask[j] = *next++;
-    for (std::size_t i = 0; i < kWords; ++i) {
-        if (!(mask[i / 8] >> (i % 8) & 1)) continue;
-        uint64_t changed = 0;
-        for (unsigned present = *next++; present != 0; present &= present - 1)
-            changed |= uint64_t(*next++) << (8 * std::countr_zero(present));
-        last.words[i] ^= changed;
+    auto* last = reinterpret_cast<unsigned char*>(packing.last[in[0]].words);
+    uint16_t count;
+    std::memcpy(&count, in + 1, sizeof count);
+    const uint8_t* next = in + kHeadBytes;
+    for (const uint8_t* end = next + std::size_t(count) * kEntryBytes; next != end; next += kEntryBytes) {
+        uint16_t at;
+        std::memcpy(&at, next, sizeof at);
+        last[at] = next[2];
     }
-    std::memcpy(static_cast<void*>(&notice), last.words, sizeof notice);
+    std::memcpy(static_cast<void*>(&notice), last, sizeof notice);
     return std::size_t(next - in);
 }
 
@@ -180,6 +298,7 @@ void PrivateFlow::replay(int from, const std::function<void(const Notice&)>& tak
         int sequence = block->firstSequence;
         for (std::size_t at = 0; at < block->used; ++sequence) {
             at += unpack(block->bytes.get() + at, packing, notice);
+            notice.flowSequence = sequence;
             if (sequence >= from) take(notice);
         }
     }

@@ -1,15 +1,15 @@
 // The numbered notices of one investor's trading day: every order and trade
 // notice, replayed to sessions that subscribe from an earlier point. A busy
 // day makes millions, so each is kept packed against the last notice with a
-// body of its kind (for an order, the last one in the same state): a bitmap
-// of the 8-byte words in which the two differ, itself kept as its bytes that
-// are not zero, and of each such word only its bytes that differ. One
-// order's submitted, queued or traded notice differs from the last order's
-// in its numbers and times: a notice keeps about a twentieth of its
-// size. The packed notices fill
-// blocks of a fixed size that never move once made, so that a long day never
-// copies what is kept; each block is read from its start, and appending
-// stays cheap inside the engine's lock.
+// body of its kind (for an order, the last one in the same state): the
+// place and value of each byte in which the two differ. One order's
+// submitted, queued or traded notice differs from the last order's in the
+// digits of its numbers and times: a notice keeps a twentieth of its size
+// or less. Packing runs inside the engine's lock for every notice, so the
+// notices are compared 16 or 32 bytes at a step and each changed byte is
+// written with one store. The packed notices fill blocks of a fixed size
+// that never move once made, so that a long day never copies what is kept;
+// each block is read from its start.
 #ifndef NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 #define NUVTRADE_SIMFRONT_PRIVATE_FLOW_H
 
@@ -28,8 +28,9 @@ public:
     // Bytes per block: 64 KiB.
     static constexpr std::size_t kBlockBytes = 65536;
     static constexpr std::size_t kNoticeWords = (sizeof(Notice) + 7) / 8;
-    // A notice's bytes as whole words, the last one padded with zeros.
-    struct NoticeWords {
+    // A notice's bytes as whole words, the last one padded with zeros;
+    // aligned for the vector compare that reads them.
+    struct alignas(32) NoticeWords {
         uint64_t words[kNoticeWords] = {};
     };
 

@@ -118,4 +118,51 @@ TEST(PrivateFlow, ReplayStartsAtTheNumberGiven) {
     }
 }
 
+// Notices that differ from the one before in chosen bytes of the order
+// record: each byte alone (every place in a word, the record's last word
+// too, and the state, which moves the notice to another order context),
+// a word's first and last bytes with the ones between unchanged, and every
+// byte at once. Trades between them leave the order's body room with stale
+// bytes past the shorter record.
+TEST(PrivateFlow, EveryChangedByteComesBackWherever) {
+    const simfront::Notice base = orderNotice(2);
+    constexpr std::size_t kRecord = sizeof(CThostFtdcOrderField);
+    struct Change {
+        const char* name;
+        std::vector<std::size_t> bytes;  // into the order record
+    };
+    std::vector<Change> changes;
+    for (std::size_t at = 0; at < kRecord; ++at) changes.push_back({"one byte", {at}});
+    for (std::size_t at = 0; at + 7 < kRecord; at += 8) changes.push_back({"a word's ends", {at, at + 7}});
+    Change all{"every byte", {}};
+    for (std::size_t at = 0; at < kRecord; ++at) all.bytes.push_back(at);
+    changes.push_back(all);
+
+    simfront::PrivateFlow flow;
+    std::vector<simfront::Notice> kept;
+    std::vector<const char*> names;
+    const auto keep = [&](simfront::Notice notice, const char* name) {
+        flow.append(notice);
+        kept.push_back(notice);
+        names.push_back(name);
+    };
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        keep(base, "the base");
+        simfront::Notice changed = base;
+        auto& order = std::get<CThostFtdcOrderField>(changed.body);
+        auto* bytes = reinterpret_cast<unsigned char*>(&order);
+        for (std::size_t at : changes[c].bytes) bytes[at] ^= static_cast<unsigned char>(0x5a + c);
+        keep(changed, changes[c].name);
+        if (c % 16 == 0) keep(tradeNotice(int(c)), "a trade between");
+    }
+    int sequence = 0;
+    flow.replay(1, [&](const simfront::Notice& n) {
+        ++sequence;
+        ASSERT_LE(sequence, int(kept.size()));
+        SCOPED_TRACE(names[std::size_t(sequence - 1)]);
+        expectSame(n, kept[std::size_t(sequence - 1)], sequence);
+    });
+    EXPECT_EQ(sequence, int(kept.size()));
+}
+
 }  // namespace
