@@ -6,6 +6,8 @@
 #include "simfront/position.h"
 #include "simfront/private_flow.h"
 
+#include "ThostFtdcUserApiStruct.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +45,8 @@ struct Investor {
     // logged in. Sessions are nodes of the engine's map: their addresses
     // hold until they are erased, and an erased one is unbound first.
     std::vector<Session*> boundSessions;
+    // What each of its new orders' records starts from (order_records.h).
+    CThostFtdcOrderField orderTemplate = {};
 
     // The holding of the instrument, made empty on first use.
     Holding& holding(const Instrument& instrument);

@@ -9,7 +9,9 @@ SimOrder& DayOrders::next() {
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        slots_[slot] = SimOrder{};
+        // The record is written whole as the order is made (newOrderRecord):
+        // only what is kept beside it is cleared, not its 600 bytes twice.
+        static_cast<OrderKeeping&>(slots_[slot]) = OrderKeeping{};
     } else {
         slot = uint32_t(slots_.size());
         slots_.emplace_back();

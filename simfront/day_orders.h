@@ -48,9 +48,10 @@ public:
     DayOrders& operator=(const DayOrders&) = delete;
 
     std::size_t size() const { return entries_.size(); }
-    // The day's next order, in a cleared slot that stays where it is while
-    // the order works; its number is its place in the day. Make it, then
-    // admit it.
+    // The day's next order, in a slot that stays where it is while the
+    // order works; its number is its place in the day. All but its record is
+    // cleared (a reused slot's record is the last order's): write the record
+    // whole, then admit it.
     SimOrder& next();
     // Files the made order under its session and reference, unless an order
     // of the day already has them (the first one is the one found).

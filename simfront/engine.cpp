@@ -85,6 +85,7 @@ EngineState::EngineState(const Settings& s, EngineData data, Clock& c)
         investor.appId = seed.appId;
         investor.authCode = seed.authCode;
         investor.preBalance = seed.funds;
+        investor.orderTemplate = orderRecordTemplate(broker, tradingDay, investor.id);
         seedPositions(investor, seed, *this);
     }
 }
@@ -126,22 +127,22 @@ void EngineState::unbindInvestor(Session& session) {
 
 namespace {
 
-// A private-flow notice of `kind` carrying `record`, made in the outbox for
-// the investor's first session and copied there only for any others; made
-// apart when no session is bound, for the flow alone.
-template <class Record>
-void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Record& record) {
+// A private-flow notice of `kind` whose record `make` puts in its body, made
+// in the outbox for the investor's first session and copied there only for
+// any others; made apart when no session is bound, for the flow alone.
+template <class Make>
+void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Make& make) {
     const std::vector<Session*>& sessions = investor.boundSessions;
     if (sessions.empty()) {
         Notice notice;
         notice.kind = kind;
-        notice.body.emplace<Record>(record);
+        make(notice.body);
         investor.flow.append(notice);
         return;
     }
     Notice& notice = s.outbox.add(sessions.front()->sink);
     notice.kind = kind;
-    notice.body.emplace<Record>(record);
+    make(notice.body);
     investor.flow.append(notice);
     // Adding may move the box's notices: each copy is taken from the first
     // one's place, which the box keeps as notices are added after it.
@@ -153,12 +154,16 @@ void publishRecord(EngineState& s, Investor& investor, NoticeKind kind, const Re
 
 void EngineState::publishOrder(SimOrder& order) {
     if (order.isLiquidity()) return;
-    publishRecord(*this, *order.owner, NoticeKind::RtnOrder, order.record);
+    publishRecord(*this, *order.owner, NoticeKind::RtnOrder,
+                  [&](NoticeBody& body) { body.emplace<CThostFtdcOrderField>(order.record); });
     if (!order.isActive()) orders.finish(order, order.owner->flow.lastSequence());
 }
 
-void EngineState::publishTrade(Investor& investor, const CThostFtdcTradeField& trade) {
-    publishRecord(*this, investor, NoticeKind::RtnTrade, trade);
+void EngineState::publishTrade(const SimOrder& order, const TThostFtdcTradeIDType& tradeId, double price, int volume) {
+    // Its body is zeroed as it is made: the record's fields are written, not copied in.
+    publishRecord(*this, *order.owner, NoticeKind::RtnTrade, [&](NoticeBody& body) {
+        tradeRecord(*this, order, tradeId, price, volume, body.emplace<CThostFtdcTradeField>());
+    });
 }
 
 Engine::Engine(const Settings& settings, EngineData data, std::shared_ptr<Clock> clock)

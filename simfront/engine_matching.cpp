@@ -11,20 +11,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace simfront {
 namespace {
 
-void settleOpen(SimOrder& order, Holding& holding, double price, int volume, const std::string& tradeId,
-                const std::string& tradingDay) {
+void settleOpen(SimOrder& order, Holding& holding, double price, int volume, const TThostFtdcTradeIDType& tradeId) {
     PositionLeg& leg = order.record.Direction == THOST_FTDC_D_Buy ? holding.longLeg : holding.shortLeg;
     leg.frozenMargin -= order.frozenMarginPerLot * volume;
     leg.frozenCommission -= order.frozenCommissionPerLot * volume;
     openLots(leg, *order.instrument, price, volume);
     leg.commission += order.instrument->commission(price, volume);
     OpenLot& lot = leg.todayLots.emplace_back();
-    setText(lot.tradeId, tradeId);
-    setText(lot.openDate, tradingDay);
+    // Both fields as the order's record and the trade's hold them: a new lot's are zeros.
+    std::memcpy(lot.tradeId, tradeId, sizeof lot.tradeId);
+    std::memcpy(lot.openDate, order.record.TradingDay, sizeof lot.openDate);
     lot.price = price;
     lot.volume = volume;
 }
@@ -50,21 +51,21 @@ void settleClose(SimOrder& order, Holding& holding, double price, int volume) {
 }  // namespace
 
 // Books one side of a trade and sends its order and trade notices.
-static void fill(EngineState& s, SimOrder& order, double price, int volume, const std::string& tradeId) {
+static void fill(EngineState& s, SimOrder& order, double price, int volume, const TThostFtdcTradeIDType& tradeId) {
     CThostFtdcOrderField& r = order.record;
     r.VolumeTraded += volume;
     r.VolumeTotal -= volume;
     if (order.isLiquidity()) return;
     Holding& holding = order.owner->holding(*order.instrument);
     if (order.isOpen())
-        settleOpen(order, holding, price, volume, tradeId, s.tradingDay);
+        settleOpen(order, holding, price, volume, tradeId);
     else
         settleClose(order, holding, price, volume);
     r.OrderStatus = r.VolumeTotal == 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_PartTradedQueueing;
-    setText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
+    putStatusText(r.StatusMsg, r.VolumeTotal == 0 ? kTextAllTraded : kTextPartTraded);
     putTimeText(r.UpdateTime, s.clock.nowMs());
     s.publishOrder(order);
-    s.publishTrade(*order.owner, tradeRecord(s, order, tradeId, price, volume));
+    s.publishTrade(order, tradeId, price, volume);
 }
 
 static bool fillOrKillFails(const Market& market, const SimOrder& order) {
@@ -97,9 +98,9 @@ void EngineState::execute(SimOrder& order) {
         if (!resting) break;
         int volume = std::min(order.remaining(), resting->remaining());
         double price = roundToTick(double(resting->priceTicks) * tick, tick);
-        TThostFtdcTradeIDType tradeIdText;
-        putFrontNumber(tradeIdText, nextTradeId++);
-        const std::string tradeId(tradeIdText, 12);
+        // As the trade's record and the lots carry it: zeros after its NUL.
+        TThostFtdcTradeIDType tradeId = {};
+        tradeIds.take(tradeId);
         fill(*this, order, price, volume, tradeId);
         fill(*this, *resting, price, volume, tradeId);
         if (resting->remaining() == 0) m.book.remove(resting);
@@ -142,7 +143,7 @@ void EngineState::cancelOrder(SimOrder& order, int64_t nowMs) {
     CThostFtdcOrderField& r = order.record;
     r.OrderStatus = THOST_FTDC_OST_Canceled;
     order.waitingTouch = false;
-    setText(r.StatusMsg, kTextCancelled);
+    putStatusText(r.StatusMsg, kTextCancelled);
     putTimeText(r.CancelTime, nowMs);
     putTimeText(r.UpdateTime, nowMs);
     publishOrder(order);
@@ -163,7 +164,7 @@ void EngineState::checkTouchOrders(Market& m) {
         m.waitingTouch.erase(due);
         order.waitingTouch = false;
         order.record.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
-        setText(order.record.StatusMsg, kTextNoTrade);
+        putStatusText(order.record.StatusMsg, kTextNoTrade);
         putTimeText(order.record.ActiveTime, clock.nowMs());
         publishOrder(order);
         execute(order);

@@ -30,17 +30,19 @@ struct Checked {
     int error = kNoError;
     Market* market = nullptr;
     int64_t orderRef = 0;
+    bool numbered = false;  // sent without a reference: the front gave it orderRef
     CloseLots close;
 };
 
-int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, int64_t& orderRef) {
+int checkOrderRef(const Session& session, const CThostFtdcInputOrderField& in, Checked& c) {
     std::string_view text = withoutSpaces(fieldText(in.OrderRef));
     if (text.empty()) {
-        orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
+        c.orderRef = session.maxOrderRef + 1;  // the front numbers orders sent without a reference
+        c.numbered = true;
         return kNoError;
     }
-    if (!parseOrderRef(text, orderRef)) return kBadField;
-    return orderRef <= session.maxOrderRef ? kDuplicateOrderRef : kNoError;
+    if (!parseOrderRef(text, c.orderRef)) return kBadField;
+    return c.orderRef <= session.maxOrderRef ? kDuplicateOrderRef : kNoError;
 }
 
 int checkFunds(EngineState& s, Investor& investor, const CThostFtdcInputOrderField& in, const Instrument& instrument) {
@@ -63,7 +65,7 @@ Checked checkNewOrder(EngineState& s, Session& session, const CThostFtdcInputOrd
         return c;
     }
     const Instrument& instrument = *c.market->instrument;
-    if ((c.error = checkOrderRef(session, in, c.orderRef)) || (c.error = checkOrderFields(in, instrument))) return c;
+    if ((c.error = checkOrderRef(session, in, c)) || (c.error = checkOrderFields(in, instrument))) return c;
     if (in.CombOffsetFlag[0] == THOST_FTDC_OF_Open) {
         c.error = checkFunds(s, investor, in, instrument);
         return c;
@@ -105,14 +107,9 @@ void reject(EngineState& s, Session& session, int requestId, const CThostFtdcInp
 
 SimOrder& newOrder(EngineState& s, Session& session, const CThostFtdcInputOrderField& in, const Checked& c) {
     SimOrder& order = s.orders.next();
-    if (withoutSpaces(fieldText(in.OrderRef)).empty()) {
-        // An order sent without a reference carries the one the front gave it.
-        CThostFtdcInputOrderField numbered = in;
-        setText(numbered.OrderRef, std::to_string(c.orderRef));
-        order.record = newOrderRecord(s, session, numbered);
-    } else {
-        order.record = newOrderRecord(s, session, in);
-    }
+    newOrderRecord(s, session, in, *c.market->instrument, order.record);
+    // An order sent without a reference carries the one the front gave it.
+    if (c.numbered) setText(order.record.OrderRef, std::to_string(c.orderRef));
     order.instrument = c.market->instrument;
     order.owner = session.investor;
     order.orderRefNumber = c.orderRef;
@@ -142,10 +139,13 @@ void EngineState::insertOrder(Session& session, const Request& request) {
     SimOrder& order = newOrder(*this, session, in, checked);
     freeze(order, in, checked.close);
     publishOrder(order);  // 'a': the front has it, the exchange not yet
-    putFrontNumber(order.record.OrderSysID, nextOrderSysId++);
+    orderSysIds.take(order.record.OrderSysID);
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.record.OrderStatus = order.waitingTouch ? THOST_FTDC_OST_NotTouched : THOST_FTDC_OST_NoTradeQueueing;
-    setText(order.record.StatusMsg, order.waitingTouch ? kTextNotTouched : kTextNoTrade);
+    if (order.waitingTouch)
+        putStatusText(order.record.StatusMsg, kTextNotTouched);
+    else
+        putStatusText(order.record.StatusMsg, kTextNoTrade);
     publishOrder(order);
     if (order.waitingTouch) {
         checked.market->waitingTouch.push_back(&order);

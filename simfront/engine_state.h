@@ -7,6 +7,7 @@
 #include "simfront/day_orders.h"
 #include "simfront/wire_names.h"
 #include "simfront/engine.h"
+#include "simfront/front_number.h"
 #include "simfront/market.h"
 #include "simfront/market_index.h"
 #include "simfront/outbox.h"
@@ -44,9 +45,9 @@ struct EngineState {
     int nextConnectionId = 1;
     int nextSessionSerial = 0;
     static constexpr int kFirstOrderSysId = 100001;
-    int nextOrderSysId = kFirstOrderSysId;
-    int nextTradeId = 200001;
-    int nextLocalId = 1;
+    FrontCounter orderSysIds{kFirstOrderSysId};
+    FrontCounter tradeIds{200001};
+    FrontCounter localIds{1};
     int nextBrokerOrderSeq = 1;
     // What the request in hand has made so far; Engine::handle flushes it.
     Outbox outbox;
@@ -131,7 +132,8 @@ struct EngineState {
     // The same for the order's record as it stands, and for a trade: each
     // made once, where its first session's notices wait.
     void publishOrder(SimOrder& order);
-    void publishTrade(Investor& investor, const CThostFtdcTradeField& trade);
+    // The trade's record is written where its first notice waits.
+    void publishTrade(const SimOrder& order, const TThostFtdcTradeIDType& tradeId, double price, int volume);
 
     Market* market(std::string_view instrumentId) { return marketIndex.find(instrumentId); }
     // The market of one of the engine's instruments.

@@ -13,8 +13,8 @@ namespace simfront {
 struct Instrument;
 struct Investor;
 
-struct SimOrder {
-    CThostFtdcOrderField record = {};  // the state the last notice carried
+// What the front keeps beside an order's record.
+struct OrderKeeping {
     const Instrument* instrument = nullptr;
     Investor* owner = nullptr;       // null for the market maker's quotes
     int64_t orderRefNumber = 0;      // OrderRef read as a number
@@ -31,6 +31,10 @@ struct SimOrder {
     // less the first one) and the slot it works in.
     uint32_t number = 0;
     uint32_t slot = 0;
+};
+
+struct SimOrder : OrderKeeping {
+    CThostFtdcOrderField record = {};  // the state the last notice carried
 
     bool isOpen() const { return record.CombOffsetFlag[0] == THOST_FTDC_OF_Open; }
     int remaining() const { return record.VolumeTotal; }

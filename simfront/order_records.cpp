@@ -4,6 +4,7 @@
 #include "wire/action_echo.h"
 
 #include "simfront/engine_state.h"
+#include "simfront/field_text.h"
 #include "simfront/order_texts.h"
 #include "simfront/wire_names.h"
 #include "simfront/time_text.h"
@@ -47,42 +48,49 @@ void copyInput(CThostFtdcOrderField& r, const CThostFtdcInputOrderField& in) {
 
 }  // namespace
 
-CThostFtdcOrderField newOrderRecord(EngineState& s, const Session& session, const CThostFtdcInputOrderField& in) {
+CThostFtdcOrderField orderRecordTemplate(const std::string& broker, const std::string& tradingDay,
+                                         const std::string& investorId) {
     CThostFtdcOrderField r = {};
-    copyInput(r, in);
-    const Market* market = s.market(textOf(in.InstrumentID));
-    int64_t now = s.clock.nowMs();
-    setText(r.BrokerID, s.broker);
-    setText(r.InvestorID, session.investor->id);
-    setText(r.OrderLocalID, rightAligned(s.nextLocalId++));
-    setText(r.ExchangeID, market->instrument->exchange());
-    setText(r.ParticipantID, s.broker);
-    setText(r.ClientID, session.investor->id);
-    setText(r.ExchangeInstID, textOf(in.InstrumentID));
-    setText(r.TraderID, s.broker + "sim01");
+    setText(r.BrokerID, broker);
+    setText(r.InvestorID, investorId);
+    setText(r.ClientID, investorId);
+    setText(r.ParticipantID, broker);
+    setText(r.TraderID, broker + "sim01");
     r.InstallID = 1;
     r.OrderSubmitStatus = THOST_FTDC_OSS_InsertSubmitted;
-    setText(r.TradingDay, s.tradingDay);
+    setText(r.TradingDay, tradingDay);
     r.SettlementID = 1;
     r.OrderSource = THOST_FTDC_OSRC_Participant;
     r.OrderStatus = THOST_FTDC_OST_Unknown;
     r.OrderType = THOST_FTDC_ORDT_Normal;
-    r.VolumeTotal = in.VolumeTotalOriginal;
-    setText(r.InsertDate, dateText(now));
-    setText(r.InsertTime, timeText(now));
-    setText(r.UpdateTime, timeText(now));
-    setText(r.ClearingPartID, s.broker);
-    r.FrontID = session.frontId;
-    r.SessionID = session.sessionId;
+    setText(r.ClearingPartID, broker);
     setText(r.StatusMsg, kTextSubmitted);
-    r.BrokerOrderSeq = s.nextBrokerOrderSeq++;
     return r;
 }
 
-CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, const std::string& tradeId, double price,
-                                 int volume) {
+void newOrderRecord(EngineState& s, const Session& session, const CThostFtdcInputOrderField& in,
+                    const Instrument& instrument, CThostFtdcOrderField& r) {
+    // The front's and the investor's fields are the same for each of its
+    // orders: copied whole (the padding too) instead of zeroing the record
+    // and writing each.
+    std::memcpy(&r, &session.investor->orderTemplate, sizeof r);
+    copyInput(r, in);
+    int64_t now = s.clock.nowMs();
+    s.localIds.take(r.OrderLocalID);
+    setText(r.ExchangeID, instrument.exchange());
+    setText(r.ExchangeInstID, fieldText(in.InstrumentID));
+    r.VolumeTotal = in.VolumeTotalOriginal;
+    putDateText(r.InsertDate, now);
+    putTimeText(r.InsertTime, now);
+    std::memcpy(r.UpdateTime, r.InsertTime, sizeof r.UpdateTime);
+    r.FrontID = session.frontId;
+    r.SessionID = session.sessionId;
+    r.BrokerOrderSeq = s.nextBrokerOrderSeq++;
+}
+
+void tradeRecord(const EngineState& s, const SimOrder& order, const TThostFtdcTradeIDType& tradeId, double price,
+                 int volume, CThostFtdcTradeField& r) {
     const CThostFtdcOrderField& o = order.record;
-    CThostFtdcTradeField r = {};
     int64_t now = s.clock.nowMs();
     std::memcpy(r.BrokerID, o.BrokerID, sizeof r.BrokerID);
     std::memcpy(r.InvestorID, o.InvestorID, sizeof r.InvestorID);
@@ -90,7 +98,7 @@ CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, co
     std::memcpy(r.OrderRef, o.OrderRef, sizeof r.OrderRef);
     std::memcpy(r.UserID, o.UserID, sizeof r.UserID);
     std::memcpy(r.ExchangeID, o.ExchangeID, sizeof r.ExchangeID);
-    setText(r.TradeID, tradeId);
+    std::memcpy(r.TradeID, tradeId, sizeof r.TradeID);
     r.Direction = o.Direction;
     std::memcpy(r.OrderSysID, o.OrderSysID, sizeof r.OrderSysID);
     std::memcpy(r.ParticipantID, o.ParticipantID, sizeof r.ParticipantID);
@@ -101,8 +109,8 @@ CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, co
     r.HedgeFlag = o.CombHedgeFlag[0];
     r.Price = price;
     r.Volume = volume;
-    setText(r.TradeDate, dateText(now));
-    setText(r.TradeTime, timeText(now));
+    putDateText(r.TradeDate, now);
+    putTimeText(r.TradeTime, now);
     r.TradeType = THOST_FTDC_TRDT_Common;
     r.PriceSource = THOST_FTDC_PSRC_LastPrice;
     std::memcpy(r.TraderID, o.TraderID, sizeof r.TraderID);
@@ -114,7 +122,6 @@ CThostFtdcTradeField tradeRecord(const EngineState& s, const SimOrder& order, co
     r.SettlementID = o.SettlementID;
     r.BrokerOrderSeq = o.BrokerOrderSeq;
     r.TradeSource = THOST_FTDC_TSRC_NORMAL;
-    return r;
 }
 
 CThostFtdcOrderActionField actionRecord(const EngineState& s, const Session& session,

@@ -16,11 +16,7 @@ void Outbox::add(NoticeSink* sink, const Notice& notice) {
     extendRun(sink);
 }
 
-Notice& Outbox::add(NoticeSink* sink) {
-    Notice& notice = notices_.emplace_back();
-    extendRun(sink);
-    return notice;
-}
+void Outbox::startRun(NoticeSink* sink) { runs_.push_back({sink, notices_.size()}); }
 
 void Outbox::flush() {
     std::size_t begin = 0;

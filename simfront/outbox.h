@@ -20,7 +20,11 @@ public:
     // (its bytes zeros but for its defaults): a notice is made where it
     // waits instead of being made and copied in (an order's record is about
     // 600 bytes). Good until the next add or flush.
-    Notice& add(NoticeSink* sink);
+    Notice& add(NoticeSink* sink) {
+        Notice& notice = notices_.emplace_back();
+        extendRun(sink);
+        return notice;
+    }
     std::size_t size() const { return notices_.size(); }
     const Notice& at(std::size_t i) const { return notices_[i]; }
     // Delivers everything added, in order, and empties the box; the room of
@@ -28,12 +32,15 @@ public:
     void flush();
 
 private:
+    // Most notices go where the one before them went: that case is kept
+    // inline, a new run is started apart.
     void extendRun(NoticeSink* sink) {
-        if (runs_.empty() || runs_.back().sink != sink)
-            runs_.push_back({sink, notices_.size()});
-        else
+        if (!runs_.empty() && runs_.back().sink == sink)
             runs_.back().end = notices_.size();
+        else
+            startRun(sink);
     }
+    void startRun(NoticeSink* sink);
 
     struct Run {
         NoticeSink* sink;

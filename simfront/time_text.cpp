@@ -31,6 +31,12 @@ std::string formatDay(sys_days day) {
 }  // namespace
 
 std::string dateText(int64_t ms) {
+    char text[9];
+    putDateText(text, ms);
+    return std::string(text, 8);
+}
+
+void putDateText(char (&field)[9], int64_t ms) {
     // The day changes once a day: its text is made once.
     // Plain bytes, not a std::string: a thread-local with a destructor is not
     // safe to end with a thread in the MinGW-w64 DLLs.
@@ -44,7 +50,8 @@ std::string dateText(int64_t ms) {
         lastDay = day;
         made = true;
     }
-    return std::string(lastText, sizeof lastText);
+    std::memcpy(field, lastText, 8);
+    field[8] = '\0';
 }
 
 std::string timeText(int64_t ms) {

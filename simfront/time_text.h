@@ -9,6 +9,9 @@ namespace simfront {
 
 // "YYYYMMDD" of the moment.
 std::string dateText(int64_t ms);
+// The same written into a record's date field, NUL ended (every order and
+// trade carries one).
+void putDateText(char (&field)[9], int64_t ms);
 // "HH:MM:SS" of the moment.
 std::string timeText(int64_t ms);
 // The same written into a record's time field, NUL ended: every order and

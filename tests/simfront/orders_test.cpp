@@ -1,6 +1,12 @@
 // Order checks, the order life cycle, fills, market and touch orders.
 #include "support/sim_harness.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+
 using namespace simtest;
 
 namespace {
@@ -137,6 +143,70 @@ TEST(OrderLifeCycle, AnAcceptedOrderIsUnknownThenQueuedWithItsSystemId) {
     EXPECT_EQ(notices[1].VolumeTotal, 1);
     EXPECT_LT(notices[1].SessionID, 0);
     EXPECT_EQ(client.spi.count("OnRspOrderInsert"), 0u) << "no answer for an accepted order";
+}
+
+// A new order's record is the front's fields and the investor's, then the
+// order's own: the same whether its slot is new or one a finished order left.
+TEST(OrderLifeCycle, EachNewOrdersRecordCarriesTheFrontsFieldsWhicheverSlotItTakes) {
+    Client client(testAddress());
+    client.open("8002");
+    const struct {
+        const char* ref;
+        double price;  // 2702 trades with the maker's ask and frees its slot at once
+    } orders[] = {{"1", 2702}, {"2", 2690}, {"3", 2691}, {"4", 2702}, {"5", 2692}};
+    for (const auto& o : orders) {
+        const size_t before = client.spi.count("OnRtnOrder");
+        ASSERT_EQ(client.insert(limitOrder("m2505", '0', '0', o.price, 1, o.ref)), 0) << o.ref;
+        ASSERT_TRUE(client.spi.waitCount("OnRtnOrder", before + 2)) << o.ref;
+        client.barrier();
+    }
+    int firstLocalId = 0;
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        const auto notices = ordersWithRef(client, orders[i].ref);
+        ASSERT_FALSE(notices.empty()) << orders[i].ref;
+        const CThostFtdcOrderField& r = notices[0];  // 'a': as the record was made
+        if (i == 0) firstLocalId = std::atoi(r.OrderLocalID);
+        char localId[16];
+        std::snprintf(localId, sizeof localId, "%12d", firstLocalId + int(i));
+        const struct {
+            const char* field;
+            const char* text;
+            size_t size;
+        } texts[] = {
+            {r.BrokerID, "9999", sizeof r.BrokerID},
+            {r.InvestorID, "8002", sizeof r.InvestorID},
+            {r.ParticipantID, "9999", sizeof r.ParticipantID},
+            {r.ClientID, "8002", sizeof r.ClientID},
+            {r.TraderID, "9999sim01", sizeof r.TraderID},
+            {r.ClearingPartID, "9999", sizeof r.ClearingPartID},
+            {r.ExchangeID, "DCE", sizeof r.ExchangeID},
+            {r.ExchangeInstID, "m2505", sizeof r.ExchangeInstID},
+            {r.TradingDay, "20250106", sizeof r.TradingDay},
+            {r.InsertDate, "20250106", sizeof r.InsertDate},
+            {r.UpdateTime, r.InsertTime, sizeof r.UpdateTime},
+            {r.OrderLocalID, localId, sizeof r.OrderLocalID},
+            {r.StatusMsg, "\xb1\xa8\xb5\xa5\xd2\xd1\xcc\xe1\xbd\xbb", sizeof r.StatusMsg},  // 报单已提交
+            {r.OrderSysID, "", sizeof r.OrderSysID},
+            {r.ActiveTime, "", sizeof r.ActiveTime},
+            {r.CancelTime, "", sizeof r.CancelTime},
+        };
+        for (const auto& t : texts) {
+            EXPECT_STREQ(t.field, t.text) << orders[i].ref;
+            // Nothing of an earlier order's texts after the NUL.
+            const size_t end = std::strlen(t.field);
+            EXPECT_EQ(std::string(t.field + end, t.size - end), std::string(t.size - end, '\0'))
+                << orders[i].ref << " " << t.text;
+        }
+        EXPECT_EQ(std::strlen(r.InsertTime), 8u) << orders[i].ref;
+        EXPECT_EQ(r.InstallID, 1) << orders[i].ref;
+        EXPECT_EQ(r.SettlementID, 1) << orders[i].ref;
+        EXPECT_EQ(r.OrderSubmitStatus, THOST_FTDC_OSS_InsertSubmitted) << orders[i].ref;
+        EXPECT_EQ(r.OrderSource, THOST_FTDC_OSRC_Participant) << orders[i].ref;
+        EXPECT_EQ(r.OrderType, THOST_FTDC_ORDT_Normal) << orders[i].ref;
+        EXPECT_EQ(r.OrderStatus, THOST_FTDC_OST_Unknown) << orders[i].ref;
+        EXPECT_EQ(r.VolumeTotal, 1) << orders[i].ref;
+        EXPECT_EQ(r.VolumeTraded, 0) << orders[i].ref;
+    }
 }
 
 TEST(OrderLifeCycle, AnOrderAtTheMakersAskFillsAllAtOnce) {

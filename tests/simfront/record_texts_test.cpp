@@ -3,6 +3,7 @@
 #include "simfront/field_text.h"
 #include "simfront/front_number.h"
 #include "simfront/order_records.h"
+#include "simfront/order_texts.h"
 #include "simfront/time_text.h"
 #include "wire/clock.h"
 #include "wire/text_field.h"
@@ -47,6 +48,10 @@ TEST(RecordTexts, DatesAndTimesMatchTheCFormats) {
         simfront::putTimeText(reinterpret_cast<char(&)[9]>(field), ms);
         EXPECT_EQ(std::string(field), cFormat("%02d:%02d:%02d", c.hh, c.mm, c.ss)) << c.hh << c.mm << c.ss;
         EXPECT_EQ(std::string(field + 9, 3), "###");
+        std::memset(field, '#', sizeof field);
+        simfront::putDateText(reinterpret_cast<char(&)[9]>(field), ms);
+        EXPECT_EQ(std::string(field), cFormat("%04d%02d%02d", c.y, c.m, c.d)) << c.y << c.m << c.d;
+        EXPECT_EQ(std::string(field + 9, 3), "###");
     }
 }
 
@@ -83,6 +88,48 @@ TEST(RecordTexts, NumbersAreRightAlignedInTwelve) {
         EXPECT_STREQ(field, expected) << n;
         EXPECT_EQ(std::string(field + 13, sizeof field - 13), std::string(sizeof field - 13, '#')) << n;
     }
+}
+
+TEST(RecordTexts, CountedNumbersAreThoseTheFormatGivesEachNumber) {
+    // Runs across every carry: into a new place, through several nines, up
+    // to the largest numbers an int holds.
+    const int starts[] = {0, 1, 8, 95, 99990, 100001, 199995, 999995, 99999995, 999999990, 2147483600};
+    for (int start : starts) {
+        simfront::FrontCounter counter(start);
+        for (int n = start; n < start + 20; ++n) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%12d", n);
+            EXPECT_EQ(counter.value(), n);
+            TThostFtdcTradeIDType field;
+            std::memset(field, '#', sizeof field);
+            counter.take(field);
+            EXPECT_STREQ(field, expected) << start << " then " << n;
+            EXPECT_EQ(std::string(field + 13, sizeof field - 13), std::string(sizeof field - 13, '#')) << n;
+        }
+        EXPECT_EQ(counter.value(), start + 20);
+    }
+}
+
+// Status texts are written with their known length: the field must hold what
+// the bounded copy gives, the bytes after the NUL left as they were.
+template <std::size_t M>
+void expectWrittenAsCopied(const char (&text)[M]) {
+    TThostFtdcErrorMsgType written, copied;
+    std::memset(written, '#', sizeof written);
+    std::memset(copied, '#', sizeof copied);
+    simfront::putStatusText(written, text);
+    wire::setText(copied, text);
+    EXPECT_EQ(std::memcmp(written, copied, sizeof written), 0) << text;
+    EXPECT_EQ(std::strlen(written), M - 1) << text;
+}
+
+TEST(RecordTexts, StatusTextsWrittenWholeAreWhatTheBoundedCopyGives) {
+    expectWrittenAsCopied(simfront::kTextSubmitted);
+    expectWrittenAsCopied(simfront::kTextNoTrade);
+    expectWrittenAsCopied(simfront::kTextPartTraded);
+    expectWrittenAsCopied(simfront::kTextAllTraded);
+    expectWrittenAsCopied(simfront::kTextCancelled);
+    expectWrittenAsCopied(simfront::kTextNotTouched);
 }
 
 // The checks read fields in place: what they see must be what the copying
