@@ -6,6 +6,8 @@
 
 #include "sync/thread_annotations.h"
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,6 +24,20 @@ inline void cpuRelax() {
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
+}
+
+// Looks at `ended()` without sleeping for at most `nanos`; true once it
+// holds. The clock is read once every 64 looks.
+template <class Ended>
+bool watchFor(int64_t nanos, Ended ended) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanos);
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (ended()) return true;
+            cpuRelax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 // A mutex for sections of a few hundred nanoseconds that two busy threads

@@ -564,27 +564,16 @@ int64_t TraderClient::nextDeadlineMs() {
 }
 
 bool TraderClient::watchForAnswers() {
-    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kWakeUpCostNanos);
-    do {
-        for (int i = 0; i < 64; ++i) {
-            if (!requestInFront_.load(std::memory_order_acquire) || eventsQueued_.load(std::memory_order_acquire) ||
-                stopping_.load(std::memory_order_relaxed))
-                return true;
-            cpuRelax();
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+    return watchFor(kWakeUpCostNanos, [this] {
+        return !requestInFront_.load(std::memory_order_acquire) || eventsQueued_.load(std::memory_order_acquire) ||
+               stopping_.load(std::memory_order_relaxed);
+    });
 }
 
 bool TraderClient::watchForEvents(int64_t nanos) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanos);
-    do {
-        for (int i = 0; i < 64; ++i) {
-            if (eventsQueued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed)) return true;
-            cpuRelax();
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+    return watchFor(nanos, [this] {
+        return eventsQueued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed);
+    });
 }
 
 void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {

@@ -19,10 +19,11 @@ cpu_set_t currentCpus() {
     return set;
 }
 
-int firstCpuOf(const cpu_set_t& set) {
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+std::size_t firstCpuOf(const cpu_set_t& set) {
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &set)) return cpu;
-    return -1;
+    ADD_FAILURE() << "no CPU in this thread's affinity";
+    return 0;
 }
 
 // Runs `work` on a thread of its own pinned to one of this process's CPUs.
