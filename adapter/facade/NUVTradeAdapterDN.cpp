@@ -118,14 +118,24 @@ int32_t orderCommand(NUVTradeAdapter* impl, CommandKind kind, const std::string&
 
 // Counts a host call through the facade for as long as it runs, and gives it
 // the native adapter, or nullptr once Dispose has begun. The lifetime block
-// outlives every counted call (endAdapter below).
+// outlives every counted call (endAdapter below). A call that comes after
+// Dispose began reads nothing Dispose frees (its refusal goes through the
+// process's bridge), so it is not counted while it runs: host threads that
+// keep calling, or a host slow to take the refusals, cannot hold Dispose.
 class FacadeCall {
 public:
     explicit FacadeCall(AdapterLifetime& life) : life_(life) {
         const uint64_t before = life_.state.fetch_add(1, std::memory_order_acquire);
-        impl_ = (before & AdapterLifetime::kDisposed) ? nullptr : life_.impl.get();
+        if (before & AdapterLifetime::kDisposed) {
+            life_.state.fetch_sub(1, std::memory_order_release);
+            impl_ = nullptr;
+        } else {
+            impl_ = life_.impl.get();
+        }
     }
-    ~FacadeCall() { life_.state.fetch_sub(1, std::memory_order_release); }
+    ~FacadeCall() {
+        if (impl_ != nullptr) life_.state.fetch_sub(1, std::memory_order_release);
+    }
     FacadeCall(const FacadeCall&) = delete;
     FacadeCall& operator=(const FacadeCall&) = delete;
 

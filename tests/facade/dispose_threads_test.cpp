@@ -118,4 +118,57 @@ TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturn
     EXPECT_EQ(0, adapter->getCurrentOrderID());
 }
 
+// A host that holds the log line of a refusal that says the adapter is
+// disposed until the test lets it go; every other line passes.
+class HoldsDisposedRefusals : public RecordingHost {
+public:
+    void writeLog(int level, const std::string& line) override {
+        if (line.find("disposed") != std::string::npos) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            inside_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        }
+        RecordingHost::writeLog(level, line);
+    }
+    void waitInside() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return inside_; });
+    }
+    bool heldOne() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return inside_;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
+    bool released_ = false;
+};
+
+TEST_F(DisposeThreads, ACallRefusedAfterDisposeBeganDoesNotHoldDispose) {
+    auto holding = std::make_shared<HoldsDisposedRefusals>();
+    adapter->init(holding, "sim://", "9999", "8001", "secret-pw");
+    // Calls until one meets Dispose and is refused as disposed: that one
+    // stays in the host, inside the adapter's call, until released.
+    std::thread caller([&] {
+        for (int i = 0; !holding->heldOne(); ++i) {
+            int32_t orderID = 0;
+            adapter->placeOrder(newOrder(("G" + std::to_string(i)).c_str()), orderID);
+        }
+    });
+    std::thread disposer([&] { adapter->Dispose(); });
+    holding->waitInside();
+    runWithin(std::chrono::seconds(30), "Dispose while a refusal after it waits in the host", [&] { disposer.join(); });
+    holding->release();
+    caller.join();
+    stopped = true;
+}
+
 }  // namespace
