@@ -61,21 +61,17 @@ TEST_F(DisposeThreads, CallsOnOtherThreadsAreServedOrRefusedWhileDisposeRuns) {
     stopped = true;  // nothing left to stop
 }
 
-// A host whose failure report blocks until the test lets it go: the refused
-// request that reported it is still inside the adapter meanwhile.
-class BlockingHost : public RecordingHost {
+// A host whose methods can hold the adapter's call that reached them until
+// the test lets it go: that call is still inside the adapter meanwhile.
+class HoldingHost : public RecordingHost {
 public:
-    void SendString(const std::string& message) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        inside_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-        lock.unlock();
-        RecordingHost::SendString(message);
-    }
     void waitInside() {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return inside_; });
+    }
+    bool heldOne() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return inside_;
     }
     void release() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -83,11 +79,28 @@ public:
         changed_.notify_all();
     }
 
+protected:
+    void holdUntilReleased() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        inside_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool inside_ = false;
     bool released_ = false;
+};
+
+// Holds every failure report: the refused request that reported it stays inside.
+class BlockingHost : public HoldingHost {
+public:
+    void SendString(const std::string& message) override {
+        holdUntilReleased();
+        RecordingHost::SendString(message);
+    }
 };
 
 TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturned) {
@@ -118,38 +131,14 @@ TEST_F(DisposeThreads, DisposeReturnsOnlyOnceACallInsideOnAnotherThreadHasReturn
     EXPECT_EQ(0, adapter->getCurrentOrderID());
 }
 
-// A host that holds the log line of a refusal that says the adapter is
-// disposed until the test lets it go; every other line passes.
-class HoldsDisposedRefusals : public RecordingHost {
+// Holds the log line of a refusal that says the adapter is disposed; every
+// other line passes.
+class HoldsDisposedRefusals : public HoldingHost {
 public:
     void writeLog(int level, const std::string& line) override {
-        if (line.find("disposed") != std::string::npos) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            inside_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
-        }
+        if (line.find("disposed") != std::string::npos) holdUntilReleased();
         RecordingHost::writeLog(level, line);
     }
-    void waitInside() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return inside_; });
-    }
-    bool heldOne() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return inside_;
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool inside_ = false;
-    bool released_ = false;
 };
 
 TEST_F(DisposeThreads, ACallRefusedAfterDisposeBeganDoesNotHoldDispose) {
