@@ -45,6 +45,26 @@ public:
     // The front answers a request before send() returns, on the sending
     // thread (an in-process front), rather than later from the link's own.
     virtual bool answersWhileSending() const { return false; }
+
+    // The thread that opens the link offers to read it while it waits for
+    // notices (waitForNotices), so that one thread, not two, wakes when they
+    // come; the link's own thread then reads only while that thread has
+    // been away (running callbacks) for longer than a moment, so a long
+    // callback never leaves the link unread. Before open(); false when the
+    // link cannot share its reading (it then always reads on its own thread).
+    virtual bool shareReading() { return false; }
+    // On the thread that opened the link, with shared reading, while it is
+    // up: reads the link until something was handed to the sink, `timeoutMs`
+    // passed (-1: no limit) or interruptWait(); it may also return sooner.
+    virtual void waitForNotices(int64_t timeoutMs) { (void)timeoutMs; }
+    // From any thread, at any time: ends the waitForNotices in progress, or
+    // the next one at once.
+    virtual void interruptWait() {}
+    // On that thread, before it watches for notices without reading the link
+    // (in a burst, when they come faster than a wake-up): the link's own
+    // thread reads now, not only after the thread has been away a while, so
+    // the two work side by side until the thread waits in the link again.
+    virtual void lendReading() {}
     // After it returns no notice reaches the sink and linkLost is not called.
     // Harmless when not open.
     virtual void close() = 0;

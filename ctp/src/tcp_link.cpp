@@ -1,5 +1,6 @@
 #include "tcp_link.h"
 
+#include "away_timer.h"
 #include "wire/framed_socket.h"
 #include "wire/wire_format.h"
 
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace nuvtrade {
@@ -16,6 +19,12 @@ namespace {
 
 using Deadline = std::chrono::steady_clock::time_point;
 using wire::FramedSocket;
+
+// With shared reading, how long the client's thread may be away from the
+// link (running callbacks) before the link's own thread reads in its place:
+// far below the heartbeat's interval, and above most batches of callbacks,
+// whose notices that thread could not run sooner anyway.
+constexpr int64_t kAwayMicros = 2000;
 
 int reasonFor(FramedSocket::End end) {
     switch (end) {
@@ -40,6 +49,10 @@ public:
     void send(const wire::Request& request) override;
     void close() override;
     FlowLimits limits() const override { return limits_; }
+    bool shareReading() override;
+    void waitForNotices(int64_t timeoutMs) override;
+    void interruptWait() override;
+    void lendReading() override;
 
 private:
     // open() on the caller's thread.
@@ -47,6 +60,9 @@ private:
     bool exchangeHellos(Deadline deadline, std::string& why);
     bool finishBy(Deadline deadline, const bool& done);
     void startServing();
+    // The helper with shared reading: runs the io only while the waiting
+    // thread has been away too long, until it wants it back.
+    void readWhileAway();
 
     // The io thread, from the first frame on.
     bool takeFrame(const wire::Frame& frame);
@@ -64,7 +80,10 @@ private:
     bool wakerAdded_ = false;
 
     // Made afresh by each open(); used by the caller's thread until the
-    // helper starts, by the helper alone after that.
+    // helper starts, by the helper alone after that, or with shared reading
+    // by one thread at a time: whichever holds ioTurn_. io_ is set and reset
+    // under ioMutex_ too, for interruptWait's threads.
+    std::mutex ioMutex_;
     std::unique_ptr<asio::io_context> io_;
     std::shared_ptr<FramedSocket> socket_;
     std::unique_ptr<asio::steady_timer> ticker_;
@@ -76,12 +95,31 @@ private:
     std::string openWhy_;
     bool lost_ = false;  // lost or closing: nothing more goes to the sink
     int heartbeatMs_ = 0;
+
+    // Shared reading: the client's thread runs the io while it waits for
+    // notices; the helper sleeps on away_, which that thread arms whenever it
+    // leaves, and runs the io once it fires until that thread is back.
+    bool shareReading_ = false;
+    AwayTimer away_;
+    std::mutex ioTurn_;
+    // Set by the waiting thread before it takes ioTurn_, and by the helper
+    // before it runs the io: each looks at the other's after its own (both
+    // sequentially consistent), so a helper that runs the io is always told
+    // to give it back.
+    std::atomic<bool> waiterWantsIo_{false};
+    std::atomic<bool> helperReading_{false};
+    // Keeps run_one from ending at once when the link has no operation left
+    // (lost), which would make a turn spin.
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
 };
 
 bool TcpFrontLink::open(LinkSink& sink, std::string& why) {
     close();
     sink_ = &sink;
-    io_ = std::make_unique<asio::io_context>();
+    {
+        std::lock_guard<std::mutex> lock(ioMutex_);
+        io_ = std::make_unique<asio::io_context>();
+    }
     ticker_ = std::make_unique<asio::steady_timer>(*io_);
     helloIn_ = openFailed_ = openSettled_ = lost_ = false;
     openWhy_.clear();
@@ -161,7 +199,54 @@ void TcpFrontLink::startServing() {
     wakerAdded_ = true;
     up_ = true;
     io_->restart();
-    helper_ = std::thread([this] { io_->run(); });
+    if (!shareReading_) {
+        helper_ = std::thread([this] { io_->run(); });
+        return;
+    }
+    work_.emplace(io_->get_executor());
+    away_.restart();
+    away_.arm(kAwayMicros);  // until the client's thread first waits in the link
+    helper_ = std::thread([this] { readWhileAway(); });
+}
+
+bool TcpFrontLink::shareReading() {
+    shareReading_ = away_.available();
+    return shareReading_;
+}
+
+void TcpFrontLink::readWhileAway() {
+    while (away_.waitForFiring()) {
+        std::unique_lock<std::mutex> turn(ioTurn_, std::try_to_lock);
+        if (!turn.owns_lock()) continue;  // the waiting thread is back and reads
+        helperReading_.store(true);
+        while (!waiterWantsIo_.load()) io_->run_one();
+        helperReading_.store(false);
+    }
+}
+
+void TcpFrontLink::waitForNotices(int64_t timeoutMs) {
+    if (!shareReading_ || !helper_.joinable()) return;
+    away_.disarm();
+    waiterWantsIo_.store(true);
+    if (helperReading_.load()) interruptWait();  // the helper gives the io back after its handler
+    {
+        std::lock_guard<std::mutex> turn(ioTurn_);
+        if (timeoutMs < 0)
+            io_->run_one();
+        else
+            io_->run_one_for(std::chrono::milliseconds(timeoutMs));
+    }
+    waiterWantsIo_.store(false);
+    away_.arm(kAwayMicros);
+}
+
+void TcpFrontLink::lendReading() {
+    if (shareReading_ && helper_.joinable() && !helperReading_.load()) away_.arm(1);
+}
+
+void TcpFrontLink::interruptWait() {
+    std::lock_guard<std::mutex> lock(ioMutex_);
+    if (io_) asio::post(*io_, [] {});
 }
 
 // Left in the outbox while the helper thread is taking what it read (it
@@ -182,6 +267,16 @@ void TcpFrontLink::close() {
         if (socket_) socket_->close();
         if (ticker_) ticker_->cancel();
     };
+    if (helper_.joinable() && shareReading_) {
+        // The helper ends, giving the io back if it has it; this thread
+        // then closes the io as if no helper had run.
+        away_.stop();
+        waiterWantsIo_.store(true);
+        interruptWait();
+        helper_.join();
+        waiterWantsIo_.store(false);
+        work_.reset();
+    }
     if (helper_.joinable()) {
         asio::post(*io_, shut);
         helper_.join();
@@ -191,8 +286,10 @@ void TcpFrontLink::close() {
         io_->run();  // lets the cancelled operations finish
     }
     up_ = false;
+    work_.reset();
     socket_.reset();
     ticker_.reset();
+    std::lock_guard<std::mutex> lock(ioMutex_);
     io_.reset();
 }
 

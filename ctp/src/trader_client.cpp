@@ -58,6 +58,12 @@ void TraderClient::Init() {
     // On a single CPU the woken thread's watch would only keep the host's
     // thread, which makes the answers, from running.
     wakeAheadHelps_ = settings_.wait == WaitPolicy::Adaptive && usableCpus() > 1;
+    // A thread that sleeps between notices reads a link that can share its
+    // reading itself while it waits, so one thread wakes when they come, not
+    // the link's and then this one (not with delivery=reader, where the
+    // link's thread runs them, nor for a thread that never sleeps).
+    bool readInLink = !settings_.deliverOnReader && settings_.wait != WaitPolicy::Spin;
+    for (auto& link : links) readsInLink_.push_back(readInLink && link->shareReading());
     {
         MutexLock sending(sendMutex_);  // link_ is written under both
         SpinningLock lock(flowMutex_);
@@ -75,7 +81,7 @@ void TraderClient::Release() {
         stopping_ = true;
         deleteWhenDone_ = onOwnThread;
     }
-    sleep_.wake();
+    wakeSleeper();
     if (onOwnThread) return;  // the thread ends once the running callback returns, and deletes the client
     if (thread_.joinable()) thread_.join();
     {
@@ -159,6 +165,22 @@ void TraderClient::deliverOnReader(const wire::Notice& notice) {
 void TraderClient::linkLost(int reason) { post(LinkLost{reason}); }
 
 namespace {
+// The client whose thread reads its link in waitForWork now: what that read
+// queues needs no wake, the thread returns from the wait right after it.
+thread_local const TraderClient* readingClient = nullptr;
+}  // namespace
+
+void TraderClient::wakeSleeper() {
+    if (sleep_.wake()) linkWaitedIn_.load(std::memory_order_relaxed)->interruptWait();
+}
+
+bool TraderClient::readsInLink(const FrontLink* link) const {
+    for (size_t i = 0; i < links_.size(); ++i)
+        if (links_[i].get() == link) return readsInLink_[i] && link->up();
+    return false;
+}
+
+namespace {
 // The client whose request this thread is handing to the front: the notices
 // the front answers with on this thread wake its client thread once, when
 // the request has been handed over.
@@ -191,7 +213,7 @@ void TraderClient::sendToFront(const wire::Request& request) {
         waiting = threadWaiting_ && !events_.empty();
         if (waiting) threadWaiting_ = false;
     }
-    if (waiting) sleep_.wake();
+    if (waiting) wakeSleeper();
 }
 
 bool TraderClient::wakeAhead() {
@@ -202,7 +224,7 @@ bool TraderClient::wakeAhead() {
         threadWaiting_ = false;
         requestInFront_.store(true, std::memory_order_relaxed);
     }
-    sleep_.wake();
+    wakeSleeper();
     return true;
 }
 
@@ -231,7 +253,12 @@ bool TraderClient::mustWakeLocked() {
     // go in the same batch. A thread that is not waiting finds the events
     // before it waits again: no wake-up (a system call) per notice while it
     // is busy. The notices a request of this thread makes wake it once, when
-    // the request has been handed over.
+    // the request has been handed over. Those the thread queues from its
+    // own read of the link need none: it returns from its wait after it.
+    if (readingClient == this) {
+        threadWaiting_ = false;
+        return false;
+    }
     bool waiting = threadWaiting_ && sendingClient != this;
     if (waiting) threadWaiting_ = false;
     return waiting;
@@ -239,7 +266,7 @@ bool TraderClient::mustWakeLocked() {
 
 void TraderClient::queued(bool wakeThread) {
     eventsQueued_.store(true, std::memory_order_release);
-    if (wakeThread) sleep_.wake();
+    if (wakeThread) wakeSleeper();
 }
 
 bool TraderClient::releasing() { return stopping_.load(); }
@@ -249,7 +276,7 @@ void TraderClient::wake() {
         MutexLock lock(queueMutex_);
         woken_ = true;
     }
-    sleep_.wake();
+    wakeSleeper();
 }
 
 void TraderClient::run() {
@@ -583,7 +610,11 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     if (requestInFront_.load(std::memory_order_acquire) && watchForAnswers()) return;
     int64_t watchNanos = watch_.watchNanos();
     bool spinning = watchNanos < 0;
-    if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
+    bool watching = (afterBurst || spinning) && watchNanos != 0;
+    // A link this thread reads while it waits is read by its own thread
+    // while this one watches: the notices it watches for come from there.
+    if (watching && readsInLink(linkOnOwnThread())) linkOnOwnThread()->lendReading();
+    if (watching && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
@@ -601,6 +632,8 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
     int64_t flowDueMs = flowPointDueMs();
     if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs)) waitMs = flowDueMs;
+    FrontLink* link = linkOnOwnThread();
+    bool inLink = readsInLink(link);
     {
         MutexLock lock(queueMutex_);
         if (!events_.empty() || stopping_ || woken_) {
@@ -610,10 +643,25 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
         // Whoever queues an event from here on sees the thread waiting and
         // wakes it once.
         threadWaiting_ = true;
-        sleep_.arm();
+        if (inLink) {
+            linkWaitedIn_.store(link, std::memory_order_relaxed);  // seen by the waker that takes the word
+            sleep_.armElsewhere();
+        } else {
+            sleep_.arm();
+        }
     }
-    // A wake, the deadline, or nothing: the loop looks at everything again.
-    sleep_.sleep(waitMs);
+    // A wake, the deadline, what the link read, or nothing: the loop looks
+    // at everything again.
+    if (inLink) {
+        struct Reading {
+            explicit Reading(const TraderClient* client) { readingClient = client; }
+            ~Reading() { readingClient = nullptr; }
+        } marked(this);
+        link->waitForNotices(waitMs);
+        sleep_.disarm();
+    } else {
+        sleep_.sleep(waitMs);
+    }
     MutexLock lock(queueMutex_);
     threadWaiting_ = false;
     woken_ = false;

@@ -103,6 +103,10 @@ private:
     // After queueMutex_ is let go: tells the client thread what was queued.
     void queued(bool wakeThread);
     void wake() EXCLUDES(queueMutex_);
+    // Ends the client thread's sleep, on its word or in its link.
+    void wakeSleeper();
+    // The thread reads `link` while it waits (shared reading, link up).
+    bool readsInLink(const FrontLink* link) const;
     bool releasing();
 
     // The client thread.
@@ -141,6 +145,7 @@ private:
     // a burst (`afterBurst`) it first watches the queue without sleeping for
     // as long as the waiting policy says (spin: it never sleeps, and returns
     // after a slice of watching so that the loop sees to its deadlines).
+    // On a link that shares its reading it sleeps in the link, reading it.
     void waitForWork(int64_t deadlineMs, bool afterBurst) EXCLUDES(flowMutex_, queueMutex_);
     // Watches eventsQueued_ for at most `nanos`; true when an event came.
     bool watchForEvents(int64_t nanos);
@@ -165,6 +170,9 @@ private:
     // link_ as the sending thread sees it; the analysis knows one guard per
     // field, so the second one, sendMutex_, is vouched for here.
     FrontLink* linkForSending() REQUIRES(sendMutex_) NO_THREAD_SAFETY_ANALYSIS { return link_; }
+    // link_ as the client thread sees it: only that thread writes it after
+    // Init, so it reads it without a lock.
+    FrontLink* linkOnOwnThread() NO_THREAD_SAFETY_ANALYSIS { return link_; }
     // Takes the held orders the flow control lets go now, each counted as
     // written; the caller sends them, in order, under sendMutex_.
     std::vector<wire::Request> admitHeldOrdersLocked(int64_t nowMs) REQUIRES(sendMutex_, flowMutex_);
@@ -208,6 +216,8 @@ private:
     // What the waiting client thread sleeps on; queueReady_ is for the
     // threads that wait for it to end.
     WakeWord sleep_;
+    // The link the thread waits in when its word is armed elsewhere.
+    std::atomic<FrontLink*> linkWaitedIn_{nullptr};
     // Set once events are queued (after queueMutex_ is let go, so that the
     // watching thread finds the lock free), cleared under it when the batch
     // is taken; at worst it is left set over an empty queue, which costs one
@@ -250,6 +260,7 @@ private:
     // connection moves to the next front, the last back to the first after
     // the backoff's wait.
     std::vector<std::unique_ptr<FrontLink>> links_;  // set by Init before the thread starts, then only read
+    std::vector<bool> readsInLink_;                  // likewise: the link shares its reading with the thread
     // Written under sendMutex_ and flowMutex_ both, so either lets a thread
     // read it: checked against flowMutex_, read under sendMutex_ through
     // linkForSending().

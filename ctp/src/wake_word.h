@@ -22,13 +22,23 @@ public:
     // Sleeps until a wake() since arm(), or `timeoutMs` passed (-1: no
     // limit); it may also return sooner, for no reason.
     void sleep(int64_t timeoutMs);
-    // Wakes the sleeper if the word is armed; costs nothing otherwise.
-    void wake() {
-        if (word_.exchange(kIdle) == kArmed) wakeSleeper();
+    // As arm(), for a sleeper that waits elsewhere (in its link, which it
+    // reads meanwhile) rather than on the word: the wake() that takes the
+    // word then says so, and its caller ends that wait.
+    void armElsewhere() { word_.store(kElsewhere); }
+    // After a wait elsewhere: the word is taken back from the wakers; one
+    // that took it first ends that wait (or the next one) when it can.
+    void disarm() { word_.store(kIdle); }
+    // Wakes the sleeper if the word is armed; costs nothing otherwise. True
+    // when the sleeper waits elsewhere, for the caller to wake it there.
+    bool wake() {
+        uint32_t was = word_.exchange(kIdle);
+        if (was == kArmed) wakeSleeper();
+        return was == kElsewhere;
     }
 
 private:
-    static constexpr uint32_t kIdle = 0, kArmed = 1;
+    static constexpr uint32_t kIdle = 0, kArmed = 1, kElsewhere = 2;
     void wakeSleeper();
     std::atomic<uint32_t> word_{kIdle};
 };

@@ -4,6 +4,7 @@
 #include "tcp_peers.h"
 
 #include <functional>
+#include <future>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -285,6 +286,37 @@ TEST(TcpFront, TheClientSendsHeartbeatsAndDropsASilentFront) {
     ASSERT_TRUE(client.spi.waitCount("OnFrontDisconnected", 1));
     EXPECT_EQ(client.spi.calls("OnFrontDisconnected")[0].reason, 0x2001);
     EXPECT_TRUE(fake.waitClientClosed());
+}
+
+// A callback that takes long keeps the client's thread from its link: the
+// link is still served meanwhile (its heartbeat goes out, the front's
+// silence is not taken for its death) under every waiting policy.
+TEST(TcpFront, TheLinkKeepsItsHeartbeatsWhileACallbackRuns) {
+    struct BlockingSpi : CThostFtdcTraderSpi {
+        void OnFrontConnected() override {
+            entered.set_value();
+            leave.wait();
+        }
+        std::promise<void> entered;
+        std::shared_future<void> leave;
+    };
+    for (const char* wait : {"adaptive", "sleep", "spin"}) {
+        FakeFront fake(fakeHello(1000), {}, false);
+        std::promise<void> leave;
+        BlockingSpi spi;
+        spi.leave = leave.get_future().share();
+        CThostFtdcTraderApi* api = newTestClient(freshFolder());
+        api->RegisterSpi(&spi);
+        std::string address = tcpAddress(fake.port()) + "?wait=" + wait;
+        api->RegisterFront(address.data());
+        api->Init();
+        spi.entered.get_future().wait();
+        testClock().advance(1000);
+        EXPECT_EQ(fake.waitReceived(5), (std::vector<uint8_t>{1, 0, 0, 0, 2}))
+            << wait << ": a heartbeat while the callback runs";
+        leave.set_value();
+        api->Release();
+    }
 }
 
 TEST(TcpFront, AnAddressWithoutAPortNeverConnects) {
