@@ -208,18 +208,23 @@ int main(int argc, char** argv) {
                 },
                 &r, sizeof r);
             const Quantiles& floor = overTcp ? floors.roundTrip : floors.handOff;
-            printRow(path, rate.perSecond, r, floor, floors.handOffCpu);
+            // The CPU of a tcp:// order is set against the round trip's, which
+            // makes the socket's system calls as an order does: the hand-off
+            // makes none, and the round trip alone costs it 1.7-2.6x its CPU.
+            double floorCpu = overTcp ? floors.roundTripCpu : floors.handOffCpu;
+            const char* cpuFloor = overTcp ? "round trip's" : "hand-off's";
+            printRow(path, rate.perSecond, r, floor, floorCpu);
             if (r.failures) {
                 std::printf("  %d orders not filled\n", r.failures);
                 status = 1;
             }
-            bool latency = r.fill.p50 <= 1.5 * floor.p50, cpu = r.cpu.process() <= 1.5 * floors.handOffCpu;
+            bool latency = r.fill.p50 <= 1.5 * floor.p50, cpu = r.cpu.process() <= 1.5 * floorCpu;
             char line[256];
             std::snprintf(line, sizeof line,
                           "paced %s %d/s: FILCST01 p50 %.1fx its floor (goal <= 1.5): %s; process CPU %.1fx the "
-                          "hand-off's %.1f us per trip (goal <= 1.5): %s\n",
-                          path, rate.perSecond, r.fill.p50 / floor.p50, verdict(latency),
-                          r.cpu.process() / floors.handOffCpu, floors.handOffCpu, verdict(cpu));
+                          "%s %.1f us per trip (goal <= 1.5): %s\n",
+                          path, rate.perSecond, r.fill.p50 / floor.p50, verdict(latency), r.cpu.process() / floorCpu,
+                          cpuFloor, floorCpu, verdict(cpu));
             summary += line;
         }
         std::printf(

@@ -5,7 +5,7 @@
 // when it comes back, so the link's thread wakes only when the client's has
 // been away longer than the timer's time, and then reads in its place.
 // Its platform sides: away_timer_posix.cpp (a timerfd and an eventfd, polled),
-// away_timer_win32.cpp (none: the link's own thread always reads there).
+// away_timer_win32.cpp (a waitable timer and an event).
 #ifndef NUVTRADE_CTP_AWAY_TIMER_H
 #define NUVTRADE_CTP_AWAY_TIMER_H
 
@@ -34,8 +34,9 @@ public:
     void restart();
 
 private:
-    int timer_ = -1;
-    int stopper_ = -1;
+    // A file descriptor each, or a HANDLE each; -1 when it could not be made.
+    std::intptr_t timer_ = -1;
+    std::intptr_t stopper_ = -1;
 };
 
 }  // namespace nuvtrade

@@ -60,10 +60,10 @@ public:
     // From any thread, at any time: ends the waitForNotices in progress, or
     // the next one at once.
     virtual void interruptWait() {}
-    // On that thread, before it watches for notices without reading the link
-    // (in a burst, when they come faster than a wake-up): the link's own
-    // thread reads now, not only after the thread has been away a while, so
-    // the two work side by side until the thread waits in the link again.
+    // On that thread, before it watches or waits for notices without reading
+    // the link (in a burst, when they come faster than a wake-up): the link's
+    // own thread reads now, not only after the thread has been away a while,
+    // so the two work side by side until the thread waits in the link again.
     virtual void lendReading() {}
     // After it returns no notice reaches the sink and linkLost is not called.
     // Harmless when not open.

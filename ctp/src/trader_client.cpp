@@ -610,11 +610,14 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     if (requestInFront_.load(std::memory_order_acquire) && watchForAnswers()) return;
     int64_t watchNanos = watch_.watchNanos();
     bool spinning = watchNanos < 0;
-    bool watching = (afterBurst || spinning) && watchNanos != 0;
-    // A link this thread reads while it waits is read by its own thread
-    // while this one watches: the notices it watches for come from there.
-    if (watching && readsInLink(linkOnOwnThread())) linkOnOwnThread()->lendReading();
-    if (watching && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
+    // A link that shares its reading is read by this thread while it sleeps
+    // between bursts; in a burst (the policy watches for the next notices)
+    // its own thread reads, and this one watches its queue and sleeps on its
+    // word, the two working side by side.
+    FrontLink* link = linkOnOwnThread();
+    bool inLink = watchNanos == 0 && readsInLink(link);
+    if (watchNanos != 0 && readsInLink(link)) link->lendReading();
+    if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
         bool retry;
@@ -632,8 +635,6 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     int64_t waitMs = deadlineMs < 0 ? -1 : std::min<int64_t>(deadlineMs - now, 1000);
     int64_t flowDueMs = flowPointDueMs();
     if (flowDueMs >= 0 && (waitMs < 0 || flowDueMs < waitMs)) waitMs = flowDueMs;
-    FrontLink* link = linkOnOwnThread();
-    bool inLink = readsInLink(link);
     {
         MutexLock lock(queueMutex_);
         if (!events_.empty() || stopping_ || woken_) {
