@@ -37,20 +37,26 @@ TEST(AwayTimer, FiresOnlyWhenLeftArmed) {
     } cases[] = {
         {"armed", [](AwayTimer& t) { t.arm(1000); }, true},
         {"armed for no time", [](AwayTimer& t) { t.arm(0); }, true},
-        {"armed, then disarmed", [](AwayTimer& t) {
+        {"armed, then disarmed",
+         [](AwayTimer& t) {
              t.arm(50'000);
              t.disarm();
-         }, false},
-        {"fired, then disarmed before the wait", [](AwayTimer& t) {
+         },
+         false},
+        {"fired, then disarmed before the wait",
+         [](AwayTimer& t) {
              t.arm(1000);
              std::this_thread::sleep_for(30ms);
              t.disarm();
-         }, false},
-        {"fired, then armed again for later", [](AwayTimer& t) {
+         },
+         false},
+        {"fired, then armed again for later",
+         [](AwayTimer& t) {
              t.arm(1000);
              std::this_thread::sleep_for(30ms);
              t.arm(10'000'000);
-         }, false},
+         },
+         false},
         {"never armed", [](AwayTimer&) {}, false},
     };
     for (const auto& c : cases) {
