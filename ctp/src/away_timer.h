@@ -5,7 +5,7 @@
 // when it comes back, so the link's thread wakes only when the client's has
 // been away longer than the timer's time, and then reads in its place.
 // Its platform sides: away_timer_posix.cpp (a timerfd and an eventfd, polled),
-// away_timer_win32.cpp (a waitable timer and an event).
+// away_timer_win32.cpp (none yet: the link's own thread always reads there).
 #ifndef NUVTRADE_CTP_AWAY_TIMER_H
 #define NUVTRADE_CTP_AWAY_TIMER_H
 
@@ -34,7 +34,7 @@ public:
     void restart();
 
 private:
-    // A file descriptor each, or a HANDLE each; -1 when it could not be made.
+    // A file descriptor each; -1 when it could not be made.
     std::intptr_t timer_ = -1;
     std::intptr_t stopper_ = -1;
 };
