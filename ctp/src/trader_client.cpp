@@ -615,8 +615,9 @@ void TraderClient::waitForWork(int64_t deadlineMs, bool afterBurst) {
     // its own thread reads, and this one watches its queue and sleeps on its
     // word, the two working side by side.
     FrontLink* link = linkOnOwnThread();
-    bool inLink = watchNanos == 0 && readsInLink(link);
-    if (watchNanos != 0 && readsInLink(link)) link->lendReading();
+    bool sharedLink = readsInLink(link);
+    bool inLink = sharedLink && watchNanos == 0;
+    if (sharedLink && !inLink) link->lendReading();
     if ((afterBurst || spinning) && watchNanos != 0 && watchForEvents(spinning ? kSpinSliceNanos : watchNanos)) return;
     int64_t now = clock_->nowMs();
     if (deadlineMs >= 0 && now >= deadlineMs) {
